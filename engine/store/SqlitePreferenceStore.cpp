@@ -1,0 +1,348 @@
+#include "engine/store/SqlitePreferenceStore.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <ctime>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+EnvLookup processEnvironment() {
+    return [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+    };
+}
+
+fs::path defaultDataDir(const EnvLookup& env) {
+    // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
+    if (auto xdg = env("XDG_DATA_HOME"); xdg && !xdg->empty() && fs::path(*xdg).is_absolute()) {
+        return fs::path(*xdg) / "plix";
+    }
+    if (auto home = env("HOME"); home && !home->empty()) {
+        return fs::path(*home) / ".local" / "share" / "plix";
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] != '\0') {
+        return fs::path(found->pw_dir) / ".local" / "share" / "plix";
+    }
+    // No home at all (a bare service account): keep the data beside where we run.
+    return fs::path("plix-data");
+}
+
+fs::path findDataDir(const std::optional<fs::path>& dataDirOverride, const EnvLookup& env) {
+    if (dataDirOverride && !dataDirOverride->empty()) return *dataDirOverride;
+    return defaultDataDir(env);
+}
+
+fs::path preferenceFile(const fs::path& dataDir) { return dataDir / "prefs.sqlite3"; }
+
+struct SqlitePreferenceStore::Connection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* getText = nullptr;
+    sqlite3_stmt* getInt = nullptr;
+    sqlite3_stmt* setText = nullptr;
+    sqlite3_stmt* setInt = nullptr;
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        for (sqlite3_stmt* statement : {getText, getInt, setText, setInt}) sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+};
+
+namespace {
+
+using Connection = SqlitePreferenceStore::Connection;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " text_value TEXT,"
+    " int_value INTEGER"
+    ") WITHOUT ROWID";
+constexpr const char* kGetText = "SELECT text_value FROM prefs WHERE key = ?1";
+constexpr const char* kGetInt = "SELECT int_value FROM prefs WHERE key = ?1";
+constexpr const char* kSetText =
+    "INSERT INTO prefs (key, text_value) VALUES (?1, ?2)"
+    " ON CONFLICT (key) DO UPDATE SET text_value = excluded.text_value";
+constexpr const char* kSetInt =
+    "INSERT INTO prefs (key, int_value) VALUES (?1, ?2)"
+    " ON CONFLICT (key) DO UPDATE SET int_value = excluded.int_value";
+
+enum class Outcome { Ready, Damaged, Unusable };
+
+struct Attempt {
+    Outcome outcome = Outcome::Unusable;
+    std::unique_ptr<Connection> connection;
+    std::string reason;
+};
+
+// Failures that say the file itself is bad, as opposed to the disk, the
+// folder or another process being in the way.
+bool meansDamaged(int code) {
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // our table exists with another shape
+        case SQLITE_SCHEMA:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Attempt failed(int code, sqlite3* db) {
+    Attempt attempt;
+    attempt.outcome = meansDamaged(code) ? Outcome::Damaged : Outcome::Unusable;
+    attempt.reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return attempt;
+}
+
+// Runs a statement that returns at most one text column and collects it.
+int runRows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        rows.emplace_back(text != nullptr ? text : "");
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+Attempt connect(const std::string& path, const SqlitePreferenceStore::Options& options) {
+    auto connection = std::make_unique<Connection>();
+    int rc = sqlite3_open_v2(path.c_str(), &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3* db = connection->db;
+    if (rc != SQLITE_OK) return failed(rc, db);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, options.busyTimeoutMs);
+    // If the file turns out damaged it is moved aside untouched: closing must
+    // not checkpoint a log into it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    std::vector<std::string> check;
+    rc = runRows(db, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) return failed(rc, db);
+    if (check.empty() || check.front() != "ok") {
+        Attempt attempt;
+        attempt.outcome = Outcome::Damaged;
+        attempt.reason = check.empty() ? "integrity check gave no answer" : check.front();
+        return attempt;
+    }
+
+    // A table of ours that another program made, or an older shape: judged
+    // before anything below writes to the file.
+    std::vector<std::string> existing;
+    rc = runRows(db, "SELECT name FROM sqlite_schema WHERE name = 'prefs'", existing);
+    if (rc != SQLITE_OK) return failed(rc, db);
+    if (!existing.empty()) {
+        for (const char* sql : {kGetText, kGetInt, kSetText, kSetInt}) {
+            sqlite3_stmt* probe = nullptr;
+            rc = sqlite3_prepare_v2(db, sql, -1, &probe, nullptr);
+            sqlite3_finalize(probe);
+            if (rc != SQLITE_OK) return failed(rc, db);
+        }
+    }
+
+    std::vector<std::string> ignored;
+    for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL",
+                            "PRAGMA journal_size_limit = 1048576", kSchema}) {
+        rc = runRows(db, sql, ignored);
+        if (rc != SQLITE_OK) return failed(rc, db);
+    }
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {kGetText, &connection->getText},
+        {kGetInt, &connection->getInt},
+        {kSetText, &connection->setText},
+        {kSetInt, &connection->setInt},
+    };
+    for (const auto& [sql, slot] : statements) {
+        rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
+        if (rc != SQLITE_OK) return failed(rc, db);
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    Attempt attempt;
+    attempt.outcome = Outcome::Ready;
+    attempt.connection = std::move(connection);
+    return attempt;
+}
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+fs::path withSuffix(const fs::path& file, std::string_view suffix) {
+    return fs::path(file.string() + std::string(suffix));
+}
+
+// Moves the file and its companions to `<file>.damaged-<UTC time>[-n]`.
+// Returns the new name of the file, or the reason it could not be moved.
+std::pair<fs::path, std::string> moveAside(const fs::path& file) {
+    const std::string stem = file.string() + ".damaged-" + utcStamp();
+    fs::path aside;
+    for (int n = 0;; ++n) {
+        aside = n == 0 ? fs::path(stem) : fs::path(stem + "-" + std::to_string(n));
+        std::error_code ec;
+        bool taken = fs::exists(aside, ec);
+        for (const char* suffix : kCompanions) taken = taken || fs::exists(withSuffix(aside, suffix), ec);
+        if (!taken) break;
+    }
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) return {fs::path(), ec.message()};
+    for (const char* suffix : kCompanions) {
+        const fs::path companion = withSuffix(file, suffix);
+        if (fs::exists(companion, ec)) fs::rename(companion, withSuffix(aside, suffix), ec);
+    }
+    return {aside, std::string()};
+}
+
+// Binds a view as text; an empty view must still be an empty text, not NULL.
+int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                             SQLITE_STATIC);
+}
+
+// Leaves a reused statement ready for its next use.
+class Reset {
+public:
+    explicit Reset(sqlite3_stmt* statement) : statement_(statement) {}
+    ~Reset() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    Reset(const Reset&) = delete;
+    Reset& operator=(const Reset&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+}  // namespace
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::path& file, Log& log) {
+    return open(file, log, Options{});
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::path& file, Log& log,
+                                                                   const Options& options) {
+    auto inMemory = [&](const std::string& reason) {
+        log.line("Preference store " + file.string() + " cannot be used (" + reason +
+                 "); settings are kept in memory for this run only");
+        Attempt attempt = connect(":memory:", options);
+        if (attempt.outcome != Outcome::Ready) {
+            // Only an exhausted machine gets here; nothing sensible remains.
+            throw std::runtime_error("cannot make an in-memory preference store: " + attempt.reason);
+        }
+        return std::unique_ptr<SqlitePreferenceStore>(
+            new SqlitePreferenceStore(std::move(attempt.connection), log, false));
+    };
+
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (ec) return inMemory("cannot make folder " + file.parent_path().string() + ": " + ec.message());
+
+    Attempt attempt = connect(file.string(), options);
+    fs::path aside;
+    if (attempt.outcome == Outcome::Damaged) {
+        attempt.connection.reset();  // closed before its files move
+        auto [movedTo, error] = moveAside(file);
+        if (!error.empty()) return inMemory("damaged (" + attempt.reason + ") and cannot be moved aside: " + error);
+        aside = movedTo;
+        log.line("Preference store " + file.string() + " is damaged (" + attempt.reason + "); kept it as " +
+                 aside.string() + " and started a fresh store");
+        attempt = connect(file.string(), options);
+    }
+    if (attempt.outcome != Outcome::Ready) return inMemory(attempt.reason);
+
+    auto store = std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(std::move(attempt.connection), log, true));
+    store->movedAside_ = aside;
+    return store;
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Connection> connection, Log& log, bool persistent)
+    : db_(std::move(connection)), log_(log), persistent_(persistent) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+void SqlitePreferenceStore::reportFailure(std::string_view action, std::string_view key, int code) {
+    // The same failure (say, a full disk) would otherwise repeat on every set.
+    if (!reportedFailures_.insert(code & 0xff).second) return;
+    log_.line("Preference store could not " + std::string(action) + " \"" + std::string(key) +
+              "\": " + sqlite3_errmsg(db_->db) + " (further failures of this kind are not logged)");
+}
+
+std::string SqlitePreferenceStore::getString(std::string_view key, std::string_view defaultValue) {
+    sqlite3_stmt* statement = db_->getText;
+    Reset reset(statement);
+    bindText(statement, 1, key);
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const int size = sqlite3_column_bytes(statement, 0);
+        if (text != nullptr) return std::string(text, static_cast<size_t>(size));
+        rc = sqlite3_errcode(db_->db);  // out of memory while converting
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportFailure("read", key, rc);
+    return std::string(defaultValue);
+}
+
+void SqlitePreferenceStore::setString(std::string_view key, std::string_view value) {
+    sqlite3_stmt* statement = db_->setText;
+    Reset reset(statement);
+    bindText(statement, 1, key);
+    bindText(statement, 2, value);
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) reportFailure("save", key, rc);
+}
+
+int64_t SqlitePreferenceStore::getInt(std::string_view key, int64_t defaultValue) {
+    sqlite3_stmt* statement = db_->getInt;
+    Reset reset(statement);
+    bindText(statement, 1, key);
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
+        return sqlite3_column_int64(statement, 0);
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportFailure("read", key, rc);
+    return defaultValue;
+}
+
+void SqlitePreferenceStore::setInt(std::string_view key, int64_t value) {
+    sqlite3_stmt* statement = db_->setInt;
+    Reset reset(statement);
+    bindText(statement, 1, key);
+    sqlite3_bind_int64(statement, 2, value);
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) reportFailure("save", key, rc);
+}
+
+}  // namespace engine
