@@ -102,7 +102,7 @@ std::string languageFromLocale(std::string_view locale) {
     return std::string(kEnglish);
 }
 
-const char* processEnvironment(const char* name) { return std::getenv(name); }
+const char* environmentVariable(const char* name) { return std::getenv(name); }
 
 std::string localeFromEnvironment(const EnvironmentLookup& lookup) {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

@@ -22,10 +22,10 @@ std::string languageFromLocale(std::string_view locale);
 using EnvironmentLookup = std::function<const char*(const char* name)>;
 
 // The process's own environment.
-const char* processEnvironment(const char* name);
+const char* environmentVariable(const char* name);
 
 // The locale that governs the interface's messages: the first of LC_ALL,
 // LC_MESSAGES and LANG that is set and not empty, else an empty string.
-std::string localeFromEnvironment(const EnvironmentLookup& lookup = processEnvironment);
+std::string localeFromEnvironment(const EnvironmentLookup& lookup = environmentVariable);
 
 }  // namespace engine

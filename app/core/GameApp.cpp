@@ -1,0 +1,78 @@
+#include "app/core/GameApp.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "app/core/Driver.h"
+#include "engine/device/SystemLanguage.h"
+#include "game/data/Manager.h"
+#include "game/scenes/Scenes.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace plix {
+
+GameSession::GameSession(const Options& options, const char* argv0) : options_(options) {
+    engine_ = std::make_unique<engine::Engine>();
+    engine::Engine& e = *engine_;
+    e.screen().width = options.width;
+    e.screen().height = options.height;
+
+    engine::AssetSearch search;
+    search.assetsOverride = options.assets;
+    search.executableDir = engine::executableDirectory(argv0);
+    assets_ = engine::AssetFolder::find(search, e.log());
+    if (!assets_) throw std::runtime_error("no asset folder with game_data/ was found; pass --assets DIR");
+
+    auto dataDir = engine::findDataDir(options.dataDir, engine::processEnvironment());
+    store_ = engine::SqlitePreferenceStore::open(engine::preferenceFile(dataDir), e.log());
+
+    e.device().systemLanguage =
+        options.lang ? *options.lang : engine::languageFromLocale(engine::localeFromEnvironment());
+    if (options.platform) e.device().platform = *options.platform;
+    if (options.seed) e.device().seed(*options.seed);
+
+    PlixData::ManagerEnvironment env;
+    env.store = store_.get();
+    env.log = &e.log();
+    env.assetRoot = assets_->root().string();
+    env.systemLanguage = e.device().systemLanguage;
+    PlixData::Manager::install(env, true);
+    PlixData::Manager::Instance();  // first-run seeding happens now
+
+    game::registerScenes(e);
+}
+
+GameSession::~GameSession() {
+    engine_.reset();  // scenes unload while the manager and the store still exist
+    PlixData::Manager::install(PlixData::ManagerEnvironment{}, true);
+}
+
+void GameSession::loadFirstScene() {
+    if (engine_->hasScene(game::kMainMenuScene)) engine_->loadSceneNow(game::kMainMenuScene);
+}
+
+int runGame(const Options& options, const char* argv0, std::istream& in, std::ostream& out) {
+    bool headless = options.headless;
+#ifndef PLIX_HAVE_SDL
+    if (!headless) {
+        std::cerr << "plix: this build has no window; running headless (driver commands on stdin)\n";
+        headless = true;
+    }
+#endif
+    std::unique_ptr<GameSession> session;
+    try {
+        session = std::make_unique<GameSession>(options, argv0);
+    } catch (const std::exception& e) {
+        std::cerr << "plix: " << e.what() << "\n";
+        return 1;
+    }
+    if (!headless) {
+        std::cerr << "plix: the window is not built yet; running headless (driver commands on stdin)\n";
+    }
+    session->loadFirstScene();
+    engine::HeadlessPlatform platform(session->engine());
+    Driver driver(*session, platform, out);
+    return driver.run(in);
+}
+
+}  // namespace plix

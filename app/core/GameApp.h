@@ -1,0 +1,44 @@
+#pragma once
+// Start-up of the game: the engine, the preference store, the asset folder,
+// the device, the manager and the scenes, as the program and the end-to-end
+// tests both use them.
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+
+#include "app/core/Options.h"
+#include "engine/Engine.h"
+#include "engine/assets/AssetFolder.h"
+#include "engine/store/SqlitePreferenceStore.h"
+
+namespace plix {
+
+class GameSession {
+public:
+    // Everything is made here; the manager is made (and the store seeded on
+    // a first run) before the first scene loads. Throws std::runtime_error
+    // when no asset folder is found.
+    GameSession(const Options& options, const char* argv0);
+    ~GameSession();
+
+    engine::Engine& engine() { return *engine_; }
+    engine::PreferenceStore& store() { return *store_; }
+    const engine::AssetFolder& assets() const { return *assets_; }
+    const Options& options() const { return options_; }
+
+    // Loads the first scene ("MainMenu") when the game has it.
+    void loadFirstScene();
+
+private:
+    Options options_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::SqlitePreferenceStore> store_;
+    std::optional<engine::AssetFolder> assets_;
+};
+
+// The whole program: headless (the automation driver on `in`/`out`) or with
+// the window. Returns the exit status.
+int runGame(const Options& options, const char* argv0, std::istream& in, std::ostream& out);
+
+}  // namespace plix

@@ -1,0 +1,97 @@
+#include "app/core/Options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace plix {
+
+namespace {
+
+bool parseInt(std::string_view text, long long& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && ptr == text.data() + text.size();
+}
+
+bool parseSize(std::string_view text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    long long a = 0;
+    long long b = 0;
+    if (!parseInt(text.substr(0, x), a) || !parseInt(text.substr(x + 1), b)) return false;
+    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "usage: plix [options]\n"
+           "  --headless            run without a window; read driver commands (JSON lines) on stdin\n"
+           "  --script FILE|-       with the window: read driver commands from FILE or stdin\n"
+           "  --data-dir DIR        keep progress in DIR (default $XDG_DATA_HOME/plix or ~/.local/share/plix)\n"
+           "  --assets DIR          read the game's assets from DIR\n"
+           "  --lang NAME           interface language name (English, Turkish, ChineseSimplified, ...)\n"
+           "  --size WxH            screen size in pixels (default 1080x1920)\n"
+           "  --seed N              seed the random generator\n"
+           "  --platform NAME       act as that platform (Linux, Android)\n"
+           "  --frames N --screenshot PATH   screenshot of the main menu after N frames, then quit\n"
+           "  --ads SPEC            scripted advertising outcomes, e.g. fill=0,fail_show=1,reward_amount=10\n"
+           "  --help                this text\n";
+}
+
+ParsedOptions parseOptions(int argc, const char* const* argv) {
+    Options o;
+    auto fail = [](std::string message) { return ParsedOptions{std::nullopt, std::move(message)}; };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return fail("--data-dir needs a folder");
+            o.dataDir = std::filesystem::path(v);
+        } else if (arg == "--assets") {
+            if (!value(v)) return fail("--assets needs a folder");
+            o.assets = std::filesystem::path(v);
+        } else if (arg == "--lang") {
+            if (!value(v)) return fail("--lang needs a language name");
+            o.lang = std::string(v);
+        } else if (arg == "--size") {
+            if (!value(v) || !parseSize(v, o.width, o.height)) return fail("--size needs WIDTHxHEIGHT, e.g. 1080x1920");
+        } else if (arg == "--seed") {
+            long long n = 0;
+            if (!value(v) || !parseInt(v, n)) return fail("--seed needs an integer");
+            o.seed = static_cast<uint64_t>(n);
+        } else if (arg == "--platform") {
+            if (!value(v)) return fail("--platform needs a name");
+            o.platform = std::string(v);
+        } else if (arg == "--script") {
+            if (!value(v)) return fail("--script needs a file or -");
+            o.script = std::string(v);
+        } else if (arg == "--frames") {
+            long long n = 0;
+            if (!value(v) || !parseInt(v, n) || n < 0) return fail("--frames needs a count");
+            o.frames = static_cast<int>(n);
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return fail("--screenshot needs a file");
+            o.screenshot = std::filesystem::path(v);
+        } else if (arg == "--ads") {
+            if (!value(v)) return fail("--ads needs a list such as fill=1,fail_show=0");
+            o.ads = std::string(v);
+        } else {
+            return fail("unknown option " + std::string(arg));
+        }
+    }
+    return {o, {}};
+}
+
+}  // namespace plix

@@ -1,0 +1,152 @@
+#include "engine/Engine.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/ui/Ui.h"
+
+namespace engine {
+
+Engine::Engine() {
+    addInputHook([this] { processUiPointer(*this); });
+}
+
+Engine::~Engine() {
+    if (scene_) {
+        // Unload steps still run when the program ends.
+        for (SceneObject* o : scene_->objects()) {
+            for (auto& c : o->components()) {
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started_) b->onUnload();
+            }
+        }
+    }
+}
+
+void Engine::playSound(const AudioClip& clip, float volume) {
+    playedSounds_.push_back(clip.name);
+    audio_->playOneShot(clip, volume);
+}
+
+std::vector<std::string> Engine::takePlayedSounds() {
+    std::vector<std::string> out;
+    out.swap(playedSounds_);
+    return out;
+}
+
+void Engine::registerScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+void Engine::loadScene(const std::string& name) { pendingLoad_ = name; }
+
+Camera* Engine::mainCamera() const {
+    if (!scene_) return nullptr;
+    for (SceneObject* o : scene_->objects()) {
+        if (auto* c = o->get<Camera>(); c && o->activeInHierarchy()) return c;
+    }
+    return nullptr;
+}
+
+namespace {
+
+template <typename F>
+void forEachBehaviour(Scene& scene, F&& f) {
+    // Objects made during the walk are visited too; their behaviours have not
+    // started, so only start() picks them up.
+    for (size_t i = 0; i < scene.objectCount(); ++i) {
+        SceneObject& o = scene.objectAt(i);
+        if (o.destroyed() || !o.activeInHierarchy()) continue;
+        const auto& comps = o.components();
+        for (size_t k = 0; k < comps.size(); ++k) {
+            if (auto* b = dynamic_cast<Behaviour*>(comps[k].get())) f(*b);
+        }
+    }
+}
+
+}  // namespace
+
+void Engine::loadSceneNow(const std::string& name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        log_.line("No scene named " + name);
+        return;
+    }
+    if (scene_) {
+        forEachBehaviour(*scene_, [](Behaviour& b) {
+            if (b.started_) b.onUnload();
+        });
+        // Behaviours on inactive objects that started still get their unload step.
+        for (SceneObject* o : scene_->objects()) {
+            if (o->activeInHierarchy()) continue;
+            for (auto& c : o->components()) {
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started_) b->onUnload();
+            }
+        }
+        scene_.reset();
+    }
+    scene_ = std::make_unique<Scene>(*this, name);
+    it->second(*scene_);
+    forceRedraw_ = true;
+    startPending();
+}
+
+void Engine::startPending() {
+    if (!scene_) return;
+    forEachBehaviour(*scene_, [](Behaviour& b) {
+        if (!b.started_) {
+            b.started_ = true;
+            b.start();
+        }
+    });
+}
+
+void Engine::applySceneLoad() {
+    if (!pendingLoad_) return;
+    std::string name = *pendingLoad_;
+    pendingLoad_.reset();
+    loadSceneNow(name);
+}
+
+void Engine::frame(float dt, std::chrono::system_clock::time_point utcNow) {
+    time_.deltaTime = dt;
+    time_.time += dt;
+    time_.utcNow = utcNow;
+    ++time_.frameCount;
+
+    input_.beginFrame();
+    for (auto& hook : inputHooks_) hook();
+
+    if (scene_) {
+        fixedAccumulator_ += dt;
+        // A tiny tolerance keeps 0.02 s frames at exactly one fixed step each.
+        while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime) {
+            fixedAccumulator_ -= time_.fixedDeltaTime;
+            Scene* current = scene_.get();
+            forEachBehaviour(*current, [](Behaviour& b) {
+                if (b.started_) b.fixedUpdate();
+            });
+        }
+        startPending();
+        forEachBehaviour(*scene_, [](Behaviour& b) {
+            if (b.started_) b.update();
+        });
+    }
+
+    auto tasks = std::move(posted_);
+    posted_.clear();
+    for (auto& task : tasks) task();
+
+    if (scene_) scene_->resumeRoutines(time_.time, time_.frameCount);
+    for (auto& hook : endHooks_) hook();
+    if (scene_) scene_->collectDestroyed();
+    applySceneLoad();
+}
+
+bool Engine::needsRedraw() const {
+    return forceRedraw_ || !scene_ || scene_.get() != drawnScene_ || scene_->revision() != drawnRevision_;
+}
+
+void Engine::markDrawn() {
+    forceRedraw_ = false;
+    drawnScene_ = scene_.get();
+    drawnRevision_ = scene_ ? scene_->revision() : 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+void RecordingAudioOutput::playOneShot(const AudioClip& clip, float) {
+    fresh_.push_back(clip.name);
+    all_.push_back(clip.name);
+}
+
+std::vector<std::string> RecordingAudioOutput::takePlayed() {
+    std::vector<std::string> out;
+    out.swap(fresh_);
+    return out;
+}
+
+void AudioSource::playOneShot(const AudioClip* clip) {
+    if (!clip) return;
+    engine().audio().playOneShot(*clip, volume);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// The pointer and the keys as the game sees them in one frame. The platform
+// reports events as they come; beginFrame() makes them this frame's state, so
+// a press or release takes effect in the frame after it happened.
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Input {
+public:
+    bool pointerWentDown() const { return wentDown_; }
+    bool pointerWentUp() const { return wentUp_; }
+    bool pointerHeld() const { return held_; }
+    // Screen pixels, origin at the top left.
+    Vec2 pointerPosition() const { return position_; }
+    bool keyHeld(std::string_view name) const { return keys_.contains(std::string(name)); }
+
+    // A modal layer (an advertisement card, say) takes this frame's press and
+    // release so that nothing under it sees them.
+    void consumePointer() {
+        consumePress();
+        consumeRelease();
+    }
+    void consumePress() {
+        if (wentDown_) consumed_ = true;
+        wentDown_ = false;
+    }
+    void consumeRelease() {
+        if (wentUp_) consumed_ = true;
+        wentUp_ = false;
+    }
+    bool pointerConsumed() const { return consumed_; }
+
+    // Platform side.
+    void reportPointerMoved(Vec2 screenPixels) { pendingPosition_ = screenPixels; }
+    void reportPointerDown() { ++pendingDowns_; }
+    void reportPointerUp() { ++pendingUps_; }
+    void reportKey(std::string_view name, bool down);
+    void beginFrame();
+
+private:
+    Vec2 position_;
+    Vec2 pendingPosition_;
+    bool wentDown_ = false;
+    bool wentUp_ = false;
+    bool held_ = false;
+    bool consumed_ = false;
+    int pendingDowns_ = 0;
+    int pendingUps_ = 0;
+    std::set<std::string, std::less<>> keys_;
+    std::set<std::string, std::less<>> pendingKeys_;
+};
+
+}  // namespace engine

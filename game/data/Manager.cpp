@@ -1,0 +1,253 @@
+#include "game/data/Manager.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "levels/LevelCheck.h"
+
+namespace PlixData {
+
+namespace {
+
+constexpr const char* kGameDataCreated = "GameDataCreated";
+constexpr const char* kUserSettings = "UserSettings";
+constexpr const char* kUserStatistics = "UserStatistics";
+constexpr const char* kLevelTypes = "LevelTypes";
+
+std::optional<ManagerEnvironment>& installedEnvironment() {
+    static std::optional<ManagerEnvironment> env;
+    return env;
+}
+
+std::unique_ptr<Manager>& instanceSlot() {
+    static std::unique_ptr<Manager> instance;
+    return instance;
+}
+
+PlixLevelType seededLevelType(int n) {
+    PlixLevelType t;
+    t.rowCount = n;
+    t.columnCount = n;
+    t.title = std::to_string(n) + "x" + std::to_string(n);
+    t.count = Manager::kLevelsPerSize;
+    t.solvedCount = 0;
+    return t;
+}
+
+PlixLevels seededLevels(int n) {
+    PlixLevels levels;
+    for (int k = 1; k <= Manager::kLevelsPerSize; ++k) {
+        levels.levels.push_back(PlixLevel{::PlixLevels::levelFileName(n, k), k == 1, k});
+    }
+    return levels;
+}
+
+PlixLevelTypes seededLevelTypes() {
+    PlixLevelTypes types;
+    for (int n : Manager::boardSizes()) types.levelTypes.push_back(seededLevelType(n));
+    return types;
+}
+
+}  // namespace
+
+std::vector<int> Manager::boardSizes() {
+    std::vector<int> sizes;
+    for (int n = kFirstSize; n <= kLastSize; ++n) sizes.push_back(n);
+    return sizes;
+}
+
+void Manager::install(ManagerEnvironment environment, bool replace) {
+    installedEnvironment() = std::move(environment);
+    if (replace) instanceSlot().reset();
+}
+
+bool Manager::exists() { return instanceSlot() != nullptr; }
+
+Manager& Manager::Instance() {
+    auto& slot = instanceSlot();
+    if (!slot) {
+        // A programming error, not a player's: the app installs the environment first.
+        if (!installedEnvironment() || !installedEnvironment()->store) {
+            std::fprintf(stderr, "Manager used before its environment was installed\n");
+            std::abort();
+        }
+        slot = std::make_unique<Manager>(*installedEnvironment());
+    }
+    return *slot;
+}
+
+Manager::Manager(ManagerEnvironment environment) : env_(std::move(environment)) {
+    plixStrings = PlixStrings(env_.systemLanguage);
+    createData();
+    readGames();
+    if (auto stats = readRecord<PlixUserStatistics>(kUserStatistics)) userStatistics = *stats;
+    if (auto settings = readRecord<PlixUserSettings>(kUserSettings)) userSettings = *settings;
+}
+
+void Manager::log(const std::string& line) const {
+    if (env_.log) env_.log->line(line);
+}
+
+template <typename T>
+std::optional<T> Manager::readRecord(const std::string& key) {
+    std::string text = env_.store->getString(key, "");
+    if (text.empty()) return std::nullopt;
+    try {
+        auto j = nlohmann::ordered_json::parse(text);
+        return j.template get<T>();
+    } catch (const std::exception& e) {
+        log("Stored record " + key + " is unreadable and counts as absent: " + e.what());
+        return std::nullopt;
+    }
+}
+
+void Manager::createData() {
+    if (env_.store->getInt(kGameDataCreated, 0) != 0) return;
+    env_.store->setInt(kGameDataCreated, 1);
+
+    PlixUserSettings settings;
+    settings.sound = 1;
+    userSettings = settings;
+    env_.store->setString(kUserSettings, toJsonText(settings));
+
+    PlixUserStatistics stats;
+    stats.hintCount = kFirstRunHints;
+    env_.store->setString(kUserStatistics, toJsonText(stats));
+
+    PlixLevelTypes types;
+    for (int n : boardSizes()) {
+        PlixLevelType type = seededLevelType(n);
+        types.levelTypes.push_back(type);
+        env_.store->setString(levelsKey(type), toJsonText(seededLevels(n)));
+    }
+    env_.store->setString(kLevelTypes, toJsonText(types));
+}
+
+void Manager::readGames() {
+    if (auto types = readRecord<PlixLevelTypes>(kLevelTypes)) {
+        levelTypes = std::move(*types);
+    } else {
+        // Without a catalogue there is nothing to play: fall back to the
+        // seeded one (kept in memory until the next save writes it).
+        log("The level catalogue is missing; using the initial catalogue");
+        levelTypes = seededLevelTypes();
+    }
+}
+
+std::optional<std::string> Manager::readTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+bool Manager::readGame(const std::string& name) {
+    // The name comes from stored data: it must be a level file name, so that it
+    // can neither leave the level folder nor name some other file.
+    auto parsedName = ::PlixLevels::parseLevelFileName(name);
+    if (!parsedName) {
+        log("Level " + name + " does not open: not a level file name");
+        game.reset();
+        return false;
+    }
+    auto text = readTextFile(env_.assetRoot + "/game_data/" + name);
+    if (!text) {
+        log("Level " + name + " does not open: the file is missing or unreadable");
+        game.reset();
+        return false;
+    }
+    auto parsed = std::make_shared<Game>();
+    if (auto problem = ::PlixLevels::parseLevelText(*text, *parsed)) {
+        log("Level " + name + " does not open: " + *problem);
+        game.reset();
+        return false;
+    }
+    if (auto problem = ::PlixLevels::levelProblem(*parsed, parsedName->size)) {
+        log("Level " + name + " does not open: " + *problem);
+        game.reset();
+        return false;
+    }
+
+    if (auto detail = readRecord<PlixUserGameDetail>(name)) {
+        userGameDetail = std::make_shared<PlixUserGameDetail>(std::move(*detail));
+    } else {
+        userGameDetail = std::make_shared<PlixUserGameDetail>();
+        env_.store->setString(name, toJsonText(*userGameDetail));
+    }
+    fileName = name;
+    game = std::move(parsed);
+    return true;
+}
+
+void Manager::saveLevelTypes() { env_.store->setString(kLevelTypes, toJsonText(levelTypes)); }
+void Manager::saveUserStatistics() { env_.store->setString(kUserStatistics, toJsonText(userStatistics)); }
+void Manager::saveUserSettings() { env_.store->setString(kUserSettings, toJsonText(userSettings)); }
+
+void Manager::saveUserGameDetail() {
+    if (!userGameDetail) return;
+    env_.store->setString(fileName, toJsonText(*userGameDetail));
+}
+
+void Manager::setCurrentLevelType(PlixLevelType& levelType) {
+    currentLevelType = &levelType;
+    std::string key = levelsKey(levelType);
+    if (auto list = readRecord<PlixLevels>(key)) {
+        levels = std::make_shared<PlixLevels>(std::move(*list));
+    } else if (levelType.rowCount >= kFirstSize && levelType.rowCount <= kLastSize) {
+        // An unreadable list would leave the size unplayable: start it afresh.
+        log("The level list " + key + " is missing; using its initial list");
+        levels = std::make_shared<PlixLevels>(seededLevels(levelType.rowCount));
+    }
+}
+
+std::shared_ptr<PlixLevel> Manager::levelAt(int k) const {
+    if (!levels || k < 1 || k > static_cast<int>(levels->levels.size())) return nullptr;
+    // Shares ownership of the list, so the record outlives a reload of `levels`.
+    return std::shared_ptr<PlixLevel>(levels, &levels->levels[static_cast<size_t>(k - 1)]);
+}
+
+void Manager::levelEnded() {
+    userGameDetail = std::make_shared<PlixUserGameDetail>();
+    env_.store->setString(fileName, toJsonText(*userGameDetail));
+    if (!currentLevel || !currentLevelType) return;
+
+    int k = currentLevel->level;
+    if (k >= 0 && k < static_cast<int>(levels->levels.size())) {
+        levels->levels[static_cast<size_t>(k)].unlocked = true;
+    }
+    currentLevelType->solvedCount = k;
+    saveLevelTypes();
+    env_.store->setString(levelsKey(*currentLevelType), toJsonText(*levels));
+}
+
+bool Manager::nextLevel() {
+    if (!currentLevel || !currentLevelType) return false;
+    PlixLevelType* previousType = currentLevelType;
+    std::shared_ptr<PlixLevels> previousLevels = levels;
+    int k = currentLevel->level;
+    std::shared_ptr<PlixLevel> next;
+    if (k >= 0 && k < static_cast<int>(levels->levels.size())) {
+        next = levelAt(k + 1);
+    } else {
+        size_t i = 0;
+        while (i < levelTypes.levelTypes.size() && &levelTypes.levelTypes[i] != currentLevelType) ++i;
+        if (i + 1 >= levelTypes.levelTypes.size()) return false;
+        setCurrentLevelType(levelTypes.levelTypes[i + 1]);
+        next = levelAt(1);
+        if (!next) return false;
+    }
+    if (!readGame(next->fileName)) {
+        // A next level that does not open leaves the player where they are.
+        if (currentLevelType != previousType) {
+            currentLevelType = previousType;
+            levels = previousLevels;
+        }
+        return false;
+    }
+    currentLevel = next;
+    return true;
+}
+
+}  // namespace PlixData

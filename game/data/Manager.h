@@ -1,0 +1,103 @@
+#pragma once
+// The manager: the one object that outlives the scenes. It holds the level
+// catalogue, the current size, level and puzzle, the player's saved records and
+// the interface strings, and it alone knows the keys of the preference store.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/data/Game.h"
+#include "game/data/PlixRecords.h"
+#include "game/strings/PlixStrings.h"
+
+namespace PlixData {
+
+// What the manager reaches outside itself. The app fills it from the platform;
+// a test hands in a fresh store in a temporary folder.
+struct ManagerEnvironment {
+    engine::PreferenceStore* store = nullptr;
+    engine::Log* log = nullptr;
+    // The read-only asset root; level files are under "<root>/game_data/".
+    std::string assetRoot;
+    // "English", "Turkish", "ChineseSimplified", ...
+    std::string systemLanguage = "English";
+};
+
+class Manager {
+public:
+    static constexpr int kFirstSize = 5;
+    static constexpr int kLastSize = 15;
+    static constexpr int kLevelsPerSize = 150;
+    static constexpr int kFirstRunHints = 5;
+
+    // The single manager, made on first use from the installed environment.
+    static Manager& Instance();
+    // Sets what the next manager will be made with. When `replace` is true the
+    // current manager (if any) is dropped, so the next Instance() is a fresh
+    // one, as on a new run of the game.
+    static void install(ManagerEnvironment environment, bool replace = false);
+    static bool exists();
+
+    // Fields, in declaration order.
+    engine::Vec2 pieceSelectScale{1, 1};
+    engine::Color boardUnitColor1{34.0f / 255.0f, 40.0f / 255.0f, 49.0f / 255.0f, 1};
+    engine::Color boardUnitColor2{221.0f / 255.0f, 221.0f / 255.0f, 221.0f / 255.0f, 1};
+    PlixUserStatistics userStatistics;
+    PlixLevelTypes levelTypes;
+    std::shared_ptr<PlixLevels> levels = std::make_shared<PlixLevels>();
+    std::shared_ptr<PlixUserGameDetail> userGameDetail;
+    PlixUserSettings userSettings;
+    // An element of levelTypes.levelTypes, or none.
+    PlixLevelType* currentLevelType = nullptr;
+    // An element of a level list (it keeps that list alive), or none.
+    std::shared_ptr<PlixLevel> currentLevel;
+    std::shared_ptr<Game> game;
+    std::string fileName;
+    PlixStrings plixStrings{"English"};
+
+    // Makes the named level current: its saved progress (created and stored
+    // when absent), `fileName`, and its puzzle. Returns false, with one log
+    // line naming the file and the reason, when the level file is missing or
+    // unsound; then `game` is absent and nothing else has changed.
+    bool readGame(const std::string& fileName);
+    void saveLevelTypes();
+    void saveUserStatistics();
+    void saveUserSettings();
+    // Stores `userGameDetail` under `fileName`.
+    void saveUserGameDetail();
+
+    void setCurrentLevelType(PlixLevelType& levelType);
+    void levelEnded();
+    bool nextLevel();
+
+    // The element of `levels` for level k (1-based), or none.
+    std::shared_ptr<PlixLevel> levelAt(int k) const;
+    // The board sizes, smallest first.
+    static std::vector<int> boardSizes();
+    static std::string levelsKey(const PlixLevelType& type) { return type.title + "_levels"; }
+
+    engine::PreferenceStore& store() const { return *env_.store; }
+
+    explicit Manager(ManagerEnvironment environment);
+    Manager(const Manager&) = delete;
+    Manager& operator=(const Manager&) = delete;
+
+private:
+    void createData();
+    void readGames();
+    std::optional<std::string> readTextFile(const std::string& path);
+    void log(const std::string& line) const;
+
+    // Reads a stored record; a text that does not parse counts as absent.
+    template <typename T>
+    std::optional<T> readRecord(const std::string& key);
+
+    ManagerEnvironment env_;
+};
+
+}  // namespace PlixData

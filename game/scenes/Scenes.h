@@ -1,0 +1,15 @@
+#pragma once
+// The game's scenes, built in code: "MainMenu", "GLevelSelect", "SampleScene".
+
+#include "engine/Engine.h"
+
+namespace game {
+
+inline constexpr const char* kMainMenuScene = "MainMenu";
+inline constexpr const char* kLevelSelectScene = "GLevelSelect";
+inline constexpr const char* kPuzzleScene = "SampleScene";
+
+// Registers every scene builder with the engine.
+void registerScenes(engine::Engine& engine);
+
+}  // namespace game
