@@ -23,6 +23,9 @@ public:
     Rect rect;
     // Later controls draw on top; within a scene, creation order otherwise.
     int layer = 0;
+    // Descendants are drawn (and hit) only inside this rectangle: a scroll
+    // view's viewport.
+    bool clipChildren = false;
 
     Rect canvasRect() const;
     std::unique_ptr<Component> clone() const override { return std::make_unique<UiRect>(*this); }
