@@ -165,8 +165,10 @@ Attempt connect(const std::string& path, const SqlitePreferenceStore::Options& o
     }
 
     std::vector<std::string> ignored;
-    for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL",
-                            "PRAGMA journal_size_limit = 1048576", kSchema}) {
+    // The log keeps its size between checkpoints (no journal_size_limit), so
+    // a commit overwrites frames in place instead of growing the file, which
+    // makes its fsync cheaper.
+    for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", kSchema}) {
         rc = runRows(db, sql, ignored);
         if (rc != SQLITE_OK) return failed(rc, db);
     }

@@ -51,7 +51,7 @@ public:
     // -journal companions) with one log line, and a fresh store is made in its
     // place. When no file can be used at all (the folder cannot be made, the
     // disk refuses) the store lives in memory for this run, with one log line:
-    // the game still starts.
+    // the game still starts. `log` must outlive the store.
     static std::unique_ptr<SqlitePreferenceStore> open(const std::filesystem::path& file, Log& log);
     static std::unique_ptr<SqlitePreferenceStore> open(const std::filesystem::path& file, Log& log,
                                                        const Options& options);

@@ -55,6 +55,12 @@ TEST_F(PreferenceStoreTest, TextAndIntegerOfOneKeyAreKeptApart) {
     EXPECT_EQ(store->getString("only.int", "none"), "none");
 }
 
+// "prefix" + number, spelled so that GCC 12 raises no false -Wrestrict.
+std::string numbered(std::string prefix, long long number) {
+    prefix += std::to_string(number);
+    return prefix;
+}
+
 std::string pseudoRandomBytes(size_t size, uint32_t seed) {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
@@ -97,12 +103,12 @@ TEST_F(PreferenceStoreTest, IntegersComeBackExactly) {
     {
         auto store = open();
         for (int64_t value : values) {
-            store->setInt("n" + std::to_string(value), value);
-            EXPECT_EQ(store->getInt("n" + std::to_string(value), 77), value);
+            store->setInt(numbered("n", value), value);
+            EXPECT_EQ(store->getInt(numbered("n", value), 77), value);
         }
     }
     auto reopened = open();
-    for (int64_t value : values) EXPECT_EQ(reopened->getInt("n" + std::to_string(value), 77), value);
+    for (int64_t value : values) EXPECT_EQ(reopened->getInt(numbered("n", value), 77), value);
 }
 
 TEST_F(PreferenceStoreTest, KeysAreDataNeverSql) {
@@ -114,20 +120,20 @@ TEST_F(PreferenceStoreTest, KeysAreDataNeverSql) {
     {
         auto store = open();
         for (size_t i = 0; i < std::size(keys); ++i) {
-            store->setString(keys[i], "value " + std::to_string(i));
+            store->setString(keys[i], numbered("value ", static_cast<long long>(i)));
             store->setInt(keys[i], static_cast<int64_t>(i));
         }
         for (size_t i = 0; i < std::size(keys); ++i) {
-            SCOPED_TRACE("key #" + std::to_string(i));
-            EXPECT_EQ(store->getString(keys[i]), "value " + std::to_string(i));
+            SCOPED_TRACE(numbered("key #", static_cast<long long>(i)));
+            EXPECT_EQ(store->getString(keys[i]), numbered("value ", static_cast<long long>(i)));
             EXPECT_EQ(store->getInt(keys[i], -1), static_cast<int64_t>(i));
         }
         EXPECT_EQ(store->getString("b", "absent"), "absent") << "'a%' or '_' must not match like a pattern";
     }
     auto reopened = open();
     for (size_t i = 0; i < std::size(keys); ++i) {
-        SCOPED_TRACE("key #" + std::to_string(i));
-        EXPECT_EQ(reopened->getString(keys[i]), "value " + std::to_string(i));
+        SCOPED_TRACE(numbered("key #", static_cast<long long>(i)));
+        EXPECT_EQ(reopened->getString(keys[i]), numbered("value ", static_cast<long long>(i)));
     }
     EXPECT_TRUE(log.all().empty());
 }
@@ -140,7 +146,7 @@ TEST_F(PreferenceStoreTest, EverySetSurvivesAReopen) {
     std::mt19937 random(20240611);
     auto store = open();
     for (int step = 0; step < 150; ++step) {
-        const std::string key = "key." + std::to_string(random() % 10);
+        const std::string key = numbered("key.", static_cast<long long>(random() % 10));
         if (random() % 2 == 0) {
             const std::string value = pseudoRandomBytes(random() % 3000, step);
             store->setString(key, value);
@@ -153,8 +159,8 @@ TEST_F(PreferenceStoreTest, EverySetSurvivesAReopen) {
         store.reset();
         store = open();
         for (int k = 0; k < 10; ++k) {
-            const std::string name = "key." + std::to_string(k);
-            SCOPED_TRACE("step " + std::to_string(step) + ", " + name);
+            const std::string name = numbered("key.", k);
+            SCOPED_TRACE(numbered("step ", step) + ", " + name);
             auto text = texts.find(name);
             EXPECT_TRUE(store->getString(name, "<none>") == (text == texts.end() ? "<none>" : text->second));
             auto integer = ints.find(name);
