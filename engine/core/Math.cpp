@@ -6,7 +6,6 @@ namespace engine {
 
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 }  // namespace
 
 Quat operator*(Quat a, Quat b) {
@@ -26,14 +25,23 @@ Quat Quat::fromEuler(Vec3 d) {
 }
 
 Vec3 Quat::toEuler() const {
-    // Inverse of fromEuler's y * x * z order.
-    float sinX = 2.0f * (w * x - y * z);
-    if (sinX > 1) sinX = 1;
-    if (sinX < -1) sinX = -1;
-    float ex = std::asin(sinX);
-    float ey = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
-    float ez = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
-    return {ex * kRadToDeg, ey * kRadToDeg, ez * kRadToDeg};
+    // Inverse of fromEuler's y * x * z order, in double: near x = +-90 degrees
+    // the angles are ill-conditioned in float.
+    const double W = w, X = x, Y = y, Z = z;
+    double sinX = 2.0 * (W * X - Y * Z);
+    double ex, ey, ez;
+    if (std::fabs(sinX) > 0.999999) {
+        // Gimbal lock: y and z turn about the same axis; put it all in y.
+        ex = sinX > 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+        ez = 0;
+        ey = std::atan2(-2.0 * (X * Z - W * Y), 1.0 - 2.0 * (Y * Y + Z * Z));
+    } else {
+        ex = std::asin(sinX);
+        ey = std::atan2(2.0 * (W * Y + X * Z), 1.0 - 2.0 * (X * X + Y * Y));
+        ez = std::atan2(2.0 * (W * Z + X * Y), 1.0 - 2.0 * (X * X + Z * Z));
+    }
+    const double toDeg = 180.0 / std::numbers::pi;
+    return {static_cast<float>(ex * toDeg), static_cast<float>(ey * toDeg), static_cast<float>(ez * toDeg)};
 }
 
 Vec3 Quat::rotate(Vec3 v) const {

@@ -41,6 +41,11 @@ std::filesystem::path assetsDir() {
     return PLIX_DEFAULT_ASSETS;
 }
 
+std::filesystem::path buildDir() {
+    if (const char* env = std::getenv("PLIX_BUILD")) return env;
+    return PLIX_DEFAULT_BUILD;
+}
+
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -72,6 +77,7 @@ void FreshGame::install() {
     env.assetRoot = assetRoot_.string();
     env.systemLanguage = language_;
     PlixData::Manager::install(env, true);
+    PlixData::Manager::Instance();  // made (and the store seeded) as at the game's start
 }
 
 void FreshGame::reopen() {

@@ -27,11 +27,13 @@ private:
 std::filesystem::path fixturesDir();
 // The shipped assets folder, or $PLIX_ASSETS.
 std::filesystem::path assetsDir();
+// The build tree (where app/plix and tools/ live), or $PLIX_BUILD.
+std::filesystem::path buildDir();
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 
-// A store in its own temporary folder, and a manager installed over it as on
-// a first run of the game. reopen() starts a "second run" on the same store.
+// A store in its own temporary folder, and a manager made over it as at the
+// start of a first run of the game. reopen() starts a "second run" on the same store.
 class FreshGame {
 public:
     // assetRoot: where game_data/ is looked for (the shipped assets by default).

@@ -1,0 +1,51 @@
+// The command line.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/core/Options.h"
+
+using plix::parseOptions;
+
+namespace {
+plix::ParsedOptions parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "plix");
+    return parseOptions(static_cast<int>(args.size()), args.data());
+}
+}  // namespace
+
+TEST(Options, ReadsEveryOption) {
+    auto p = parse({"--headless", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--lang", "Turkish", "--size",
+                    "720x1280", "--seed", "42", "--platform", "Android", "--ads", "fill=0"});
+    ASSERT_TRUE(p.options) << p.error;
+    const auto& o = *p.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.dataDir->string(), "/tmp/d");
+    EXPECT_EQ(o.assets->string(), "/tmp/a");
+    EXPECT_EQ(*o.lang, "Turkish");
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(*o.platform, "Android");
+    EXPECT_EQ(*o.ads, "fill=0");
+}
+
+TEST(Options, DefaultsAreAPortraitPhoneWithAWindow) {
+    auto p = parse({});
+    ASSERT_TRUE(p.options);
+    EXPECT_FALSE(p.options->headless);
+    EXPECT_EQ(p.options->width, 1080);
+    EXPECT_EQ(p.options->height, 1920);
+}
+
+TEST(Options, BadCommandLinesAreRefusedWithAReason) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--size", "big"}, {"--size", "10x10"}, {"--seed", "x"}, {"--data-dir"}, {"--frames", "-1"}, {"--what"},
+    };
+    for (const auto& c : cases) {
+        auto p = parse(c);
+        EXPECT_FALSE(p.options) << c[0];
+        EXPECT_FALSE(p.error.empty());
+    }
+}
