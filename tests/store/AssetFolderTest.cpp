@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -90,11 +89,12 @@ TEST_F(AssetSearchTest, NothingFoundIsOneLine) {
 }
 
 TEST(AssetSearchDefaults, CompiledInPlacesEndWithTheSourceTree) {
-    const char* source = std::getenv("PLIX_ASSETS");
-    if (source == nullptr) GTEST_SKIP() << "PLIX_ASSETS is set by CTest";
+    // This file sits in <source>/tests/store/.
+    const fs::path sourceAssets = fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
     const auto places = AssetSearch::compiledInLocations();
-    ASSERT_FALSE(places.empty());
-    EXPECT_EQ(places.back(), fs::path(source));
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(fs::weakly_canonical(places.back()), fs::weakly_canonical(sourceAssets));
+    EXPECT_TRUE(places.front().is_absolute()) << places.front();
 }
 
 TEST(AssetSearchDefaults, ExecutableDirectoryHoldsTheRunningProgram) {
