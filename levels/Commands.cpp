@@ -1,0 +1,316 @@
+#include "levels/Commands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <thread>
+
+#include "levels/Generator.h"
+#include "levels/LevelCheck.h"
+#include "levels/LevelFiles.h"
+#include "levels/LevelWriter.h"
+#include "levels/Shapes.h"
+#include "levels/Tiling.h"
+#include "levels/TrayLimits.h"
+
+namespace PlixLevels {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDefaultFolder = "assets/game_data";
+
+constexpr const char* kUsage =
+    "usage: plix-levels generate [--out DIR] [--size N [--level K]] [--seed S] [--threads T] [--check]\n"
+    "       plix-levels verify [DIR] [--threads T]\n"
+    "       plix-levels solve FILE\n"
+    "       plix-levels count-tilings --board ROWSxCOLS [--hole ROW,COL]... --set NAME [--orientations all|translate]\n"
+    "                                 (sets: monomino, dominoes, tetrominoes, pentominoes)\n"
+    "       plix-levels stats [DIR] [--threads T]\n";
+
+struct UsageError {
+    std::string message;
+};
+
+template <typename T>
+T parseNumber(std::string_view text, const std::string& what) {
+    T value{};
+    int base = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) {
+        throw UsageError{what + " is not a number: " + std::string(text)};
+    }
+    return value;
+}
+
+// Splits "AxB" or "A,B" into two non-negative numbers.
+std::pair<int, int> parsePair(const std::string& text, char separator, const std::string& what) {
+    const auto at = text.find(separator);
+    if (at == std::string::npos) throw UsageError{what + " must look like A" + separator + "B: " + text};
+    return {parseNumber<int>(std::string_view(text).substr(0, at), what),
+            parseNumber<int>(std::string_view(text).substr(at + 1), what)};
+}
+
+struct Options {
+    std::vector<std::string> positional;
+    std::multimap<std::string, std::string> values;
+    std::vector<std::string> flags;
+
+    std::optional<std::string> value(const std::string& key) const {
+        auto it = values.find(key);
+        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    bool flag(const std::string& key) const { return std::find(flags.begin(), flags.end(), key) != flags.end(); }
+};
+
+Options parseOptions(const std::vector<std::string>& args, std::size_t from, std::initializer_list<const char*> valued,
+                     std::initializer_list<const char*> flagged) {
+    Options options;
+    for (std::size_t i = from; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (!a.starts_with("--")) {
+            options.positional.push_back(a);
+        } else if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            options.values.emplace(a, args[++i]);
+        } else if (std::find(flagged.begin(), flagged.end(), a) != flagged.end()) {
+            options.flags.push_back(a);
+        } else {
+            throw UsageError{"unknown option " + a};
+        }
+    }
+    return options;
+}
+
+int threadsOption(const Options& options) {
+    if (auto t = options.value("--threads")) return std::max(1, parseNumber<int>(*t, "--threads"));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+fs::path folderOption(const Options& options) {
+    if (options.positional.size() > 1) throw UsageError{"one folder at most"};
+    return options.positional.empty() ? fs::path(kDefaultFolder) : fs::path(options.positional.front());
+}
+
+int generate(const Options& options, std::ostream& out, std::ostream& err) {
+    const fs::path folder = options.value("--out").value_or(kDefaultFolder);
+    const uint64_t seed = options.value("--seed") ? parseNumber<uint64_t>(*options.value("--seed"), "--seed") : kShippedSeed;
+    int firstSize = kMinBoardSize, lastSize = kMaxBoardSize;
+    if (auto s = options.value("--size")) {
+        firstSize = lastSize = parseNumber<int>(*s, "--size");
+        if (firstSize < kMinBoardSize || firstSize > kMaxBoardSize) throw UsageError{"--size must be 5 to 15"};
+    }
+    std::optional<int> onlyLevel;
+    if (auto k = options.value("--level")) {
+        if (!options.value("--size")) throw UsageError{"--level needs --size"};
+        onlyLevel = parseNumber<int>(*k, "--level");
+        if (*onlyLevel < 1 || *onlyLevel > kLevelsPerSize) throw UsageError{"--level must be 1 to 150"};
+    }
+    const bool check = options.flag("--check");
+    std::error_code ec;
+    if (!check && !fs::create_directories(folder, ec) && ec) {
+        err << "cannot create " << folder.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
+    int written = 0, changed = 0;
+    for (int n = firstSize; n <= lastSize; ++n) {
+        const auto levels = generateSize(n, seed, threadsOption(options));
+        for (const auto& level : levels) {
+            if (onlyLevel && level.game.level != *onlyLevel) continue;
+            const std::string name = levelFileName(n, level.game.level);
+            const std::string text = levelJsonText(level.game);
+            std::string old;
+            const bool same = !readLevelFile(folder / name, old) && old == text;
+            if (!same) {
+                ++changed;
+                if (check) out << name << ": differs from the generator's output\n";
+            }
+            if (check || same) continue;
+            std::ofstream file(folder / name, std::ios::binary | std::ios::trunc);
+            file << text;
+            if (!file.flush()) {
+                err << "cannot write " << (folder / name).string() << "\n";
+                return 1;
+            }
+            ++written;
+        }
+    }
+    if (check) {
+        out << (changed == 0 ? "all level files match the generator\n"
+                             : std::to_string(changed) + " level files differ from the generator\n");
+        return changed == 0 ? 0 : 1;
+    }
+    out << "wrote " << written << " level files to " << folder.string() << " (" << changed << " changed)\n";
+    return 0;
+}
+
+int verify(const Options& options, std::ostream& out) {
+    const fs::path folder = folderOption(options);
+    const FolderReport report = checkLevelFolder(folder, threadsOption(options));
+    for (const auto& level : report.levels) {
+        if (level.problem) out << level.name << ": " << *level.problem << "\n";
+    }
+    const int bad = report.bad();
+    out << "verified " << report.levels.size() << " level files in " << folder.string() << ": "
+        << (static_cast<int>(report.levels.size()) - bad) << " good, " << bad << " bad\n";
+    return bad == 0 ? 0 : 1;
+}
+
+int solve(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.positional.size() != 1) throw UsageError{"solve needs one FILE"};
+    const fs::path path = options.positional.front();
+    std::string text;
+    PlixData::Game game;
+    std::optional<std::string> problem = readLevelFile(path, text);
+    if (!problem) problem = parseLevelText(text, game);
+    if (!problem) problem = levelProblem(game, 0);
+    if (problem) {
+        err << path.string() << ": " << *problem << "\n";
+        return 1;
+    }
+    SearchLimits limits;
+    limits.solutions = 2;
+    limits.nodes = kVerifyNodeLimit;
+    const TilingResult found = levelTilings(game, limits);
+    if (found.kept.empty()) {
+        err << path.string() << ": " << (found.nodeLimitHit ? "no tiling found within the search limit" : "no tiling")
+            << "\n";
+        return 1;
+    }
+    for (const auto& line : tilingPicture(game, found.kept.front())) out << line << "\n";
+    out << (found.tilings == 1 && found.complete ? "the only tiling"
+            : found.tilings > 1                  ? "one of several tilings"
+                                                 : "a tiling (uniqueness not proven within the search limit)")
+        << "\n";
+    return 0;
+}
+
+std::vector<Shape> pieceSet(const std::string& name) {
+    if (name == "monomino") return {shapeFromPicture({"#"})};
+    if (name == "dominoes") return {shapeFromPicture({"##"})};
+    if (name == "tetrominoes") {
+        return {shapeFromPicture({"####"}), shapeFromPicture({"##", "##"}), shapeFromPicture({"###", ".#."}),
+                shapeFromPicture({"###", "#.."}), shapeFromPicture({"##.", ".##"})};
+    }
+    if (name == "pentominoes") return pentominoes();
+    throw UsageError{"unknown piece set " + name};
+}
+
+int countTilingsCommand(const Options& options, std::ostream& out) {
+    if (!options.positional.empty()) throw UsageError{"count-tilings takes no plain arguments"};
+    const auto board = options.value("--board");
+    const auto set = options.value("--set");
+    if (!board || !set) throw UsageError{"count-tilings needs --board and --set"};
+    const auto [rows, columns] = parsePair(*board, 'x', "--board");
+    if (rows < 1 || columns < 1 || rows * static_cast<int64_t>(columns) > 4096) {
+        throw UsageError{"--board must have 1 to 4096 cells"};
+    }
+    const std::string orient = options.value("--orientations").value_or("all");
+    if (orient != "all" && orient != "translate") throw UsageError{"--orientations must be all or translate"};
+    TilingProblem problem;
+    problem.rows = rows;
+    problem.columns = columns;
+    problem.open.assign(static_cast<std::size_t>(rows * columns), true);
+    for (auto [it, end] = options.values.equal_range("--hole"); it != end; ++it) {
+        const auto [r, c] = parsePair(it->second, ',', "--hole");
+        if (r < 0 || c < 0 || r >= rows || c >= columns) throw UsageError{"hole " + it->second + " is off the board"};
+        problem.open[static_cast<std::size_t>(r * columns + c)] = false;
+    }
+    for (const auto& shape : pieceSet(*set)) problem.kinds.push_back({orientations(shape, orient == "all"), 1});
+    const TilingResult result = countTilings(problem);
+    out << result.tilings << "\n";
+    return 0;
+}
+
+template <typename T>
+std::string spread(std::vector<T> values) {
+    if (values.empty()) return "-";
+    std::sort(values.begin(), values.end());
+    return std::to_string(values.front()) + "/" + std::to_string(values[values.size() / 2]) + "/" +
+           std::to_string(values.back());
+}
+
+int stats(const Options& options, std::ostream& out) {
+    const fs::path folder = folderOption(options);
+    const FolderReport report = checkLevelFolder(folder, threadsOption(options));
+    out << "per size, min/median/max; difficulty = search rows proving the one tiling\n";
+    out << "size  good  movable    fixed      piece size  difficulty       movable by thirds  fixed by thirds\n";
+    for (int n = kMinBoardSize; n <= kMaxBoardSize; ++n) {
+        std::vector<int> movable, fixed, sizes;
+        std::vector<uint64_t> difficulty;
+        double movableThird[3] = {0, 0, 0}, fixedThird[3] = {0, 0, 0};
+        int inThird[3] = {0, 0, 0};
+        int good = 0;
+        for (const auto& level : report.levels) {
+            const auto name = parseLevelFileName(level.name);
+            if (!name || name->size != n || level.problem) continue;
+            ++good;
+            movable.push_back(static_cast<int>(level.game.pieces.size()));
+            fixed.push_back(static_cast<int>(level.game.fixedPieces.size()));
+            for (const auto* list : {&level.game.pieces, &level.game.fixedPieces}) {
+                for (const auto& piece : *list) sizes.push_back(static_cast<int>(piece.indexes.size()) + 1);
+            }
+            difficulty.push_back(level.difficulty);
+            const int third = std::min(2, (name->level - 1) * 3 / kLevelsPerSize);
+            movableThird[third] += static_cast<double>(level.game.pieces.size());
+            fixedThird[third] += static_cast<double>(level.game.fixedPieces.size());
+            ++inThird[third];
+        }
+        auto thirds = [&](const double* sums) {
+            std::string text;
+            for (int t = 0; t < 3; ++t) {
+                char buffer[16];
+                std::snprintf(buffer, sizeof buffer, "%5.1f", inThird[t] ? sums[t] / inThird[t] : 0.0);
+                text += buffer;
+            }
+            return text;
+        };
+        char line[256];
+        std::snprintf(line, sizeof line, "%-5d %-5d %-10s %-10s %-11s %-16s %-18s %s\n", n, good, spread(movable).c_str(),
+                      spread(fixed).c_str(), spread(sizes).c_str(), spread(difficulty).c_str(),
+                      thirds(movableThird).c_str(), thirds(fixedThird).c_str());
+        out << line;
+    }
+    const int bad = report.bad();
+    if (bad > 0) out << bad << " level files are bad (see verify)\n";
+    return bad == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int runLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        if (args.empty() || args[0] == "--help" || args[0] == "help") {
+            (args.empty() ? err : out) << kUsage;
+            return args.empty() ? 2 : 0;
+        }
+        const std::string& command = args[0];
+        if (command == "generate") {
+            return generate(parseOptions(args, 1, {"--out", "--size", "--level", "--seed", "--threads"}, {"--check"}),
+                            out, err);
+        }
+        if (command == "verify") return verify(parseOptions(args, 1, {"--threads"}, {}), out);
+        if (command == "solve") return solve(parseOptions(args, 1, {}, {}), out, err);
+        if (command == "count-tilings") {
+            return countTilingsCommand(parseOptions(args, 1, {"--board", "--hole", "--set", "--orientations"}, {}), out);
+        }
+        if (command == "stats") return stats(parseOptions(args, 1, {"--threads"}, {}), out);
+        throw UsageError{"unknown command " + command};
+    } catch (const UsageError& e) {
+        err << "plix-levels: " << e.message << "\n" << kUsage;
+        return 2;
+    } catch (const std::exception& e) {
+        err << "plix-levels: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace PlixLevels

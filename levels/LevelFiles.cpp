@@ -1,0 +1,128 @@
+#include "levels/LevelFiles.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include "levels/ExactCover.h"
+#include "levels/LevelCheck.h"
+#include "levels/Tiling.h"
+#include "levels/TrayLimits.h"
+
+namespace PlixLevels {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> readLevelFile(const fs::path& path, std::string& text) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return std::string("missing");
+    if (!fs::is_regular_file(path, ec)) return std::string("not a regular file");
+    const auto bytes = fs::file_size(path, ec);
+    if (ec) return "unreadable: " + ec.message();
+    if (bytes > kMaxLevelFileBytes) return "too large for a level file (" + std::to_string(bytes) + " bytes)";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string("unreadable");
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return std::string("unreadable");
+    text = buffer.str();
+    return std::nullopt;
+}
+
+namespace {
+
+LevelReport checkLevelFileOrThrow(const fs::path& path) {
+    LevelReport report;
+    report.name = path.filename().string();
+    const auto name = parseLevelFileName(report.name);
+    if (!name || name->size < kMinBoardSize || name->size > kMaxBoardSize || name->level < 1 ||
+        name->level > kLevelsPerSize) {
+        report.problem = "not a level file name";
+        return report;
+    }
+    std::string text;
+    if ((report.problem = readLevelFile(path, text))) return report;
+    if ((report.problem = parseLevelText(text, report.game))) return report;
+    const auto& game = report.game;
+    if ((report.problem = levelProblem(game, name->size))) return report;
+    if ((report.problem = trayProblem(game))) return report;
+    if ((report.problem = styleProblem(game))) return report;
+    if (game.level != name->level) {
+        report.problem = "level is " + std::to_string(game.level) + ", the file name says " + std::to_string(name->level);
+        return report;
+    }
+    SearchLimits limits;
+    limits.solutions = 2;
+    limits.nodes = kVerifyNodeLimit;
+    const TilingResult found = levelTilings(game, limits);
+    report.tilings = found.tilings;
+    report.difficulty = found.nodes;
+    if (found.nodeLimitHit) {
+        report.problem = "one tiling not proven within " + std::to_string(kVerifyNodeLimit) + " search rows";
+    } else if (found.tilings == 0) {
+        report.problem = "the movable pieces cannot cover the free cells";
+    } else if (found.tilings > 1) {
+        report.problem = "the movable pieces cover the free cells in more than one way";
+    }
+    return report;
+}
+
+}  // namespace
+
+LevelReport checkLevelFile(const fs::path& path) {
+    try {
+        return checkLevelFileOrThrow(path);
+    } catch (const std::exception& e) {
+        LevelReport report;
+        report.name = path.filename().string();
+        report.problem = std::string("could not be checked: ") + e.what();
+        return report;
+    }
+}
+
+int FolderReport::bad() const {
+    return static_cast<int>(std::count_if(levels.begin(), levels.end(), [](const LevelReport& r) { return r.problem.has_value(); }));
+}
+
+FolderReport checkLevelFolder(const fs::path& folder, int threads) {
+    std::vector<fs::path> paths;
+    std::set<std::string> expected;
+    for (int n = kMinBoardSize; n <= kMaxBoardSize; ++n) {
+        for (int k = 1; k <= kLevelsPerSize; ++k) {
+            expected.insert(levelFileName(n, k));
+            paths.push_back(folder / levelFileName(n, k));
+        }
+    }
+    std::error_code ec;
+    std::vector<std::string> strays;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!expected.count(name)) strays.push_back(name);
+    }
+    std::sort(strays.begin(), strays.end());
+    for (const auto& name : strays) paths.push_back(folder / name);
+
+    FolderReport report;
+    report.levels.resize(paths.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < paths.size();) report.levels[i] = checkLevelFile(paths[i]);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    if (ec) {
+        LevelReport unreadable;
+        unreadable.name = folder.string();
+        unreadable.problem = "folder unreadable: " + ec.message();
+        report.levels.insert(report.levels.begin(), unreadable);
+    }
+    return report;
+}
+
+}  // namespace PlixLevels

@@ -1,0 +1,44 @@
+#pragma once
+// Whole folders of level files: checking them all, and the figures per size.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/data/Game.h"
+
+namespace PlixLevels {
+
+// Search rows `verify` allows a uniqueness proof; ten times what the generator allows.
+inline constexpr uint64_t kVerifyNodeLimit = 300000;
+
+// Largest level file read; anything bigger is refused unread.
+inline constexpr std::uintmax_t kMaxLevelFileBytes = 1 << 20;
+
+// Reads a level file, refusing files too large to be one.
+std::optional<std::string> readLevelFile(const std::filesystem::path& path, std::string& text);
+
+struct LevelReport {
+    std::string name;                   // file name
+    std::optional<std::string> problem;  // nullopt: the level is good
+    PlixData::Game game;                 // as read, when it parsed
+    uint64_t tilings = 0;                // up to 2
+    uint64_t difficulty = 0;             // search rows of the uniqueness proof
+};
+
+// Every check of one level file: its name, the game's conditions, tray fit, our
+// generator's rules, its level number, and exactly one tiling.
+LevelReport checkLevelFile(const std::filesystem::path& path);
+
+struct FolderReport {
+    std::vector<LevelReport> levels;  // every expected level, then stray files, sorted by size and level
+    int bad() const;
+};
+
+// Checks the 1650 expected files of a folder (a missing one is bad) and any
+// other file in it (a stray file is bad too).
+FolderReport checkLevelFolder(const std::filesystem::path& folder, int threads);
+
+}  // namespace PlixLevels

@@ -1,0 +1,19 @@
+#pragma once
+// Writing level files: one piece per line, keys in field order, so that a diff
+// of two versions of a level reads piece by piece.
+
+#include <string>
+
+#include "game/data/Game.h"
+#include "levels/Shapes.h"
+
+namespace PlixLevels {
+
+std::string levelJsonText(const PlixData::Game& game);
+
+// A piece over board cells: the start unit is the topmost cell, leftmost in its
+// row; the further units follow row by row.
+PlixData::Piece makePiece(const Shape& boardCells, int columns, std::string name, PlixData::PlixColor color,
+                          bool fixed);
+
+}  // namespace PlixLevels
