@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <ctime>
+#include <limits>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -227,8 +228,10 @@ std::pair<fs::path, std::string> moveAside(const fs::path& file) {
     return {aside, std::string()};
 }
 
-// Binds a view as text; an empty view must still be an empty text, not NULL.
+// Binds a view as text; an empty view must still be an empty text, not NULL,
+// and a length that does not fit an int must not turn into "up to the NUL".
 int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    if (text.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return SQLITE_TOOBIG;
     return sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
                              SQLITE_STATIC);
 }
@@ -298,15 +301,16 @@ SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 void SqlitePreferenceStore::reportFailure(std::string_view action, std::string_view key, int code) {
     // The same failure (say, a full disk) would otherwise repeat on every set.
     if (!reportedFailures_.insert(code & 0xff).second) return;
-    log_.line("Preference store could not " + std::string(action) + " \"" + std::string(key) +
-              "\": " + sqlite3_errmsg(db_->db) + " (further failures of this kind are not logged)");
+    const char* why = sqlite3_errcode(db_->db) == code ? sqlite3_errmsg(db_->db) : sqlite3_errstr(code);
+    log_.line("Preference store could not " + std::string(action) + " \"" + std::string(key) + "\": " + why +
+              " (further failures of this kind are not logged)");
 }
 
 std::string SqlitePreferenceStore::getString(std::string_view key, std::string_view defaultValue) {
     sqlite3_stmt* statement = db_->getText;
     Reset reset(statement);
-    bindText(statement, 1, key);
-    int rc = sqlite3_step(statement);
+    int rc = bindText(statement, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         const int size = sqlite3_column_bytes(statement, 0);
@@ -320,17 +324,17 @@ std::string SqlitePreferenceStore::getString(std::string_view key, std::string_v
 void SqlitePreferenceStore::setString(std::string_view key, std::string_view value) {
     sqlite3_stmt* statement = db_->setText;
     Reset reset(statement);
-    bindText(statement, 1, key);
-    bindText(statement, 2, value);
-    const int rc = sqlite3_step(statement);
+    int rc = bindText(statement, 1, key);
+    if (rc == SQLITE_OK) rc = bindText(statement, 2, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) reportFailure("save", key, rc);
 }
 
 int64_t SqlitePreferenceStore::getInt(std::string_view key, int64_t defaultValue) {
     sqlite3_stmt* statement = db_->getInt;
     Reset reset(statement);
-    bindText(statement, 1, key);
-    const int rc = sqlite3_step(statement);
+    int rc = bindText(statement, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
         return sqlite3_column_int64(statement, 0);
     }
@@ -341,9 +345,9 @@ int64_t SqlitePreferenceStore::getInt(std::string_view key, int64_t defaultValue
 void SqlitePreferenceStore::setInt(std::string_view key, int64_t value) {
     sqlite3_stmt* statement = db_->setInt;
     Reset reset(statement);
-    bindText(statement, 1, key);
-    sqlite3_bind_int64(statement, 2, value);
-    const int rc = sqlite3_step(statement);
+    int rc = bindText(statement, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) reportFailure("save", key, rc);
 }
 
