@@ -294,11 +294,44 @@ std::vector<std::string> tilingPicture(const PlixData::Game& game, const std::ve
             name[static_cast<std::size_t>(c.row * game.column + c.column)] = piece.name;
         }
     }
-    std::vector<std::size_t> used(kindPieces.size(), 0);
+    // A placement takes the name of the piece of its shape that has these very
+    // cells as its solved place, else the next unused piece of its shape.
+    std::vector<std::vector<bool>> taken(kindPieces.size());
+    for (std::size_t k = 0; k < kindPieces.size(); ++k) taken[k].assign(kindPieces[k].size(), false);
+    std::vector<const PlacedPiece*> unnamed;
+    auto cellsOf = [&](int piece) {
+        std::vector<int> cells;
+        for (const auto& c : pieceCells(game.pieces[static_cast<std::size_t>(piece)], game.column)) {
+            cells.push_back(c.row * game.column + c.column);
+        }
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    };
+    auto paint = [&](const PlacedPiece& placed, int piece) {
+        for (int at : placed.cells) name[static_cast<std::size_t>(at)] = game.pieces[static_cast<std::size_t>(piece)].name;
+    };
     for (const auto& placed : tiling) {
         const auto kind = static_cast<std::size_t>(placed.kind);
-        const int piece = kindPieces[kind][used[kind]++ % kindPieces[kind].size()];
-        for (int at : placed.cells) name[static_cast<std::size_t>(at)] = game.pieces[static_cast<std::size_t>(piece)].name;
+        auto cells = placed.cells;
+        std::sort(cells.begin(), cells.end());
+        bool named = false;
+        for (std::size_t m = 0; m < kindPieces[kind].size() && !named; ++m) {
+            if (!taken[kind][m] && cellsOf(kindPieces[kind][m]) == cells) {
+                taken[kind][m] = named = true;
+                paint(placed, kindPieces[kind][m]);
+            }
+        }
+        if (!named) unnamed.push_back(&placed);
+    }
+    for (const PlacedPiece* placed : unnamed) {
+        const auto kind = static_cast<std::size_t>(placed->kind);
+        for (std::size_t m = 0; m < kindPieces[kind].size(); ++m) {
+            if (!taken[kind][m]) {
+                taken[kind][m] = true;
+                paint(*placed, kindPieces[kind][m]);
+                break;
+            }
+        }
     }
     std::size_t width = 1;
     for (const auto& n : name) width = std::max(width, n.size());
