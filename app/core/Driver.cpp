@@ -1,16 +1,56 @@
 #include "app/core/Driver.h"
 
 #include <iostream>
+#include <stdexcept>
 
 #include "app/core/GameApp.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Ui.h"
+#include "game/data/Manager.h"
+#include "game/scenes/Scenes.h"
+#include "game/screens/GameScene.h"
+#include "game/table/Board.h"
+#include "game/table/PieceCreator.h"
+#include "levels/LevelCheck.h"
 
 namespace plix {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-Driver::Driver(GameSession& session, engine::HeadlessPlatform& platform, std::ostream& out)
+namespace {
+
+// A command that names a missing or ill-typed field.
+struct CommandError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string textField(const json& c, const char* key) {
+    auto it = c.find(key);
+    if (it == c.end() || !it->is_string()) throw CommandError(std::string("needs a text \"") + key + "\"");
+    return it->get<std::string>();
+}
+
+float numberField(const json& c, const char* key) {
+    auto it = c.find(key);
+    if (it == c.end() || !it->is_number()) throw CommandError(std::string("needs a number \"") + key + "\"");
+    return it->get<float>();
+}
+
+ordered_json vec3(engine::Vec3 v) { return ordered_json::array({v.x, v.y, v.z}); }
+
+ordered_json failure(const std::string& error) { return {{"ok", false}, {"error", error}}; }
+
+}  // namespace
+
+Driver::Driver(GameSession& session, DriverPlatform& platform, std::ostream& out)
     : session_(session), platform_(platform), out_(out) {}
+
+Driver::Driver(GameSession& session, engine::HeadlessPlatform& platform, std::ostream& out)
+    : session_(session),
+      ownedPlatform_(std::make_unique<HeadlessDriverPlatform>(platform)),
+      platform_(*ownedPlatform_),
+      out_(out) {}
 
 int Driver::run(std::istream& in) {
     std::string line;
@@ -27,39 +67,180 @@ std::string Driver::handleLine(const std::string& line) {
     try {
         json command = json::parse(line);
         if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string()) {
-            reply = {{"ok", false}, {"error", "a command is an object with a \"cmd\" text"}};
+            reply = failure("a command is an object with a \"cmd\" text");
         } else {
             reply = handle(command);
         }
     } catch (const json::exception& e) {
-        reply = {{"ok", false}, {"error", std::string("malformed command: ") + e.what()}};
+        reply = failure(std::string("malformed command: ") + e.what());
     }
     return reply.dump();
 }
 
 ordered_json Driver::handle(const json& command) {
-    const std::string cmd = command["cmd"].get<std::string>();
+    const std::string cmd = command.value("cmd", "");
     engine::Engine& e = session_.engine();
-    if (cmd == "frames") {
-        int n = command.value("n", 1);
-        double dt = command.value("dt", 1.0 / 60.0);
-        if (n < 0 || n > 1000000 || !(dt > 0) || dt > 10) {
-            return {{"ok", false}, {"error", "frames needs 0 <= n <= 1000000 and 0 < dt <= 10"}};
+    try {
+        if (cmd == "frames") {
+            const json n = command.value("n", json(1));
+            const json dt = command.value("dt", json(1.0 / 60.0));
+            if (!n.is_number_integer() || !dt.is_number() || n.get<long long>() < 0 || n.get<long long>() > 1000000 ||
+                !(dt.get<double>() > 0) || dt.get<double>() > 10) {
+                return failure("frames needs an integer 0 <= n <= 1000000 and 0 < dt <= 10");
+            }
+            platform_.runFrames(n.get<int>(), dt.get<float>());
+            return {{"ok", true}};
         }
-        platform_.runFrames(n, static_cast<float>(dt));
-        return {{"ok", true}};
+        if (cmd == "pointer") {
+            platform_.pointerMove({numberField(command, "x"), numberField(command, "y")});
+            return {{"ok", true}};
+        }
+        if (cmd == "down") {
+            platform_.pointerDown();
+            return {{"ok", true}};
+        }
+        if (cmd == "up") {
+            platform_.pointerUp();
+            return {{"ok", true}};
+        }
+        if (cmd == "click") {
+            const std::string name = textField(command, "name");
+            engine::Button* button = engine::findButton(e, name);
+            if (!button) return failure("no active button named " + name);
+            if (!button->interactable) return failure("the button " + name + " does not take clicks");
+            button->click();
+            return {{"ok", true}};
+        }
+        if (cmd == "key") {
+            const std::string name = textField(command, "name");
+            const json down = command.value("down", json(true));
+            if (!down.is_boolean()) return failure("key needs \"down\": true or false");
+            platform_.key(name.c_str(), down.get<bool>());
+            return {{"ok", true}};
+        }
+        if (cmd == "platform") {
+            e.device().platform = textField(command, "name");
+            return {{"ok", true}, {"platform", e.device().platform}};
+        }
+        if (cmd == "open_level") return openLevel(textField(command, "file"));
+        if (cmd == "state") return state();
+        if (cmd == "world_to_screen" || cmd == "screen_to_world") {
+            engine::Camera* camera = e.mainCamera();
+            if (!camera) return failure("the scene has no camera");
+            if (cmd == "world_to_screen") {
+                const engine::Vec3 w{numberField(command, "x"), numberField(command, "y"),
+                                     command.contains("z") ? numberField(command, "z") : 0};
+                const engine::Vec3 s = camera->worldToScreen(w, e.screen());
+                return {{"ok", true}, {"x", s.x}, {"y", s.y}, {"z", s.z}};
+            }
+            const engine::Vec3 w = camera->screenToWorld({numberField(command, "x"), numberField(command, "y")}, e.screen());
+            return {{"ok", true}, {"x", w.x}, {"y", w.y}, {"z", w.z}};
+        }
+        if (cmd == "pref") {
+            const std::string key = textField(command, "key");
+            return {{"ok", true}, {"text", session_.store().getString(key, "")}, {"int", session_.store().getInt(key, 0)}};
+        }
+    } catch (const CommandError& error) {
+        return failure(cmd + " " + error.what());
     }
-    if (cmd == "pref") {
-        std::string key = command.value("key", "");
-        return {{"ok", true}, {"text", session_.store().getString(key, "")}, {"int", session_.store().getInt(key, 0)}};
+    return failure("unknown command " + cmd);
+}
+
+// What the level selection screen does for an unlocked level, without its wait.
+ordered_json Driver::openLevel(const std::string& file) {
+    auto name = PlixLevels::parseLevelFileName(file);
+    if (!name) return failure("open_level: " + file + " is not a level file name");
+    PlixData::Manager& m = PlixData::Manager::Instance();
+    PlixData::PlixLevelType* type = nullptr;
+    for (auto& t : m.levelTypes.levelTypes) {
+        if (t.rowCount == name->size && t.columnCount == name->size) type = &t;
     }
-    if (cmd == "state") {
-        ordered_json s{{"ok", true}, {"scene", e.scene() ? e.scene()->name() : ""}};
-        s["sounds"] = e.takePlayedSounds();
-        s["log"] = e.log().takeNew();
-        return s;
+    if (!type) return failure("open_level: the catalogue has no " + std::to_string(name->size) + "x" +
+                              std::to_string(name->size) + " levels");
+    m.setCurrentLevelType(*type);
+    auto level = m.levelAt(name->level);
+    if (!level) return failure("open_level: the catalogue has no level " + file);
+    if (!level->unlocked) return failure("open_level: " + file + " is locked");
+    if (!m.readGame(level->fileName)) return failure("open_level: " + file + " does not open (see the log)");
+    m.currentLevel = level;
+    session_.engine().loadSceneNow(game::kPuzzleScene);
+    return {{"ok", true}, {"scene", session_.engine().scene() ? session_.engine().scene()->name() : ""}};
+}
+
+ordered_json Driver::state() {
+    engine::Engine& e = session_.engine();
+    engine::Scene* scene = e.scene();
+    engine::Camera* camera = e.mainCamera();
+    PlixData::Manager& m = PlixData::Manager::Instance();
+    auto toScreen = [&](engine::Vec3 w) {
+        engine::Vec3 s = camera ? camera->worldToScreen(w, e.screen()) : engine::Vec3{};
+        return ordered_json::array({s.x, s.y});
+    };
+
+    ordered_json s{{"ok", true}, {"scene", scene ? scene->name() : ""}};
+    s["fileName"] = m.fileName;
+    s["levelNumber"] = m.currentLevel ? json(m.currentLevel->level) : json(nullptr);
+    s["hintCount"] = m.userStatistics.hintCount;
+
+    auto* creator = scene ? scene->findBehaviour<PlixTable::PieceCreator>() : nullptr;
+    if (creator && creator->table()) {
+        ordered_json cells = ordered_json::array();
+        for (const auto& c : creator->table()->boardUnits) {
+            cells.push_back({{"index", c.index}, {"x", c.rect.x}, {"y", c.rect.y}, {"covered", c.fff},
+                             {"row", c.x}, {"column", c.y}});
+        }
+        s["cells"] = std::move(cells);
+        ordered_json pieces = ordered_json::array();
+        const auto& hinted = creator->hintPieces();
+        for (const PlixTable::PieceGameObject* p : creator->piecesInLevelOrder()) {
+            const bool byHint = std::find(hinted.begin(), hinted.end(), p) != hinted.end();
+            ordered_json j{{"name", p->piece.name},
+                           {"currentStartIndex", p->currentStartIndex},
+                           {"scaled", p->scaled},
+                           {"shown", p->gameObject->activeInHierarchy()},
+                           {"hintShown", p->hintObject && p->hintObject->gameObject->activeInHierarchy()},
+                           {"position", vec3(p->gameObject->position())},
+                           {"targetPosition", vec3(p->targetPosition)},
+                           {"firstPosition", vec3(p->firstPosition)},
+                           {"handle", p->touchHandleGameObject ? toScreen(p->touchHandleGameObject->position())
+                                                               : ordered_json(nullptr)},
+                           {"handleShown", p->touchHandleGameObject && p->touchHandleGameObject->activeInHierarchy()},
+                           {"solvedIndex", p->piece.startIndex},
+                           {"placedByHint", byHint},
+                           {"horizontalUnitCount", p->horizontalUnitCount},
+                           {"verticalUnitCount", p->verticalUnitCount}};
+            pieces.push_back(std::move(j));
+        }
+        s["pieces"] = std::move(pieces);
+        s["unitSize"] = ordered_json::array({creator->unitSize().x, creator->unitSize().y});
+        s["historyLength"] = creator->steps().size();
+        s["tableEnded"] = creator->gameEnded();
     }
-    return {{"ok", false}, {"error", "unknown command " + cmd}};
+    if (auto* screen = scene ? scene->findBehaviour<PlixScreens::GameScene>() : nullptr) {
+        s["screenEnded"] = screen->ended();
+        if (auto* panel = scene->find("endGamePanel")) s["endPanelShown"] = panel->activeInHierarchy();
+        else s["endPanelShown"] = false;
+    }
+
+    ordered_json labels = ordered_json::object();
+    ordered_json buttons = ordered_json::object();
+    if (scene) {
+        for (engine::SceneObject* o : scene->objects()) {
+            if (auto* l = o->get<engine::Label>(); l && !labels.contains(o->name())) labels[o->name()] = l->text();
+            auto* b = o->get<engine::Button>();
+            auto* r = o->get<engine::UiRect>();
+            if (b && r && o->activeInHierarchy() && !buttons.contains(o->name())) {
+                engine::Rect c = r->canvasRect();
+                engine::Vec2 centre = e.screen().canvasToScreen({c.x + c.width / 2, c.y + c.height / 2});
+                buttons[o->name()] = ordered_json::array({centre.x, centre.y});
+            }
+        }
+    }
+    s["labels"] = std::move(labels);
+    s["buttons"] = std::move(buttons);
+    s["sounds"] = e.takePlayedSounds();
+    s["log"] = e.log().takeNew();
+    return s;
 }
 
 }  // namespace plix

@@ -1,32 +1,71 @@
 #pragma once
 // The automation driver: one JSON command per line in, one JSON reply per
 // line out, running the real game. End of input ends the program (status 0).
+// The commands are described, with an example session, in docs/automation.md.
 
+#include <chrono>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Math.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace plix {
 
 class GameSession;
 
+// What the driver needs of a platform: frames of a given length, the pointer
+// and the keys. The headless platform and the window both provide it.
+class DriverPlatform {
+public:
+    virtual ~DriverPlatform() = default;
+    virtual void runFrames(int count, float dt) = 0;
+    // Screen pixels, origin top left; a press or release takes effect in the next frame.
+    virtual void pointerMove(engine::Vec2 screen) = 0;
+    virtual void pointerDown() = 0;
+    virtual void pointerUp() = 0;
+    virtual void key(const char* name, bool down) = 0;
+    // The platform's UTC clock as the game sees it.
+    virtual std::chrono::system_clock::time_point now() const = 0;
+};
+
+// The headless platform seen through that interface.
+class HeadlessDriverPlatform : public DriverPlatform {
+public:
+    explicit HeadlessDriverPlatform(engine::HeadlessPlatform& platform) : platform_(platform) {}
+    void runFrames(int count, float dt) override { platform_.runFrames(count, dt); }
+    void pointerMove(engine::Vec2 screen) override { platform_.pointerMove(screen); }
+    void pointerDown() override { platform_.pointerDown(); }
+    void pointerUp() override { platform_.pointerUp(); }
+    void key(const char* name, bool down) override { platform_.key(name, down); }
+    std::chrono::system_clock::time_point now() const override { return platform_.now(); }
+
+private:
+    engine::HeadlessPlatform& platform_;
+};
+
 class Driver {
 public:
+    Driver(GameSession& session, DriverPlatform& platform, std::ostream& out);
     Driver(GameSession& session, engine::HeadlessPlatform& platform, std::ostream& out);
 
     // Reads commands until the input ends or the game quits; returns the exit status.
     int run(std::istream& in);
     // One command line in, one reply out (without the line break).
     std::string handleLine(const std::string& line);
-
-private:
+    // The same for a parsed command.
     nlohmann::ordered_json handle(const nlohmann::json& command);
 
+private:
+    nlohmann::ordered_json state();
+    nlohmann::ordered_json openLevel(const std::string& file);
+
     GameSession& session_;
-    engine::HeadlessPlatform& platform_;
+    std::unique_ptr<DriverPlatform> ownedPlatform_;
+    DriverPlatform& platform_;
     std::ostream& out_;
 };
 

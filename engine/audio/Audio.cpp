@@ -17,7 +17,8 @@ std::vector<std::string> RecordingAudioOutput::takePlayed() {
 
 void AudioSource::playOneShot(const AudioClip* clip) {
     if (!clip) return;
-    engine().audio().playOneShot(*clip, volume);
+    // Through the engine, so that the automation driver hears of it too.
+    engine().playSound(*clip, volume);
 }
 
 }  // namespace engine

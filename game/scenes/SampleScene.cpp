@@ -1,0 +1,225 @@
+#include "game/scenes/SampleScene.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/physics/HitVolume.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Ui.h"
+#include "game/data/Manager.h"
+#include "game/screens/GameScene.h"
+#include "game/table/Board.h"
+#include "game/table/PieceCreator.h"
+#include "levels/TrayLimits.h"
+
+namespace game {
+
+using engine::Color;
+using engine::Rect;
+using engine::Renderer;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// Draw order on the puzzle plane: the tiles lie nearer than the board's own
+// plane, yet the pieces on the board must show over them.
+constexpr int kDrawTray = 0;
+constexpr int kDrawBoard = 0;
+constexpr int kDrawCell = 1;
+constexpr int kDrawFixed = 2;
+constexpr int kDrawPiece = 3;
+
+constexpr float kBoardZ = 0;
+constexpr float kTrayZ = 1;  // behind the pieces that wait on it
+constexpr float kOriginZ = 0;
+constexpr float kCameraZ = -100;
+// Deep enough for the handles, which lie 5 units behind the tray's pieces.
+constexpr float kUnitHitDepth = 1;
+constexpr float kHandleHitDepth = 10;
+
+constexpr int kUiLayer = 0;
+constexpr int kEndPanelLayer = 10;
+
+std::shared_ptr<engine::Material> material(const char* look, Color color) {
+    auto m = std::make_shared<engine::Material>();
+    m->look = look;
+    m->setColor("_Color", color);
+    return m;
+}
+
+SceneObject& uiObject(engine::Scene& scene, std::string name, Rect rect, SceneObject* parent = nullptr,
+                      int layer = kUiLayer) {
+    SceneObject& o = scene.create(std::move(name), parent);
+    auto& r = o.add<engine::UiRect>(rect);
+    r.layer = layer;
+    return o;
+}
+
+engine::Label& label(SceneObject& o, float fontSize, Color color = {1, 1, 1, 1}) {
+    auto& l = o.add<engine::Label>();
+    l.fontSize = fontSize;
+    l.color = color;
+    return l;
+}
+
+engine::Button& button(engine::Scene& scene, std::string name, Rect rect, Color color, const char* picture,
+                       SceneObject* parent = nullptr, int layer = kUiLayer) {
+    SceneObject& o = uiObject(scene, std::move(name), rect, parent, layer);
+    auto& img = o.add<engine::Image>();
+    img.color = color;
+    img.picture = picture;
+    img.cornerRadius = 24;
+    return o.add<engine::Button>();
+}
+
+// A label filling its button, for captions that the screen fills in.
+engine::Label& caption(engine::Scene& scene, std::string name, engine::Button& owner, float fontSize, int layer) {
+    Rect r = owner.object().get<engine::UiRect>()->rect;
+    SceneObject& o = uiObject(scene, std::move(name), {0, 0, r.width, r.height}, &owner.object(), layer);
+    return label(o, fontSize);
+}
+
+int levelColumns(const PlixData::Manager& m) { return m.game ? m.game->column : PlixLevels::kMinBoardSize; }
+int levelRows(const PlixData::Manager& m) { return m.game ? m.game->row : PlixLevels::kMinBoardSize; }
+
+}  // namespace
+
+Vec2 trayUnitSize(const PuzzleLayout& layout, int columns, int rows) {
+    const int a = columns / 2 + 1;
+    const float sx = layout.tray.width / (7.0f * static_cast<float>(a));
+    const float cellW = layout.board.width / static_cast<float>(columns > 0 ? columns : 1);
+    const float cellH = layout.board.height / static_cast<float>(rows > 0 ? rows : 1);
+    return {sx, sx * (cellH / cellW)};
+}
+
+Vec3 trayOrigin(const PuzzleLayout& layout, int columns, int rows) {
+    const Vec2 s = trayUnitSize(layout, columns, rows);
+    const float p = static_cast<float>(PlixLevels::piecesPerTrayRow(columns));
+    const float R = static_cast<float>(PlixLevels::maxTrayRows(columns));
+    const Vec3 centre = canvasToWorld(layout.tray.x + layout.tray.width / 2, layout.tray.y + layout.tray.height / 2);
+    // Slot k of a row has its centre 6k + 9 units left of the origin; the
+    // rows' band reaches 2.5 units above the first row's centre line (its
+    // handles) and 4.5 below the last one's (a piece five units tall).
+    return {centre.x + (3 * p + 6) * s.x, centre.y + (3 * R - 2) * s.y, kOriginZ};
+}
+
+void buildSampleScene(engine::Scene& scene) { buildSampleScene(scene, PuzzleLayout{}); }
+
+void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
+    const PlixData::Manager& manager = PlixData::Manager::Instance();
+
+    // Templates.
+    SceneObject& cellTemplate = scene.createTemplate("boardUnitGameObject");
+    cellTemplate.add<Renderer>(Renderer::Shape::PlaneXZ, material("cell", {1, 1, 1, 1})).drawOrder = kDrawCell;
+
+    SceneObject& unitTemplate = scene.createTemplate("pieceUnit");
+    unitTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("piece", {1, 1, 1, 1})).drawOrder = kDrawPiece;
+    unitTemplate.add<engine::BoxHitVolume>().size = {1, 1, kUnitHitDepth};
+
+    SceneObject& fixedTemplate = scene.createTemplate("fixedPieceUnit");
+    fixedTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("fixed", {0.42f, 0.45f, 0.5f, 1})).drawOrder =
+        kDrawFixed;
+    fixedTemplate.add<engine::BoxHitVolume>().size = {1, 1, kUnitHitDepth};
+
+    SceneObject& handleTemplate = scene.createTemplate("touchHandleGameObjectt");
+    auto& handleLook = handleTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("handle", {1, 1, 1, 0}));
+    handleLook.visible = false;  // a touch area, not a picture
+    handleTemplate.add<engine::BoxHitVolume>().size = {1, 1, kHandleHitDepth};
+
+    // The board, carrying the puzzle table and its audio source.
+    SceneObject& board = scene.create("gameBoard");
+    const Rect& b = layout.board;
+    board.setPosition(canvasToWorld(b.x + b.width / 2, b.y + b.height / 2, kBoardZ));
+    board.setRotation({-90, 0, 0});  // the floor tile stands up, facing the camera
+    board.setLocalScale({b.width, 1, b.height});
+    board.add<Renderer>(Renderer::Shape::PlaneXZ, material("board", {0.1f, 0.12f, 0.15f, 1})).drawOrder = kDrawBoard;
+    board.add<engine::AudioSource>();
+    auto& boardBehaviour = board.add<PlixTable::Board>();
+    boardBehaviour.boardUnitGameObject = &cellTemplate;
+    auto& creator = board.add<PlixTable::PieceCreator>();
+
+    // The tray and the origin its rows start from.
+    SceneObject& tray = scene.create("piecesBoardGameObject");
+    const Rect& t = layout.tray;
+    tray.setPosition(canvasToWorld(t.x + t.width / 2, t.y + t.height / 2, kTrayZ));
+    tray.setLocalScale({t.width, t.height, 1});
+    tray.add<Renderer>(Renderer::Shape::QuadXY, material("tray", {0.16f, 0.18f, 0.22f, 1})).drawOrder = kDrawTray;
+
+    SceneObject& origin = scene.create("CreateOrigin");
+    origin.setPosition(layout.origin ? *layout.origin : trayOrigin(layout, levelColumns(manager), levelRows(manager)));
+
+    // The camera, carrying the game screen.
+    SceneObject& cameraObject = scene.create("mainCamera");
+    cameraObject.setPosition({engine::Screen::kReferenceWidth / 2, -engine::Screen::kReferenceHeight / 2, kCameraZ});
+    cameraObject.add<engine::Camera>().orthographicSize = engine::Screen::kReferenceHeight / 2;
+    auto& screen = cameraObject.add<PlixScreens::GameScene>();
+
+    creator.pieceUnit = &unitTemplate;
+    creator.fixedPieceUnit = &fixedTemplate;
+    creator.createOrigin = &origin;
+    creator.piecesBoardGameObject = &tray;
+    creator.touchHandleGameObjectt = &handleTemplate;
+    creator.mainCamera = &cameraObject;
+    creator.levelEndSound = {"levelEndSound"};
+    creator.pieceSound = {"pieceSound"};
+    creator.piecesResetSound = {"piecesResetSound"};
+    creator.stepBackSound = {"stepBackSound"};
+    creator.pieceFalseLocate = {"pieceFalseLocate"};
+    creator.hintSound = {"hintSound"};
+
+    // Title bar: back, title, hint counter.
+    const Color barColor{0.08f, 0.09f, 0.11f, 1};
+    const Color accent{0.98f, 0.71f, 0.2f, 1};
+    SceneObject& bar = uiObject(scene, "titleBar", layout.titleBar);
+    bar.add<engine::Image>().color = barColor;
+    const Rect& tb = layout.titleBar;
+    screen.backButton = &button(scene, "backButton", {20, 20, tb.height - 40, tb.height - 40}, {1, 1, 1, 0.12f},
+                                "back", &bar);
+    SceneObject& title = uiObject(scene, "titleText", {tb.height, 0, tb.width - 2 * tb.height, tb.height}, &bar);
+    screen.titleText = &label(title, 64);
+    screen.titleText->bold = true;
+    SceneObject& counter = uiObject(scene, "hintCounText", {tb.width - tb.height, 20, tb.height - 40, tb.height - 40},
+                                    &bar);
+    counter.add<engine::Image>().color = accent;
+    counter.get<engine::Image>()->cornerRadius = (tb.height - 40) / 2;
+    screen.hintCounText = &label(counter, 52, barColor);
+    counter.add<engine::Animator>();
+
+    // The buttons under the tray.
+    const Rect& br = layout.buttons;
+    const float gap = 24;
+    const float bw = (br.width - 5 * gap) / 4;
+    auto slot = [&](int i) { return Rect{br.x + gap + static_cast<float>(i) * (bw + gap), br.y, bw, br.height}; };
+    const Color buttonColor{0.22f, 0.25f, 0.31f, 1};
+    screen.useHintButton = &button(scene, "useHintButton", slot(0), accent, "hint");
+    screen.stepBackButton = &button(scene, "stepBackButton", slot(1), buttonColor, "undo");
+    screen.resetButton = &button(scene, "resetButton", slot(2), buttonColor, "reset");
+    screen.gainButton = &button(scene, "gainButton", slot(3), {0.3f, 0.69f, 0.31f, 1}, "");
+    screen.getHintButtonText = &caption(scene, "getHintButtonText", *screen.gainButton, 34, kUiLayer);
+
+    // The end panel over everything; hidden by the screen at start.
+    SceneObject& panel = uiObject(scene, "endGamePanel", {0, 0, engine::Screen::kReferenceWidth,
+                                                          engine::Screen::kReferenceHeight},
+                                  nullptr, kEndPanelLayer);
+    auto& shade = panel.add<engine::Image>();
+    shade.color = {0, 0, 0, 0.6f};
+    shade.blocksPointer = true;
+    SceneObject& card = uiObject(scene, "endGameCard", {140, 620, 800, 620}, &panel, kEndPanelLayer);
+    card.add<engine::Image>().color = {0.13f, 0.15f, 0.19f, 1};
+    card.get<engine::Image>()->cornerRadius = 40;
+    SceneObject& done = uiObject(scene, "nextLevelText", {0, 60, 800, 140}, &card, kEndPanelLayer);
+    screen.nextLevelText = &label(done, 72, accent);
+    screen.nextLevelText->bold = true;
+    screen.nextLevelButton = &button(scene, "nextLevelButton", {100, 260, 600, 150}, accent, "", &card, kEndPanelLayer);
+    screen.nextLevelButtonText = &caption(scene, "nextLevelButtonText", *screen.nextLevelButton, 56, kEndPanelLayer);
+    screen.closeButton = &button(scene, "closeButton", {325, 450, 150, 120}, {1, 1, 1, 0.12f}, "close", &card,
+                                 kEndPanelLayer);
+    screen.endGamePanel = &panel;
+    screen.gameBoard = &board;
+}
+
+}  // namespace game

@@ -1,0 +1,96 @@
+#include "game/screens/GameScene.h"
+
+#include "engine/Engine.h"
+#include "game/data/Manager.h"
+#include "game/scenes/Scenes.h"
+#include "game/table/PieceCreator.h"
+
+namespace PlixScreens {
+
+namespace {
+
+void listen(engine::Button* button, std::function<void()> handler) {
+    if (button) button->addListener(std::move(handler));
+}
+
+}  // namespace
+
+void GameScene::start() {
+    // The table is built in the board's start step, which may already have
+    // found the level solved (saved progress that completes it); the panel
+    // then stays up, or the player would face a board that takes no input.
+    if (endGamePanel && !isGameEnded) endGamePanel->setActive(false);
+    pieceCreator = gameBoard ? gameBoard->get<PlixTable::PieceCreator>() : nullptr;
+    showHintCount();
+
+    listen(closeButton, [this] { startRoutine(loadScene(game::kLevelSelectScene)); });
+    listen(backButton, [this] { startRoutine(loadScene(game::kLevelSelectScene)); });
+    listen(useHintButton, [this] { onUseHint(); });
+    listen(resetButton, [this] { onReset(); });
+    listen(stepBackButton, [this] { onStepBack(); });
+    listen(nextLevelButton, [this] { onNextLevel(); });
+    // gainButton's handler (the rewarded advertisement) is attached here, last.
+
+    PlixData::Manager& manager = PlixData::Manager::Instance();
+    if (titleText) {
+        const int level = manager.currentLevel ? manager.currentLevel->level : 0;
+        titleText->setText(manager.plixStrings.level + " " + std::to_string(level));
+    }
+
+    // The advertisement requests (rewarded, banner, interstitial) come here.
+
+    setupLangs();
+}
+
+void GameScene::fixedUpdate() {
+    engine::Engine& e = engine();
+    if (e.device().platform == "Android" && e.input().keyHeld("Escape")) e.loadScene(game::kLevelSelectScene);
+}
+
+void GameScene::endLevel() {
+    // An interstitial advertisement, when one has loaded, is shown first.
+    PlixData::Manager::Instance().levelEnded();
+    isGameEnded = true;
+    if (endGamePanel) endGamePanel->setActive(true);
+}
+
+engine::Routine GameScene::loadScene(std::string sceneName) {
+    co_await engine::waitSeconds(kSceneLoadDelaySeconds);
+    engine().loadScene(sceneName);
+}
+
+void GameScene::setupLangs() {
+    const PlixData::PlixStrings& strings = PlixData::Manager::Instance().plixStrings;
+    if (nextLevelText) nextLevelText->setText(strings.level_complated);
+    if (getHintButtonText) getHintButtonText->setText(strings.get_free_hint);
+    if (nextLevelButtonText) nextLevelButtonText->setText(strings.next_level);
+}
+
+void GameScene::showHintCount() {
+    if (hintCounText) hintCounText->setText(std::to_string(PlixData::Manager::Instance().userStatistics.hintCount));
+}
+
+void GameScene::onUseHint() {
+    PlixData::Manager& manager = PlixData::Manager::Instance();
+    if (isGameEnded || manager.userStatistics.hintCount <= 0) return;
+    manager.userStatistics.hintCount -= 1;
+    manager.saveUserStatistics();
+    showHintCount();
+    if (pieceCreator) pieceCreator->useHint();
+}
+
+void GameScene::onReset() {
+    if (isGameEnded) return;
+    if (pieceCreator) pieceCreator->resetPieceses();
+}
+
+void GameScene::onStepBack() {
+    if (isGameEnded) return;
+    if (pieceCreator) pieceCreator->stepBack();
+}
+
+void GameScene::onNextLevel() {
+    if (PlixData::Manager::Instance().nextLevel()) startRoutine(loadScene(game::kPuzzleScene));
+}
+
+}  // namespace PlixScreens

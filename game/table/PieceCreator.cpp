@@ -1,0 +1,209 @@
+#include "game/table/PieceCreator.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/physics/HitVolume.h"
+#include "engine/render/Renderer.h"
+#include "game/data/Manager.h"
+#include "game/screens/GameScene.h"
+#include "game/table/Board.h"
+
+namespace PlixTable {
+
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kSlotUnits = 6;       // a tray slot is 6 x 6 tray units
+constexpr float kHandleUnits = 5;     // the touch handle covers 5 x 5 of them
+constexpr float kHandleDepth = 5;     // handles lie behind the pieces in the tray
+constexpr float kTrayUnitsPerHalfColumn = 7;
+
+}  // namespace
+
+void PieceCreator::start() { startStep(); }
+
+// The board may call createPieces before the engine has started this
+// behaviour, so both run the same step.
+void PieceCreator::startStep() {
+    piecesMoveAvaible = true;
+    audioSource = object().get<engine::AudioSource>();
+    game = PlixData::Manager::Instance().game;
+    createOrigin = scene().find("CreateOrigin");
+    board = object().get<Board>();
+    gameScene = mainCamera ? mainCamera->get<PlixScreens::GameScene>() : nullptr;
+}
+
+void PieceCreator::setSize(SceneObject& target, float width, float height) const {
+    auto* renderer = target.get<engine::Renderer>();
+    if (!renderer) return;
+    Vec3 s = renderer->bounds().size();
+    Vec3 scale = target.localScale();
+    if (s.x != 0) scale.x *= width / s.x;
+    if (s.y != 0) scale.y *= height / s.y;
+    target.setLocalScale(scale);
+}
+
+void PieceCreator::selectScale(PieceGameObject& pieceGameObject, bool selected) const {
+    const Vec2 factor = PlixData::Manager::Instance().pieceSelectScale;
+    Vec3 scale = pieceGameObject.gameObject->localScale();
+    if (selected && !pieceGameObject.scaled) {
+        pieceGameObject.scaled = true;
+        scale.x *= factor.x;
+        scale.y *= factor.y;
+    } else if (!selected && pieceGameObject.scaled) {
+        pieceGameObject.scaled = false;
+        scale.x /= factor.x;
+        scale.y /= factor.y;
+    }
+    pieceGameObject.gameObject->setLocalScale(scale);
+}
+
+// The further units of a piece, made around its start unit as it stands now
+// and then hung under it, numbered on from `pieceUnits`.
+PieceGameObject& PieceCreator::buildUnits(PieceGameObject& record, SceneObject& unitTemplate, const Vec2& s,
+                                          bool colour, int firstNumber) {
+    SceneObject& startUnit = *record.gameObject;
+    const Vec3 L = startUnit.position();
+    const PlixData::PlixColor& pc = record.piece.color;
+    const engine::Color c{pc.r / 255.0f, pc.g / 255.0f, pc.b / 255.0f, 1};
+    int n = firstNumber;
+    for (const auto& o : record.piece.indexesOffset) {
+        SceneObject& unit = scene().instantiate(unitTemplate);
+        unit.setName(std::to_string(n++) + "_" + record.piece.name);
+        if (colour) {
+            if (auto* r = unit.get<engine::Renderer>()) r->material().setColor("_Color", c);
+        }
+        setSize(unit, s.x, s.y);
+        unit.setPosition({L.x - s.x * static_cast<float>(o.y), L.y + s.y * static_cast<float>(o.x), L.z});
+        unit.setParent(&startUnit, true);
+        record.pieceUnits.push_back(&unit);
+    }
+    return record;
+}
+
+void PieceCreator::createPieces(Vec3 unitSize) {
+    startStep();
+    pieceGameObjects.clear();
+    _unitSize = unitSize;
+    if (!game || !board || !pieceUnit || !fixedPieceUnit || !touchHandleGameObjectt) {
+        log("The puzzle table is missing its level or its templates");
+        return;
+    }
+
+    // Tray unit size: the tray's width holds 7 units per half column of the board.
+    Vec3 T = piecesBoardGameObject && piecesBoardGameObject->get<engine::Renderer>()
+                 ? piecesBoardGameObject->get<engine::Renderer>()->bounds().size()
+                 : Vec3{};
+    const int a = game->column / 2 + 1;
+    const float m = T.x / (kTrayUnitsPerHalfColumn * static_cast<float>(a));
+    const Vec2 s{m, unitSize.x != 0 ? m * (unitSize.y / unitSize.x) : m};
+    PlixData::Manager::Instance().pieceSelectScale = {s.x != 0 ? unitSize.x / s.x : 1, s.y != 0 ? unitSize.y / s.y : 1};
+
+    // Movable pieces, in rows of p slots going left and down from the origin.
+    const Vec3 O = createOrigin ? createOrigin->position() : object().position();
+    const int p = std::max(1, static_cast<int>(static_cast<double>(game->column) / 1.5));
+    float slotOffset = 0;
+    float rowOffset = 0;
+    for (size_t i = 0; i < game->pieces.size(); ++i) {
+        const PlixData::Piece& piece = game->pieces[i];
+        const PlixData::PlixColor& pc = piece.color;
+        const engine::Color c{pc.r / 255.0f, pc.g / 255.0f, pc.b / 255.0f, 1};
+
+        SceneObject& startUnit = scene().instantiate(*pieceUnit);
+        PieceGameObject& record = movableRecords_.emplace_back(&startUnit, piece);
+        if (auto* r = startUnit.get<engine::Renderer>()) r->material().setColor("_Color", c);
+        setSize(startUnit, s.x, s.y);
+
+        int maxOffsetY = 0;
+        int maxOffsetX = 0;
+        for (const auto& o : piece.indexesOffset) {
+            maxOffsetY = std::max(maxOffsetY, o.x);
+            maxOffsetX = std::max(maxOffsetX, -o.y);
+        }
+        slotOffset += kSlotUnits * s.x;
+        const float mx = static_cast<float>(maxOffsetX);
+        startUnit.setPosition({O.x - slotOffset - mx * s.x - (kSlotUnits * s.x - mx * s.x) * 0.5f,
+                               O.y + rowOffset - static_cast<float>(maxOffsetY) * s.y, O.z});
+        record.firstPosition = startUnit.position();
+        record.targetPosition = record.firstPosition;
+
+        SceneObject& handle = scene().instantiate(*touchHandleGameObjectt);
+        handle.setName(piece.name);
+        handle.setPosition({O.x - slotOffset - (kSlotUnits / 2) * s.x, O.y + rowOffset, O.z + kHandleDepth});
+        if (auto* box = handle.get<engine::BoxHitVolume>()) {
+            box->size = {kHandleUnits * s.x, kHandleUnits * s.y, box->size.z};
+        }
+        record.touchHandleGameObject = &handle;
+
+        if ((static_cast<int>(i) + 1) % p == 0) {
+            slotOffset = 0;
+            rowOffset -= kSlotUnits * s.y;
+        }
+
+        startUnit.setName("start" + piece.name);
+        record.pieceUnits.push_back(&startUnit);
+        buildUnits(record, *pieceUnit, s, true, static_cast<int>(record.pieceUnits.size()));
+        pieceGameObjects.push_back(&record);
+    }
+
+    // Fixed pieces: board size, on their cells, which they cover from the start.
+    const Vec3 P = object().position();
+    auto cellAt = [this](int32_t index) -> BoardUnit* {
+        if (index < 0 || index >= static_cast<int32_t>(board->boardUnits.size())) return nullptr;
+        return &board->boardUnits[static_cast<size_t>(index)];
+    };
+    for (const PlixData::Piece& f : game->fixedPieces) {
+        SceneObject& startUnit = scene().instantiate(*fixedPieceUnit);
+        PieceGameObject& record = fixedRecords_.emplace_back(&startUnit, f);
+        setSize(startUnit, s.x, s.y);
+        startUnit.setPosition(P);
+        record.firstPosition = P;
+        startUnit.setName("start" + f.name);
+        record.pieceUnits.push_back(&startUnit);
+        buildUnits(record, *fixedPieceUnit, s, false, 1);
+        selectScale(record, true);
+        if (BoardUnit* cell = cellAt(f.startIndex)) startUnit.setPosition({cell->rect.x, cell->rect.y, P.z});
+        if (BoardUnit* cell = cellAt(f.startIndex)) cell->fff = true;
+        for (int32_t k : f.indexes) {
+            if (BoardUnit* cell = cellAt(k)) cell->fff = true;
+        }
+    }
+
+    // Hidden hint copies at every movable piece's solved place.
+    for (size_t i = 0; i < game->pieces.size(); ++i) {
+        const PlixData::Piece& piece = game->pieces[i];
+        SceneObject& startUnit = scene().instantiate(*fixedPieceUnit);
+        PieceGameObject& record = hintRecords_.emplace_back(&startUnit, piece);
+        setSize(startUnit, s.x, s.y);
+        startUnit.setPosition(P);
+        record.firstPosition = P;
+        startUnit.setName("h_start" + piece.name);
+        buildUnits(record, *fixedPieceUnit, s, false, 0);
+        selectScale(record, true);
+        if (BoardUnit* cell = cellAt(piece.startIndex)) startUnit.setPosition({cell->rect.x, cell->rect.y, P.z});
+        startUnit.setActive(false);
+        pieceGameObjects[i]->hintObject = &record;
+    }
+
+    gameResume();
+}
+
+std::vector<const PieceGameObject*> PieceCreator::piecesInLevelOrder() const {
+    std::vector<const PieceGameObject*> out;
+    out.reserve(movableRecords_.size());
+    for (const auto& r : movableRecords_) out.push_back(&r);
+    return out;
+}
+
+void PieceCreator::play(const engine::AudioClip& clip) {
+    if (audioSource && !clip.name.empty()) audioSource->playOneShot(&clip);
+}
+
+void PieceCreator::log(const std::string& line) const { engine().log().line(line); }
+
+}  // namespace PlixTable

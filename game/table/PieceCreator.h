@@ -1,0 +1,135 @@
+#pragma once
+// The puzzle table: builds the pieces, lays them out in the tray, handles the
+// pointer (press, hold, double tap, drag, release), places pieces on the board,
+// tests for a solved level, keeps the move history, saves and resumes the
+// level's progress, and reveals hints.
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+#include "game/data/Game.h"
+#include "game/table/PieceGameObject.h"
+
+namespace PlixScreens {
+class GameScene;
+}
+
+namespace PlixTable {
+
+class Board;
+
+class PieceCreator : public engine::Behaviour {
+public:
+    // One accepted drop: where the piece's start unit lay before it (-1: home).
+    struct Step {
+        int32_t index = -1;
+        std::string pieceName;
+        Step(int32_t index, std::string pieceName) : index(index), pieceName(std::move(pieceName)) {}
+    };
+
+    static constexpr double kDoubleTapMilliseconds = 200;
+    static constexpr float kGlidePerSecond = 10;
+    static constexpr double kHintDisplaySeconds = 0.4;
+
+    engine::SceneObject* pieceUnit = nullptr;
+    engine::SceneObject* fixedPieceUnit = nullptr;
+    engine::SceneObject* createOrigin = nullptr;
+    engine::SceneObject* piecesBoardGameObject = nullptr;
+    engine::SceneObject* touchHandleGameObjectt = nullptr;
+
+private:
+    engine::Vec3 _unitSize;
+    engine::Vec3 mouseFirstPosition;
+    std::shared_ptr<const PlixData::Game> game;
+    std::vector<PieceGameObject*> pieceGameObjects;
+    std::vector<PieceGameObject*> hintPieceGameObjects;
+    Board* board = nullptr;
+    bool onMove = false;
+    PieceGameObject* selectedPieceGameObject = nullptr;
+    PieceGameObject* doubleTapGameObject = nullptr;
+    std::chrono::system_clock::time_point doubleTabStartDate{};
+    std::vector<Step> history;
+
+public:
+    engine::SceneObject* mainCamera = nullptr;
+
+private:
+    PlixScreens::GameScene* gameScene = nullptr;
+    bool isGameEnded = false;
+    engine::AudioSource* audioSource = nullptr;
+
+public:
+    engine::AudioClip levelEndSound;
+    engine::AudioClip pieceSound;
+    engine::AudioClip piecesResetSound;
+    engine::AudioClip stepBackSound;
+    engine::AudioClip pieceFalseLocate;
+    engine::AudioClip hintSound;
+    bool piecesMoveAvaible = true;
+
+    void start() override;
+    void update() override;
+
+    // Called once by the board, with the cell size (width, height, 0).
+    void createPieces(engine::Vec3 unitSize);
+    void stepBack();
+    void resetPieceses();
+    void useHint();
+
+    // Read-only views for the game screen, the automation driver and tests.
+    const std::vector<PieceGameObject*>& movablePieces() const { return pieceGameObjects; }
+    const std::vector<PieceGameObject*>& hintPieces() const { return hintPieceGameObjects; }
+    const std::deque<PieceGameObject>& fixedPieceRecords() const { return fixedRecords_; }
+    const std::vector<Step>& steps() const { return history; }
+    const PieceGameObject* selectedPiece() const { return selectedPieceGameObject; }
+    bool holding() const { return onMove; }
+    bool gameEnded() const { return isGameEnded; }
+    engine::Vec3 unitSize() const { return _unitSize; }
+    const Board* table() const { return board; }
+    const PlixData::Game* level() const { return game.get(); }
+    // Every movable piece's record, hint-placed ones included, in level order.
+    std::vector<const PieceGameObject*> piecesInLevelOrder() const;
+
+private:
+    void startStep();
+    void setSize(engine::SceneObject& object, float width, float height) const;
+    void selectScale(PieceGameObject& pieceGameObject, bool selected) const;
+    PieceGameObject& buildUnits(PieceGameObject& record, engine::SceneObject& unitTemplate,
+                                const engine::Vec2& traySize, bool colour, int firstNumber);
+
+    void glide();
+    void press();
+    void hold();
+    void release();
+    void sendHome(PieceGameObject& piece);
+
+    bool checkOverlap(PieceGameObject& pieceGameObject);
+    void moveGameObject(PieceGameObject* pieceGameObject, int32_t boardIndex);
+    PieceGameObject* getPieceByName(const std::string& name) const;
+    void isLevelEnd();
+
+    void saveGameDetail();
+    void gameResume();
+    engine::Routine hintProcess(PieceGameObject* pieceGameObject);
+
+    // Why the piece cannot lie with its start unit on `boardIndex` (off the
+    // board, past an edge, on cells that others cover), or none when it can.
+    std::optional<std::string> placeProblem(const PieceGameObject& piece, int32_t boardIndex) const;
+    void play(const engine::AudioClip& clip);
+    void log(const std::string& line) const;
+
+    // Owners of the records that the lists above point into.
+    std::deque<PieceGameObject> movableRecords_;
+    std::deque<PieceGameObject> fixedRecords_;
+    std::deque<PieceGameObject> hintRecords_;
+};
+
+}  // namespace PlixTable

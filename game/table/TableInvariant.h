@@ -1,0 +1,15 @@
+#pragma once
+// The table's bookkeeping rule: a cell is covered exactly when a fixed piece
+// or a piece lying on the board covers it, and no cell is covered twice.
+
+#include <optional>
+#include <string>
+
+namespace PlixTable {
+
+class PieceCreator;
+
+// What breaks the rule, or none.
+std::optional<std::string> coverageProblem(const PieceCreator& creator);
+
+}  // namespace PlixTable

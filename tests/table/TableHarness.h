@@ -1,0 +1,96 @@
+#pragma once
+// The puzzle scene on the headless platform with a fresh store, opened on a
+// fixture level the way the level selection screen opens one, plus the
+// pointer moves a player makes.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "game/data/Manager.h"
+#include "game/scenes/SampleScene.h"
+#include "game/screens/GameScene.h"
+#include "game/table/Board.h"
+#include "game/table/PieceCreator.h"
+#include "game/table/TableInvariant.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/TestSupport.h"
+
+namespace table_test {
+
+using engine::Vec2;
+using engine::Vec3;
+using PlixTable::BoardUnit;
+using PlixTable::PieceGameObject;
+
+std::filesystem::path fixtureAssets();
+
+class Table {
+public:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    // A fresh game over the fixture levels; nothing opened yet.
+    explicit Table(std::optional<game::PuzzleLayout> layout = std::nullopt);
+    ~Table();
+
+    // Opens the level as the selection screen does and loads the puzzle scene.
+    // Returns false when the level does not open.
+    bool open(const std::string& fileName);
+    // Loads the puzzle scene again on the current level (leaving and coming back).
+    void reload();
+
+    engine::Engine& engine() { return *engine_; }
+    engine::HeadlessPlatform& platform() { return *platform_; }
+    plix_test::FreshGame& fresh() { return *fresh_; }
+    PlixData::Manager& manager() { return PlixData::Manager::Instance(); }
+    PlixTable::PieceCreator& creator();
+    PlixTable::Board& board();
+    PlixScreens::GameScene& screen();
+    engine::Camera& camera();
+
+    // A movable piece's record by its level name (hint-placed ones included).
+    const PieceGameObject& piece(const std::string& name);
+    BoardUnit& cell(int index) { return board().boardUnits.at(static_cast<size_t>(index)); }
+    Vec3 cellCentre(int index) { return {cell(index).rect.x, cell(index).rect.y, 0}; }
+    Vec2 cellSize() { return {creator().unitSize().x, creator().unitSize().y}; }
+
+    Vec2 toScreen(Vec3 world);
+    void frames(int n = 1, float dt = kDt) { platform_->runFrames(n, dt); }
+    void waitMs(double ms) { platform_->runFor(ms / 1000.0, 0.001f); }
+
+    // Pointer steps; each runs one frame.
+    void pointerTo(Vec2 screen);
+    void press(Vec2 screen);
+    void release();
+    // Press on the piece (its handle when at home, its start unit otherwise),
+    // drag until the start unit stands at `startUnitAt`, release.
+    void drop(const std::string& name, Vec3 startUnitAt);
+    void dropOnCell(const std::string& name, int cellIndex, Vec2 offsetInCells = {0, 0});
+    // Where the pointer must be for a held piece's start unit to stand at `at`.
+    Vec2 pointerFor(const std::string& name, Vec3 at);
+    Vec2 grabPoint(const std::string& name);
+
+    void click(const std::string& buttonName);
+    std::vector<std::string> sounds() { return engine_->takePlayedSounds(); }
+    std::vector<std::string> logLines() { return fresh_->log().takeNew(); }
+    std::string stored(const std::string& key) { return fresh_->store().getString(key, ""); }
+    PlixData::PlixUserGameDetail storedDetail(const std::string& fileName);
+
+    // Why the covered flags disagree with the pieces, or none.
+    std::optional<std::string> invariant() { return PlixTable::coverageProblem(creator()); }
+
+private:
+    std::unique_ptr<plix_test::FreshGame> fresh_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::HeadlessPlatform> platform_;
+};
+
+// Convenience: a detail record as JSON text for the store.
+std::string detailText(const std::vector<std::pair<std::string, int>>& moves,
+                       const std::vector<std::pair<std::string, int>>& hints = {});
+
+}  // namespace table_test
