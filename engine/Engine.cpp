@@ -105,6 +105,7 @@ void Engine::applySceneLoad() {
 }
 
 void Engine::frame(float dt, std::chrono::system_clock::time_point utcNow) {
+    frameRequested_ = false;
     time_.deltaTime = dt;
     time_.time += dt;
     time_.utcNow = utcNow;
@@ -137,6 +138,10 @@ void Engine::frame(float dt, std::chrono::system_clock::time_point utcNow) {
     for (auto& hook : endHooks_) hook();
     if (scene_) scene_->collectDestroyed();
     applySceneLoad();
+}
+
+bool Engine::wantsFrames() const {
+    return frameRequested_ || !posted_.empty() || pendingLoad_.has_value() || (scene_ && scene_->routineCount() > 0);
 }
 
 bool Engine::needsRedraw() const {

@@ -81,6 +81,15 @@ public:
     bool needsRedraw() const;
     void markDrawn();
 
+    // True while the game needs further frames even with no input: routines
+    // waiting, tasks posted, a scene load asked for, or a requestFrame() in
+    // the frame just run. A windowed platform sleeps only when this is false
+    // (and nothing on screen is moving).
+    bool wantsFrames() const;
+    // Asks for one more frame; for things that move with time without
+    // changing the scene every frame.
+    void requestFrame() { frameRequested_ = true; }
+
 private:
     void applySceneLoad();
     void startPending();
@@ -105,6 +114,7 @@ private:
     uint64_t drawnRevision_ = 0;
     const Scene* drawnScene_ = nullptr;
     bool forceRedraw_ = true;
+    bool frameRequested_ = false;
 };
 
 }  // namespace engine

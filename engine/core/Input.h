@@ -42,6 +42,11 @@ public:
     void reportPointerUp() { ++pendingUps_; }
     void reportKey(std::string_view name, bool down);
     void beginFrame();
+    // Presses or releases reported but not yet seen by a frame (one
+    // transition per frame), or a move not yet taken in.
+    bool hasPendingEvents() const {
+        return pendingDowns_ > 0 || pendingUps_ > 0 || differs(pendingPosition_, position_) || pendingKeys_ != keys_;
+    }
 
 private:
     Vec2 position_;

@@ -1,0 +1,270 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace plix_sdl {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The window's size in screen coordinates: as asked, shrunk to the usable
+// desktop with room for its frame, the portrait shape kept.
+void fitToDesktop(int& w, int& h) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    double s = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.92 / h});
+    w = std::max(120, static_cast<int>(w * s));
+    h = std::max(200, static_cast<int>(h * s));
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(engine::Engine& engine) : engine_(engine) {}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::open(engine::Engine& engine, const WindowOptions& options,
+                                               std::string& error) {
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform(engine));
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    int w = options.width;
+    int h = options.height;
+    fitToDesktop(w, h);
+    p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!p->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(p->window_, 180, 320);
+    p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!p->renderer_) p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!p->renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30) {
+        // A little under the display's period: vsync paces where it works,
+        // this where it does not (virtual displays).
+        p->framePeriod_ = 0.92 / mode.refresh_rate;
+    }
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the text library: ") + TTF_GetError();
+        return nullptr;
+    }
+    p->ttfStarted_ = true;
+    FontSet fonts = findFonts(engine.device().systemLanguage);
+    for (const std::string& problem : fonts.problems) engine.log().line("Fonts: " + problem);
+    p->text_ = std::make_unique<TextRenderer>(std::move(fonts));
+    p->painter_ = std::make_unique<Painter>(p->renderer_, *p->text_);
+    p->audio_ = std::make_unique<SdlAudio>(engine.log());
+    p->audio_->setGlobalVolume(engine.audio().globalVolume());
+    engine.setAudioOutput(p->audio_.get());
+    p->updateScreenSize();
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (audio_ && &engine_.audio() == audio_.get()) engine_.setAudioOutput(nullptr);
+    painter_.reset();
+    audio_.reset();
+    text_.reset();
+    if (ttfStarted_) TTF_Quit();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+const char* SdlPlatform::rendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) return "unknown";
+    return info.name;
+}
+
+void SdlPlatform::updateScreenSize() {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w > 0 && h > 0 && (w != engine_.screen().width || h != engine_.screen().height)) {
+        engine_.screen().width = w;
+        engine_.screen().height = h;
+        forceDraw_ = true;
+    }
+}
+
+engine::Vec2 SdlPlatform::toDrawable(float x, float y) const {
+    int ww = 1;
+    int wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = static_cast<float>(engine_.screen().width) / static_cast<float>(std::max(1, ww));
+    float sy = static_cast<float>(engine_.screen().height) / static_cast<float>(std::max(1, wh));
+    return {x * sx, y * sy};
+}
+
+void SdlPlatform::handle(const SDL_Event& e, bool live) {
+    engine::Input& in = engine_.input();
+    switch (e.type) {
+    case SDL_QUIT:
+        engine_.quit();
+        return;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+            updateScreenSize();
+        }
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) forceDraw_ = true;
+        return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        forceDraw_ = true;
+        return;
+    default:
+        break;
+    }
+    if (!live) return;
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) in.reportPointerMoved(toDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches arrive as fingers below; SDL's mouse copies of them are skipped.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        in.reportPointerMoved(toDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        if (e.type == SDL_MOUSEBUTTONDOWN) in.reportPointerDown();
+        else in.reportPointerUp();
+        break;
+    case SDL_FINGERDOWN:
+        if (finger_) break;  // the first finger is the pointer; others are ignored
+        finger_ = e.tfinger.fingerId;
+        in.reportPointerMoved({e.tfinger.x * static_cast<float>(engine_.screen().width),
+                               e.tfinger.y * static_cast<float>(engine_.screen().height)});
+        in.reportPointerDown();
+        break;
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        if (!finger_ || *finger_ != e.tfinger.fingerId) break;
+        in.reportPointerMoved({e.tfinger.x * static_cast<float>(engine_.screen().width),
+                               e.tfinger.y * static_cast<float>(engine_.screen().height)});
+        if (e.type == SDL_FINGERUP) {
+            in.reportPointerUp();
+            finger_.reset();
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (e.key.repeat) break;
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+            in.reportKey("Escape", e.type == SDL_KEYDOWN);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlPlatform::draw(const DrawList& list) {
+    painter_->paint(list, engine_.screen().width, engine_.screen().height);
+    SDL_RenderPresent(renderer_);
+    ++framesDrawn_;
+}
+
+bool SdlPlatform::step(float dt, std::chrono::system_clock::time_point utc) {
+    engine_.frame(dt, utc);
+    DrawList list = buildDrawList(engine_);
+    // Only a frame that looks different is drawn; a scene that was touched
+    // without visible change costs no drawing.
+    bool changed = forceDraw_ || !(list == shown_);
+    if (changed) {
+        draw(list);
+        forceDraw_ = false;
+    }
+    engine_.markDrawn();
+    bool animating = list.animating;
+    shown_ = std::move(list);
+    return changed || animating || engine_.wantsFrames() || engine_.input().hasPendingEvents();
+}
+
+void SdlPlatform::run() {
+    bool busy = true;
+    auto lastFrame = Clock::now();
+    bool haveLast = false;
+    while (!engine_.quitRequested()) {
+        SDL_Event e;
+        bool woke = false;
+        if (busy) {
+            auto due = lastFrame + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(framePeriod_));
+            for (;;) {
+                auto now = Clock::now();
+                if (now >= due) break;
+                int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count());
+                if (ms <= 0) {
+                    std::this_thread::sleep_until(due);
+                    break;
+                }
+                if (SDL_WaitEventTimeout(&e, ms)) handle(e, true);
+            }
+        } else {
+            // Nothing moves: sleep until the player or the system does something.
+            if (!SDL_WaitEventTimeout(&e, 1000)) continue;
+            handle(e, true);
+            woke = true;
+        }
+        while (SDL_PollEvent(&e)) handle(e, true);
+        if (engine_.quitRequested()) break;
+        auto now = Clock::now();
+        float dt = 1.0f / 60.0f;
+        if (busy && haveLast) dt = std::clamp(std::chrono::duration<float>(now - lastFrame).count(), 0.001f, 0.1f);
+        (void)woke;
+        lastFrame = now;
+        haveLast = true;
+        busy = step(dt, std::chrono::system_clock::now());
+    }
+}
+
+void SdlPlatform::runFrames(int count, float dt) {
+    for (int i = 0; i < count && !engine_.quitRequested(); ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e, false);
+        scriptClock_ += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(dt));
+        step(dt, scriptClock_);
+    }
+}
+
+bool SdlPlatform::screenshot(const std::filesystem::path& file, std::string& error) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e, false);
+    DrawList list = buildDrawList(engine_);
+    painter_->paint(list, engine_.screen().width, engine_.screen().height);
+    int w = engine_.screen().width;
+    int h = engine_.screen().height;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB24);
+    bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
+    if (!ok) error = std::string("cannot read the window back: ") + SDL_GetError();
+    if (ok) {
+        std::error_code ec;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        if (IMG_SavePNG(s, file.string().c_str()) != 0) {
+            error = std::string("cannot write ") + file.string() + ": " + IMG_GetError();
+            ok = false;
+        }
+    }
+    if (s) SDL_FreeSurface(s);
+    SDL_RenderPresent(renderer_);
+    ++framesDrawn_;
+    engine_.markDrawn();
+    shown_ = std::move(list);
+    forceDraw_ = false;
+    return ok;
+}
+
+}  // namespace plix_sdl

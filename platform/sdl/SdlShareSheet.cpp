@@ -1,0 +1,17 @@
+#include "platform/sdl/SdlShareSheet.h"
+
+#include <SDL.h>
+
+namespace plix_sdl {
+
+void SdlShareSheet::share(const engine::ShareRequest& request, ResultCallback onResult) {
+    engine::ShareOutcome outcome;
+    if (SDL_SetClipboardText(request.text.c_str()) == 0) {
+        outcome = {engine::ShareResult::Shared, "Clipboard"};
+    } else {
+        outcome = {engine::ShareResult::NotShared, ""};
+    }
+    if (onResult) engine_.post([onResult, outcome] { onResult(outcome); });
+}
+
+}  // namespace plix_sdl

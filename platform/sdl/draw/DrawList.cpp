@@ -1,0 +1,230 @@
+#include "platform/sdl/draw/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace plix_sdl {
+
+using engine::Color;
+using engine::Rect;
+
+namespace {
+
+const Color kBackdropTop{0.13f, 0.16f, 0.27f, 1};
+const Color kBackdropBottom{0.06f, 0.07f, 0.13f, 1};
+
+Color defaultColorOf(const std::string& look) {
+    if (look == "board") return {0.10f, 0.12f, 0.20f, 1};
+    if (look == "cell") return {0.20f, 0.24f, 0.36f, 1};
+    if (look == "tray") return {1, 1, 1, 0.06f};
+    return {0.85f, 0.85f, 0.90f, 1};
+}
+
+Rect intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x);
+    float y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width);
+    float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Rect canvasToScreen(const engine::Screen& screen, Rect r) {
+    engine::Vec2 a = screen.canvasToScreen({r.x, r.y});
+    engine::Vec2 b = screen.canvasToScreen({r.x + r.width, r.y + r.height});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+Rect scaledAbout(Rect r, engine::Vec2 centre, float s) {
+    return {centre.x + (r.x - centre.x) * s, centre.y + (r.y - centre.y) * s, r.width * s, r.height * s};
+}
+
+engine::Vec2 centreOf(Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+// Whole pixels keep neighbouring tiles from blurring into each other.
+Rect snapped(Rect r) {
+    float x0 = std::round(r.x);
+    float y0 = std::round(r.y);
+    return {x0, y0, std::round(r.x + r.width) - x0, std::round(r.y + r.height) - y0};
+}
+
+void addWorld(engine::Engine& engine, std::vector<DrawItem>& out) {
+    engine::Camera* camera = engine.mainCamera();
+    engine::Scene* scene = engine.scene();
+    if (!camera || !scene) return;
+    struct Entry {
+        float z;
+        int order;
+        size_t index;
+        DrawItem item;
+    };
+    std::vector<Entry> entries;
+    const engine::Screen& screen = engine.screen();
+    for (size_t i = 0; i < scene->objectCount(); ++i) {
+        engine::SceneObject& o = scene->objectAt(i);
+        if (o.destroyed() || !o.activeInHierarchy()) continue;
+        auto* r = o.get<engine::Renderer>();
+        if (!r || !r->visible) continue;
+        const engine::Material& m = r->sharedMaterial();
+        if (isInvisibleLook(m.look)) continue;
+        engine::Bounds b = r->bounds();
+        engine::Vec2 a = screen.canvasToScreen(camera->worldToCanvas({b.min().x, b.max().y, b.center.z}));
+        engine::Vec2 c = screen.canvasToScreen(camera->worldToCanvas({b.max().x, b.min().y, b.center.z}));
+        Rect rect{std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
+        if (rect.width < 0.5f || rect.height < 0.5f) continue;
+        DrawItem item;
+        item.color = m.hasColor("_Color") ? m.color("_Color") : defaultColorOf(m.look);
+        item.name = m.look;
+        if (auto tile = tileLookOf(m.look)) {
+            item.kind = DrawItem::Kind::Tile;
+            item.tile = *tile;
+            item.rect = snapped(rect);
+        } else {
+            item.kind = DrawItem::Kind::Panel;
+            item.rect = snapped(rect);
+            bool rounded = m.look == "board" || m.look == "tray";
+            item.radius = rounded ? std::round(std::min(rect.width, rect.height) * 0.035f) : 0;
+            item.shadow = m.look == "board";
+        }
+        entries.push_back({b.center.z, r->drawOrder, i, std::move(item)});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+        if (x.z != y.z) return x.z > y.z;  // farther first: nearer means smaller z
+        if (x.order != y.order) return x.order < y.order;
+        return x.index < y.index;
+    });
+    for (auto& e : entries) out.push_back(std::move(e.item));
+}
+
+struct UiEntry {
+    int layer;
+    size_t index;
+    engine::SceneObject* object;
+};
+
+// The pulse of an animator still playing "IncreaseHintTrigger", as a scale.
+float pulseOf(const engine::Animator& a, double now, bool& animating) {
+    if (a.lastTrigger() != "IncreaseHintTrigger" || a.triggeredAt() < 0) return 1;
+    double t = now - a.triggeredAt();
+    if (t < 0 || t >= kPulseSeconds) return 1;
+    animating = true;
+    return 1 + 0.28f * static_cast<float>(std::sin(3.14159265 * t / kPulseSeconds));
+}
+
+void addUiObject(engine::Engine& engine, engine::SceneObject& o, std::vector<DrawItem>& out, bool& animating) {
+    const engine::Screen& screen = engine.screen();
+    auto* ui = o.get<engine::UiRect>();
+    auto* image = o.get<engine::Image>();
+    auto* label = o.get<engine::Label>();
+    if (!image && !label) return;
+
+    Rect rect = canvasToScreen(screen, ui->canvasRect());
+    std::optional<Rect> clip;
+    float scale = 1;
+    bool pressedHere = false;
+    for (engine::SceneObject* p = &o; p; p = p->parent()) {
+        if (p != &o) {
+            if (auto* pr = p->get<engine::UiRect>(); pr && pr->clipChildren) {
+                Rect c = canvasToScreen(screen, pr->canvasRect());
+                clip = clip ? intersect(*clip, c) : c;
+            }
+        }
+        // A pressed button and a pulsing animator take their whole subtree along.
+        auto* pr = p->get<engine::UiRect>();
+        if (auto* b = p->get<engine::Button>(); b && b->pressed && b->interactable && pr) {
+            Rect around = canvasToScreen(screen, pr->canvasRect());
+            rect = scaledAbout(rect, centreOf(around), kPressedScale);
+            scale *= kPressedScale;
+            if (p == &o) pressedHere = true;
+        }
+        if (auto* a = p->get<engine::Animator>(); a && pr) {
+            float s = pulseOf(*a, engine.time().time, animating);
+            if (s != 1) {
+                Rect around = canvasToScreen(screen, pr->canvasRect());
+                rect = scaledAbout(rect, centreOf(around), s);
+                scale *= s;
+            }
+        }
+    }
+    if (clip && (clip->width <= 0 || clip->height <= 0)) return;
+    const float px = screen.canvasScale();
+    if (image) {
+        DrawItem item;
+        item.rect = rect;
+        item.clip = clip;
+        item.color = image->color;
+        if (pressedHere) item.color = {image->color.r * 0.82f, image->color.g * 0.82f, image->color.b * 0.82f, image->color.a};
+        if (!image->picture.empty() && knownIcon(image->picture)) {
+            item.kind = DrawItem::Kind::Icon;
+            item.name = image->picture;
+            item.rect = snapped(rect);
+        } else {
+            item.kind = DrawItem::Kind::Panel;
+            item.name = image->picture;
+            item.radius = std::round(std::min({image->cornerRadius * px, rect.width / 2, rect.height / 2}));
+            item.rect = item.radius > 0 ? snapped(rect) : rect;
+            item.shadow = image->cornerRadius > 0 && image->color.a >= 0.99f && !pressedHere;
+        }
+        if (item.color.a > 0.001f) out.push_back(std::move(item));
+    }
+    if (label && !label->text().empty()) {
+        DrawItem item;
+        item.kind = DrawItem::Kind::Text;
+        // Text is laid out at its unscaled size and drawn scaled, so a pulse
+        // or a press does not make new text every frame.
+        item.rect = scale != 1 ? scaledAbout(rect, centreOf(rect), 1 / scale) : rect;
+        item.scale = scale;
+        item.clip = clip;
+        item.color = label->color;
+        item.text = label->text();
+        item.fontPixels = std::round(label->fontSize * px);
+        item.align = label->align;
+        item.bold = label->bold;
+        out.push_back(std::move(item));
+    }
+}
+
+}  // namespace
+
+std::optional<TileLook> tileLookOf(const std::string& look) {
+    if (look == "piece") return TileLook::Piece;
+    if (look == "fixed") return TileLook::Fixed;
+    if (look == "hint") return TileLook::Hint;
+    if (look == "cell") return TileLook::Cell;
+    return std::nullopt;
+}
+
+bool isInvisibleLook(const std::string& look) { return look == "handle"; }
+
+DrawList buildDrawList(engine::Engine& engine) {
+    DrawList list;
+    const engine::Screen& screen = engine.screen();
+    DrawItem backdrop;
+    backdrop.kind = DrawItem::Kind::Backdrop;
+    backdrop.rect = screen.canvasViewport();
+    backdrop.color = kBackdropTop;
+    backdrop.color2 = kBackdropBottom;
+    list.items.push_back(backdrop);
+
+    engine::Scene* scene = engine.scene();
+    if (!scene) return list;
+    std::vector<UiEntry> ui;
+    for (size_t i = 0; i < scene->objectCount(); ++i) {
+        engine::SceneObject& o = scene->objectAt(i);
+        if (o.destroyed() || !o.activeInHierarchy()) continue;
+        if (auto* r = o.get<engine::UiRect>()) ui.push_back({r->layer, i, &o});
+    }
+    std::stable_sort(ui.begin(), ui.end(), [](const UiEntry& a, const UiEntry& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        return a.index < b.index;
+    });
+    auto firstFront = std::find_if(ui.begin(), ui.end(), [](const UiEntry& e) { return e.layer >= 0; });
+    for (auto it = ui.begin(); it != firstFront; ++it) addUiObject(engine, *it->object, list.items, list.animating);
+    addWorld(engine, list.items);
+    for (auto it = firstFront; it != ui.end(); ++it) addUiObject(engine, *it->object, list.items, list.animating);
+    return list;
+}
+
+}  // namespace plix_sdl

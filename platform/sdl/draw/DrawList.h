@@ -1,0 +1,67 @@
+#pragma once
+// What one frame shows, as a flat list of items in drawing order, in pixels
+// of the drawable. Built from the scene without SDL so that the order, the
+// looks and the clipping can be checked without a window, and so that a frame
+// that would look the same as the last one is not drawn again.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Ui.h"
+#include "platform/sdl/draw/Raster.h"
+
+namespace plix_sdl {
+
+struct DrawItem {
+    enum class Kind {
+        Backdrop,  // the canvas background (a vertical gradient from color to color2)
+        Tile,      // a unit square of the board in a TileLook
+        Panel,     // a rounded rectangle (board, tray, UI image); radius in pixels
+        Icon,      // a named vector picture
+        Text,      // a label
+    };
+    Kind kind = Kind::Panel;
+    engine::Rect rect;  // drawable pixels
+    engine::Color color;
+    engine::Color color2;
+    TileLook tile = TileLook::Piece;
+    float radius = 0;
+    bool shadow = false;
+    std::string name;  // icon name, or the world look for panels
+    // Text only.
+    std::string text;
+    float fontPixels = 0;
+    engine::TextAlign align = engine::TextAlign::Center;
+    bool bold = false;
+    float scale = 1;  // drawn that much larger about the rect's centre (a pulse)
+    // Drawn only inside this rectangle (drawable pixels).
+    std::optional<engine::Rect> clip;
+
+    bool operator==(const DrawItem&) const = default;
+};
+
+struct DrawList {
+    std::vector<DrawItem> items;
+    // Something on it changes with time alone (a pulse): keep frames coming.
+    bool animating = false;
+    bool operator==(const DrawList& o) const { return items == o.items; }
+};
+
+// How long the hint counter pulses after "IncreaseHintTrigger".
+inline constexpr double kPulseSeconds = 0.6;
+// A pressed button shrinks to this size, about its centre.
+inline constexpr float kPressedScale = 0.94f;
+
+// Everything of the current scene: backdrop, UI controls of negative layers,
+// the world through the main camera (farther first; then drawOrder; then
+// creation order), then the other UI controls (layer, then creation order).
+DrawList buildDrawList(engine::Engine& engine);
+
+// The tile look of a world material look; nothing for panels and invisible looks.
+std::optional<TileLook> tileLookOf(const std::string& look);
+bool isInvisibleLook(const std::string& look);
+
+}  // namespace plix_sdl

@@ -1,0 +1,45 @@
+#pragma once
+// Software pictures for the window: board tiles, icons and rounded corners,
+// drawn with signed distances so their edges are smooth at any pixel size.
+// Pure pixels, no SDL: the painter uploads them as textures and caches them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace plix_sdl {
+
+// Straight (not premultiplied) RGBA, 8 bits a channel, rows top to bottom.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    uint8_t alphaAt(int x, int y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
+    engine::Color colorAt(int x, int y) const;
+};
+
+// How a unit square of the board looks.
+enum class TileLook {
+    Piece,  // raised, bevelled, lit from the top left
+    Fixed,  // sunk into the board, darker, with a rivet: it cannot be moved
+    Hint,   // a see-through outline of where a piece belongs
+    Cell,   // an empty board cell, slightly sunk
+};
+
+// The tile for a square of `size` pixels, with the colour baked in.
+Pixels rasterTile(TileLook look, int size, engine::Color color);
+
+// A white quarter disc of radius `radius`: its round side at the top left.
+// Four of them, mirrored, make the corners of a rounded panel.
+Pixels rasterCorner(int radius);
+
+// A white icon filling a w x h box (kept square, centred); false when the
+// name is not one we draw. Names: icon_sound_on, icon_sound_off, icon_share,
+// icon_rate, icon_hint, icon_lock, icon_back.
+bool rasterIcon(const std::string& name, int width, int height, Pixels& out);
+bool knownIcon(const std::string& name);
+
+}  // namespace plix_sdl

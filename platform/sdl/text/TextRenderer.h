@@ -1,0 +1,60 @@
+#pragma once
+// Text of the interface as SDL surfaces: SDL2_ttf with HarfBuzz shaping, one
+// font per run (see TextRuns), Arabic right to left, "\n" line breaks, line
+// heights from each font's own metrics. Needs TTF_Init().
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Ui.h"
+#include "platform/sdl/text/FontLibrary.h"
+#include "platform/sdl/text/TextRuns.h"
+
+namespace plix_sdl {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+class TextRenderer {
+public:
+    explicit TextRenderer(FontSet fonts);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    const FontSet& fonts() const { return fonts_; }
+
+    // The text drawn in `color`, lines aligned within the widest line; null
+    // for an empty text or when no font could be opened.
+    SurfacePtr render(const std::string& text, int pixelSize, bool bold, engine::Color color,
+                      engine::TextAlign align);
+
+    // The letters of `text` that no font of ours can draw (line breaks and
+    // other control characters aside).
+    std::u32string missingGlyphs(const std::string& text);
+
+    // Runs of a line as they will be drawn.
+    std::vector<TextRun> runsOf(const std::string& line);
+
+    // An opened face at this size (kept until the renderer goes), or null.
+    TTF_Font* font(FaceKind kind, bool bold, int pixelSize);
+
+private:
+    bool covers(FaceKind kind, char32_t c);
+
+    FontSet fonts_;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> open_;
+    // Faces at one size, only to ask which letters they have.
+    TTF_Font* probe_[3] = {nullptr, nullptr, nullptr};
+};
+
+}  // namespace plix_sdl

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "platform/sdl/draw/Raster.h"
+
+using namespace plix_sdl;
+
+namespace {
+
+float brightness(engine::Color c) { return c.r + c.g + c.b; }
+
+const engine::Color kBlue{0.2f, 0.45f, 0.9f, 1};
+
+}  // namespace
+
+TEST(Raster, TilesAreRoundedSquaresWithTransparentCorners) {
+    for (TileLook look : {TileLook::Piece, TileLook::Fixed, TileLook::Hint, TileLook::Cell}) {
+        for (int size : {8, 33, 72}) {
+            Pixels p = rasterTile(look, size, kBlue);
+            ASSERT_EQ(p.width, size);
+            ASSERT_EQ(p.height, size);
+            EXPECT_EQ(p.alphaAt(0, 0), 0) << size;
+            EXPECT_EQ(p.alphaAt(size - 1, size - 1), 0) << size;
+            EXPECT_GT(p.alphaAt(size / 2, size / 2), 0) << size;
+        }
+    }
+}
+
+TEST(Raster, PieceIsLitFromTheTopLeftAndTintedByItsColour) {
+    Pixels p = rasterTile(TileLook::Piece, 64, kBlue);
+    engine::Color topLeftEdge = p.colorAt(10, 6);
+    engine::Color bottomRightEdge = p.colorAt(54, 58);
+    EXPECT_GT(brightness(topLeftEdge), brightness(bottomRightEdge) + 0.3f);
+    engine::Color middle = p.colorAt(32, 32);
+    EXPECT_GT(middle.b, middle.r);  // keeps its blue
+    EXPECT_EQ(p.alphaAt(32, 32), 255);
+}
+
+TEST(Raster, FixedAndHintTilesLookDifferentFromPieces) {
+    Pixels piece = rasterTile(TileLook::Piece, 48, kBlue);
+    Pixels fixed = rasterTile(TileLook::Fixed, 48, kBlue);
+    Pixels hint = rasterTile(TileLook::Hint, 48, kBlue);
+    // The fixed one is darker and sunk: its top-left edge is in shadow.
+    EXPECT_LT(brightness(fixed.colorAt(14, 14)), brightness(piece.colorAt(14, 14)) - 0.2f);
+    EXPECT_LT(brightness(fixed.colorAt(8, 5)), brightness(piece.colorAt(8, 5)));
+    // The hint is an outline: solid at its edge, see-through inside.
+    EXPECT_GT(hint.alphaAt(24, 4), 200);
+    EXPECT_LT(hint.alphaAt(24, 24), 128);
+}
+
+TEST(Raster, CornerIsAQuarterDiscRoundAtTheTopLeft) {
+    Pixels c = rasterCorner(20);
+    EXPECT_EQ(c.alphaAt(0, 0), 0);
+    EXPECT_EQ(c.alphaAt(19, 19), 255);
+    EXPECT_EQ(c.alphaAt(19, 0), c.alphaAt(0, 19));  // symmetric about the diagonal
+    EXPECT_GT(c.alphaAt(19, 0), 100);
+}
+
+TEST(Raster, EveryIconIsDrawnAndDiffersFromTheOthers) {
+    const char* names[] = {"icon_sound_on", "icon_sound_off", "icon_share", "icon_rate",
+                           "icon_hint",     "icon_lock",      "icon_back"};
+    std::set<std::vector<uint8_t>> seen;
+    for (const char* name : names) {
+        Pixels p;
+        ASSERT_TRUE(rasterIcon(name, 64, 64, p)) << name;
+        size_t covered = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) covered += p.alphaAt(x, y) > 128;
+        // Neither empty nor a filled square.
+        EXPECT_GT(covered, 64u * 64u / 12) << name;
+        EXPECT_LT(covered, 64u * 64u * 2 / 3) << name;
+        // Smooth edges: some pixels are partly covered.
+        size_t partial = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) partial += p.alphaAt(x, y) > 0 && p.alphaAt(x, y) < 255;
+        EXPECT_GT(partial, 20u) << name;
+        EXPECT_TRUE(seen.insert(p.rgba).second) << name << " looks like another icon";
+    }
+    Pixels unused;
+    EXPECT_FALSE(rasterIcon("icon_unknown", 32, 32, unused));
+    EXPECT_FALSE(knownIcon(""));
+}
+
+TEST(Raster, IconsStayCentredAndSquareInWideBoxes) {
+    Pixels p;
+    ASSERT_TRUE(rasterIcon("icon_rate", 120, 40, p));
+    EXPECT_EQ(p.width, 120);
+    for (int y = 0; y < 40; ++y) {
+        EXPECT_EQ(p.alphaAt(5, y), 0);  // far left and right stay empty
+        EXPECT_EQ(p.alphaAt(114, y), 0);
+    }
+    EXPECT_GT(p.alphaAt(60, 20), 200);
+}
