@@ -36,7 +36,8 @@ private:
         for (int i = 0; i < n * n; ++i) {
             Piece p;
             p.startIndex = i;
-            p.name = "P" + std::to_string(i);
+            p.name = std::to_string(i);
+            p.name.insert(0, "P");
             (i == 0 ? g.pieces : g.fixedPieces).push_back(p);
         }
         return ordered_json(g).dump();
