@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "game/data/Manager.h"
 #include "tests/support/TestSupport.h"
 
@@ -36,8 +38,9 @@ private:
         for (int i = 0; i < n * n; ++i) {
             Piece p;
             p.startIndex = i;
-            p.name = std::to_string(i);
-            p.name.insert(0, "P");
+            char name[16];
+            std::snprintf(name, sizeof name, "P%d", i);
+            p.name = name;
             (i == 0 ? g.pieces : g.fixedPieces).push_back(p);
         }
         return ordered_json(g).dump();
