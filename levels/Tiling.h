@@ -28,6 +28,7 @@ struct TilingProblem {
 struct PlacedPiece {
     int kind = 0;
     std::vector<int> cells;  // board cell indexes, row-major
+    bool operator==(const PlacedPiece&) const = default;
 };
 
 struct TilingOptions {

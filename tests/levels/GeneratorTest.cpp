@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "levels/Generator.h"
+#include "levels/LevelCheck.h"
+#include "levels/LevelFiles.h"
+#include "levels/LevelWriter.h"
+#include "levels/Palette.h"
+#include "levels/Tiling.h"
+#include "levels/TrayLimits.h"
+#include "tests/levels/TestPaths.h"
+
+namespace PlixLevels {
+namespace {
+
+std::string shippedText(int size, int level) {
+    std::string text;
+    const auto problem = readLevelFile(testing::shippedLevels() / levelFileName(size, level), text);
+    EXPECT_FALSE(problem) << levelFileName(size, level) << ": " << problem.value_or("");
+    return text;
+}
+
+TEST(Regeneration, SmallSizesRegenerateByteForByte) {
+    for (int size : {5, 6}) {
+        const auto levels = generateSize(size, kShippedSeed, 4);
+        ASSERT_EQ(levels.size(), 150u);
+        for (const auto& level : levels) {
+            EXPECT_EQ(levelJsonText(level.game), shippedText(size, level.game.level))
+                << levelFileName(size, level.game.level) << " no longer matches the generator";
+        }
+    }
+}
+
+TEST(Regeneration, SampledCandidatesOfLargerSizesMatchAShippedFile) {
+    // A level's number comes from sorting its size by difficulty; a single
+    // candidate must equal, byte for byte, the shipped file it became.
+    for (auto [size, candidate] : {std::pair{9, 0}, {12, 75}, {15, 0}, {15, 149}}) {
+        GeneratedLevel level = generateCandidate(size, candidate, candidate / 149.0, kShippedSeed);
+        bool found = false;
+        for (int k = 1; k <= kLevelsPerSize && !found; ++k) {
+            level.game.level = k;
+            found = levelJsonText(level.game) == shippedText(size, k);
+        }
+        EXPECT_TRUE(found) << "candidate " << candidate << " of size " << size << " matches no shipped file";
+    }
+}
+
+TEST(Regeneration, ThreadCountDoesNotChangeTheLevels) {
+    const auto one = generateSize(7, kShippedSeed, 1);
+    const auto many = generateSize(7, kShippedSeed, 6);
+    ASSERT_EQ(one.size(), many.size());
+    for (std::size_t k = 0; k < one.size(); ++k) EXPECT_EQ(one[k].game, many[k].game) << k;
+}
+
+TEST(Generator, AnotherSeedGivesOtherSoundLevels) {
+    for (int size : {5, 11}) {
+        const GeneratedLevel level = generateCandidate(size, 10, 0.5, 12345);
+        const GeneratedLevel shipped = generateCandidate(size, 10, 0.5, kShippedSeed);
+        EXPECT_NE(level.game, shipped.game);
+        EXPECT_EQ(levelProblem(level.game, size), std::nullopt);
+        EXPECT_EQ(trayProblem(level.game), std::nullopt);
+        SearchLimits limits;
+        limits.solutions = 2;
+        EXPECT_EQ(levelTilings(level.game, limits).tilings, 1u);
+    }
+}
+
+// Properties of the shipped set as a whole, read once.
+class ShippedSet : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { report_ = new FolderReport(checkLevelFolder(testing::shippedLevels(), 4)); }
+    static void TearDownTestSuite() {
+        delete report_;
+        report_ = nullptr;
+    }
+    static const FolderReport& report() { return *report_; }
+
+private:
+    static FolderReport* report_;
+};
+FolderReport* ShippedSet::report_ = nullptr;
+
+TEST_F(ShippedSet, EveryLevelIsUniqueAndSound) {
+    ASSERT_EQ(report().levels.size(), 1650u);
+    for (const auto& level : report().levels) {
+        EXPECT_FALSE(level.problem) << level.name << ": " << level.problem.value_or("");
+        EXPECT_EQ(level.tilings, 1u) << level.name;
+    }
+}
+
+TEST_F(ShippedSet, TouchingPiecesNeverShareAColourAndColoursComeFromThePalette) {
+    for (const auto& level : report().levels) {
+        const auto& game = level.game;
+        std::vector<const PlixData::Piece*> owner(static_cast<std::size_t>(game.row * game.column), nullptr);
+        for (const auto* list : {&game.pieces, &game.fixedPieces}) {
+            for (const auto& piece : *list) {
+                EXPECT_NE(std::find(kPiecePalette.begin(), kPiecePalette.end(), piece.color), kPiecePalette.end())
+                    << level.name << " " << piece.name;
+                for (const auto& c : pieceCells(piece, game.column)) owner[static_cast<std::size_t>(c.row * game.column + c.column)] = &piece;
+            }
+        }
+        for (int r = 0; r < game.row; ++r) {
+            for (int c = 0; c < game.column; ++c) {
+                const auto* a = owner[static_cast<std::size_t>(r * game.column + c)];
+                for (auto [nr, nc] : {std::pair{r + 1, c}, {r, c + 1}}) {
+                    if (nr >= game.row || nc >= game.column) continue;
+                    const auto* b = owner[static_cast<std::size_t>(nr * game.column + nc)];
+                    if (a != b) {
+                        EXPECT_NE(a->color, b->color) << level.name << ": " << a->name << " and " << b->name;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ShippedSet, PiecesAreSmallVariedAndShortlyNamed) {
+    for (const auto& level : report().levels) {
+        std::map<Shape, int> shapes;
+        int pieces = 0;
+        for (const auto* list : {&level.game.pieces, &level.game.fixedPieces}) {
+            for (const auto& piece : *list) {
+                const auto size = piece.indexes.size() + 1;
+                EXPECT_GE(size, 2u) << level.name << " " << piece.name;
+                EXPECT_LE(size, 7u) << level.name << " " << piece.name;
+                EXPECT_LE(piece.name.size(), 2u) << level.name;
+                ++shapes[normalized(pieceCells(piece, level.game.column))];
+                ++pieces;
+            }
+        }
+        for (const auto& [shape, count] : shapes) EXPECT_LE(count, std::max(2, pieces / 6)) << level.name;
+    }
+}
+
+TEST_F(ShippedSet, DifficultyRisesWithTheLevelAndLaterLevelsHaveMorePiecesAndFewerFixed) {
+    std::map<int, std::vector<const LevelReport*>> bySize;
+    for (const auto& level : report().levels) {
+        const auto name = parseLevelFileName(level.name);
+        ASSERT_TRUE(name);
+        bySize[name->size].push_back(&level);
+    }
+    for (auto& [size, levels] : bySize) {
+        std::sort(levels.begin(), levels.end(), [](auto* a, auto* b) { return a->game.level < b->game.level; });
+        ASSERT_EQ(levels.size(), 150u);
+        for (std::size_t k = 1; k < levels.size(); ++k) {
+            EXPECT_LE(levels[k - 1]->difficulty, levels[k]->difficulty) << levels[k]->name;
+        }
+        double movable[2] = {0, 0}, fixed[2] = {0, 0};
+        for (int k = 0; k < 50; ++k) {
+            movable[0] += static_cast<double>(levels[static_cast<std::size_t>(k)]->game.pieces.size());
+            fixed[0] += static_cast<double>(levels[static_cast<std::size_t>(k)]->game.fixedPieces.size());
+            movable[1] += static_cast<double>(levels[static_cast<std::size_t>(100 + k)]->game.pieces.size());
+            fixed[1] += static_cast<double>(levels[static_cast<std::size_t>(100 + k)]->game.fixedPieces.size());
+        }
+        EXPECT_GT(movable[1], movable[0]) << "size " << size;
+        EXPECT_LT(fixed[1], fixed[0]) << "size " << size;
+    }
+}
+
+}  // namespace
+}  // namespace PlixLevels

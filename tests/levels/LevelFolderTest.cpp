@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "levels/Commands.h"
+#include "levels/LevelFiles.h"
+#include "tests/levels/TestPaths.h"
+
+namespace PlixLevels {
+namespace {
+
+namespace fs = std::filesystem;
+
+int runTool(std::vector<std::string> args, std::string& out) {
+    std::ostringstream o, e;
+    const int status = runLevelTool(args, o, e);
+    out = o.str() + e.str();
+    return status;
+}
+
+TEST(ShippedLevels, AllFilesPassVerify) {
+    const fs::path folder = testing::shippedLevels();
+    std::string out;
+    const int status = runTool({"verify", folder.string(), "--threads", "4"}, out);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("verified 1650 level files in " + folder.string() + ": 1650 good, 0 bad"), std::string::npos)
+        << out;
+}
+
+// Each fixture goes in under a level's file name; the reason verify must give.
+struct Planted {
+    const char* fixture;
+    const char* asName;
+    const char* reason;  // nullptr: the file is good
+};
+
+const Planted kPlanted[] = {
+    {"sound.json", "5x5_1.json", nullptr},
+    {"malformed.json", "5x5_2.json", "malformed JSON"},
+    {"missing-key.json", "5x5_3.json", "no key \"fixedPieces\""},
+    {"wrong-type.json", "5x5_4.json", "row is not an integer"},
+    {"fraction-index.json", "5x5_5.json", "startIndex is not an integer"},
+    {"not-square.json", "5x5_6.json", "not square"},
+    {"index-mismatch.json", "5x5_7.json", "but its offset gives"},
+    {"count-mismatch.json", "5x5_8.json", "3 indexes for 2 offsets"},
+    {"off-board.json", "5x5_9.json", "off the 5x5 board"},
+    {"wraps-edge.json", "5x5_10.json", "column 5, off the board"},
+    {"duplicate-name.json", "5x5_11.json", "used twice"},
+    {"double-cover.json", "5x5_12.json", "covered twice"},
+    {"uncovered.json", "5x5_13.json", "is not covered"},
+    {"two-tilings.json", "5x5_14.json", "more than one way"},
+    {"crowded-tray.json", "5x5_15.json", "need 3 tray rows"},
+    {"sound.json", "5x5_16.json", "the file name says 16"},
+    {"bad-start.json", "5x5_17.json", "topmost"},
+    {"sound.json", "6x6_2.json", "expected 6x6"},
+    {"wide-piece.json", "6x6_1.json", "tray slot"},
+    {"sound.json", "notes.txt", "not a level file name"},
+    {"sound.json", "5x5_151.json", "not a level file name"},
+};
+
+TEST(VerifyFolder, EveryBadFileIsReportedWithItsReason) {
+    testing::TempFolder folder;
+    for (const auto& p : kPlanted) fs::copy_file(testing::fixture(p.fixture), folder.path() / p.asName);
+    fs::create_directory(folder.path() / "5x5_18.json");
+
+    std::string out;
+    const int status = runTool({"verify", folder.path().string(), "--threads", "2"}, out);
+    EXPECT_EQ(status, 1);
+
+    std::map<std::string, std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        const auto colon = line.find(": ");
+        if (colon != std::string::npos && !line.starts_with("verified")) lines[line.substr(0, colon)] = line.substr(colon + 2);
+    }
+    for (const auto& p : kPlanted) {
+        if (!p.reason) {
+            EXPECT_EQ(lines.count(p.asName), 0u) << p.asName << ": " << lines[p.asName];
+            continue;
+        }
+        ASSERT_EQ(lines.count(p.asName), 1u) << p.asName << " not reported in\n" << out;
+        EXPECT_NE(lines[p.asName].find(p.reason), std::string::npos) << p.asName << ": " << lines[p.asName];
+    }
+    EXPECT_EQ(lines["5x5_18.json"], "not a regular file");
+    EXPECT_EQ(lines["5x5_19.json"], "missing");
+    EXPECT_EQ(lines["15x15_150.json"], "missing");
+
+    // 1650 expected names (all but one planted file missing or bad) plus two strays.
+    EXPECT_NE(out.find("verified 1652 level files in " + folder.path().string() + ": 1 good, 1651 bad"),
+              std::string::npos)
+        << out.substr(out.rfind("verified"));
+}
+
+TEST(VerifyFolder, AnAbsentFolderIsBadNotACrash) {
+    std::string out;
+    EXPECT_EQ(runTool({"verify", "/nonexistent/plix/levels"}, out), 1);
+    EXPECT_NE(out.find("5x5_1.json: missing"), std::string::npos);
+}
+
+TEST(VerifyFolder, OversizedFilesAreNotRead) {
+    testing::TempFolder folder;
+    {
+        std::ofstream big(folder.path() / "5x5_1.json");
+        big << std::string(kMaxLevelFileBytes + 1, ' ');
+    }
+    const LevelReport report = checkLevelFile(folder.path() / "5x5_1.json");
+    ASSERT_TRUE(report.problem.has_value());
+    EXPECT_NE(report.problem->find("too large"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace PlixLevels
