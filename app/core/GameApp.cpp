@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/core/Driver.h"
+#include "app/core/WindowedGame.h"
 #include "engine/device/SystemLanguage.h"
 #include "game/data/Manager.h"
 #include "game/scenes/Scenes.h"
@@ -66,9 +67,9 @@ int runGame(const Options& options, const char* argv0, std::istream& in, std::os
         std::cerr << "plix: " << e.what() << "\n";
         return 1;
     }
-    if (!headless) {
-        std::cerr << "plix: the window is not built yet; running headless (driver commands on stdin)\n";
-    }
+#ifdef PLIX_HAVE_SDL
+    if (!headless) return runWindowed(*session, options, in, out);
+#endif
     session->loadFirstScene();
     engine::HeadlessPlatform platform(session->engine());
     Driver driver(*session, platform, out);
