@@ -60,7 +60,7 @@ TEST(Raster, CornerIsAQuarterDiscRoundAtTheTopLeft) {
 
 TEST(Raster, EveryIconIsDrawnAndDiffersFromTheOthers) {
     const char* names[] = {"icon_sound_on", "icon_sound_off", "icon_share", "icon_rate",
-                           "icon_hint",     "icon_lock",      "icon_back"};
+                           "icon_hint",     "icon_lock",      "icon_back", "icon_undo", "icon_reset", "icon_close"};
     std::set<std::vector<uint8_t>> seen;
     for (const char* name : names) {
         Pixels p;
@@ -81,6 +81,15 @@ TEST(Raster, EveryIconIsDrawnAndDiffersFromTheOthers) {
     Pixels unused;
     EXPECT_FALSE(rasterIcon("icon_unknown", 32, 32, unused));
     EXPECT_FALSE(knownIcon(""));
+    // Short names stand for the same icons.
+    EXPECT_EQ(iconName("hint"), "icon_hint");
+    EXPECT_EQ(iconName("icon_undo"), "icon_undo");
+    EXPECT_EQ(iconName("nothing"), "");
+    Pixels shortName;
+    Pixels fullName;
+    ASSERT_TRUE(rasterIcon("undo", 40, 40, shortName));
+    ASSERT_TRUE(rasterIcon("icon_undo", 40, 40, fullName));
+    EXPECT_EQ(shortName.rgba, fullName.rgba);
 }
 
 TEST(Raster, IconsStayCentredAndSquareInWideBoxes) {

@@ -23,6 +23,13 @@ Color defaultColorOf(const std::string& look) {
     return {0.85f, 0.85f, 0.90f, 1};
 }
 
+// White on dark or see-through faces, the ground colour on light ones.
+Color contrastOn(Color face) {
+    float luminance = 0.2126f * face.r + 0.7152f * face.g + 0.0722f * face.b;
+    if (face.a < 0.5f || luminance < 0.6f) return {1, 1, 1, 1};
+    return {0.13f, 0.16f, 0.19f, 1};
+}
+
 Rect intersect(Rect a, Rect b) {
     float x0 = std::max(a.x, b.x);
     float y0 = std::max(a.y, b.y);
@@ -156,9 +163,28 @@ void addUiObject(engine::Engine& engine, engine::SceneObject& o, std::vector<Dra
         item.clip = clip;
         item.color = image->color;
         if (pressedHere) item.color = {image->color.r * 0.82f, image->color.g * 0.82f, image->color.b * 0.82f, image->color.a};
-        if (!image->picture.empty() && knownIcon(image->picture)) {
+        const std::string icon = iconName(image->picture);
+        if (!icon.empty() && image->cornerRadius > 0) {
+            // A picture on a rounded image is the face of a button: the
+            // rounded image in its colour, the icon on it in a colour that
+            // stands out.
+            item.kind = DrawItem::Kind::Panel;
+            item.radius = std::round(std::min({image->cornerRadius * px, rect.width / 2, rect.height / 2}));
+            item.rect = snapped(rect);
+            item.shadow = image->color.a >= 0.99f && !pressedHere;
+            if (item.color.a > 0.001f) out.push_back(item);
+            DrawItem glyph;
+            glyph.kind = DrawItem::Kind::Icon;
+            glyph.name = icon;
+            glyph.clip = clip;
+            float side = std::min(rect.width, rect.height) * 0.58f;
+            glyph.rect = snapped({rect.x + (rect.width - side) / 2, rect.y + (rect.height - side) / 2, side, side});
+            glyph.color = contrastOn(image->color);
+            out.push_back(std::move(glyph));
+            item.color.a = 0;  // already drawn
+        } else if (!icon.empty()) {
             item.kind = DrawItem::Kind::Icon;
-            item.name = image->picture;
+            item.name = icon;
             item.rect = snapped(rect);
         } else {
             item.kind = DrawItem::Kind::Panel;

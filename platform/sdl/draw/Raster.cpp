@@ -252,15 +252,42 @@ Field iconField(const std::string& name) {
             return std::min(d, segment(p, {-0.70f, 0}, {-0.12f, 0.58f}, 0.11f));
         };
     }
+    if (name == "icon_undo") {
+        return [](P p) {
+            static const std::vector<P> head{{-0.30f, -0.45f}, {0.14f, -0.80f}, {0.14f, -0.10f}};
+            float d = arc(p, {0.10f, 0.10f}, 0.55f, 0.5f, 2.0f, 0.11f);
+            return std::min(d, polygon(p, head) - 0.02f);
+        };
+    }
+    if (name == "icon_reset") {
+        return [](P p) {
+            static const std::vector<P> head{{0.59f, -0.50f}, {0.92f, -0.02f}, {0.26f, -0.02f}};
+            float d = arc(p, {0, 0}, 0.60f, 2.356f, 2.45f, 0.11f);
+            return std::min(d, polygon(p, head) - 0.02f);
+        };
+    }
+    if (name == "icon_close") {
+        return [](P p) {
+            return std::min(segment(p, {-0.58f, -0.58f}, {0.58f, 0.58f}, 0.12f),
+                            segment(p, {-0.58f, 0.58f}, {0.58f, -0.58f}, 0.12f));
+        };
+    }
     return nullptr;
 }
 
 }  // namespace
 
-bool knownIcon(const std::string& name) { return iconField(name) != nullptr; }
+std::string iconName(const std::string& picture) {
+    if (picture.empty()) return {};
+    if (iconField(picture)) return picture;
+    std::string prefixed = "icon_" + picture;
+    return iconField(prefixed) ? prefixed : std::string();
+}
+
+bool knownIcon(const std::string& name) { return !iconName(name).empty(); }
 
 bool rasterIcon(const std::string& name, int width, int height, Pixels& out) {
-    Field f = iconField(name);
+    Field f = iconField(iconName(name));
     if (!f) return false;
     out = blank(width, height);
     const float side = static_cast<float>(std::min(out.width, out.height));

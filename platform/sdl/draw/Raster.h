@@ -38,8 +38,11 @@ Pixels rasterCorner(int radius);
 
 // A white icon filling a w x h box (kept square, centred); false when the
 // name is not one we draw. Names: icon_sound_on, icon_sound_off, icon_share,
-// icon_rate, icon_hint, icon_lock, icon_back.
+// icon_rate, icon_hint, icon_lock, icon_back, icon_undo, icon_reset,
+// icon_close; the same without "icon_" ("hint", "undo") name them too.
 bool rasterIcon(const std::string& name, int width, int height, Pixels& out);
 bool knownIcon(const std::string& name);
+// The full icon name a picture stands for ("hint" -> "icon_hint"), or empty.
+std::string iconName(const std::string& picture);
 
 }  // namespace plix_sdl
