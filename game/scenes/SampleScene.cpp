@@ -1,5 +1,6 @@
 #include "game/scenes/SampleScene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -83,8 +84,6 @@ engine::Label& caption(engine::Scene& scene, std::string name, engine::Button& o
     return label(o, fontSize);
 }
 
-int levelColumns(const PlixData::Manager& m) { return m.game ? m.game->column : PlixLevels::kMinBoardSize; }
-int levelRows(const PlixData::Manager& m) { return m.game ? m.game->row : PlixLevels::kMinBoardSize; }
 
 }  // namespace
 
@@ -96,15 +95,34 @@ Vec2 trayUnitSize(const PuzzleLayout& layout, int columns, int rows) {
     return {sx, sx * (cellH / cellW)};
 }
 
-Vec3 trayOrigin(const PuzzleLayout& layout, int columns, int rows) {
-    const Vec2 s = trayUnitSize(layout, columns, rows);
-    const float p = static_cast<float>(PlixLevels::piecesPerTrayRow(columns));
-    const float R = static_cast<float>(PlixLevels::maxTrayRows(columns));
+Vec3 trayOrigin(const PuzzleLayout& layout, const PlixData::Game& game) {
+    const Vec2 s = trayUnitSize(layout, game.column, game.row);
+    const int p = std::max(1, PlixLevels::piecesPerTrayRow(game.column));
+    // The x of every unit at home relative to the origin, as the piece
+    // creator lays them out: slot k's centre line is 6k + 9 units left.
+    float lo = 0;
+    float hi = 0;
+    bool any = false;
+    for (size_t i = 0; i < game.pieces.size(); ++i) {
+        const auto& piece = game.pieces[i];
+        int maxOffsetX = 0;
+        for (const auto& o : piece.indexesOffset) maxOffsetX = std::max(maxOffsetX, -o.y);
+        const float k = static_cast<float>(static_cast<int>(i) % p);
+        const float start = -(6 * k + 9) * s.x - static_cast<float>(maxOffsetX) * s.x / 2;
+        auto reach = [&](float x) {
+            lo = any ? std::min(lo, x - s.x / 2) : x - s.x / 2;
+            hi = any ? std::max(hi, x + s.x / 2) : x + s.x / 2;
+            any = true;
+        };
+        reach(start);
+        for (const auto& o : piece.indexesOffset) reach(start - static_cast<float>(o.y) * s.x);
+    }
+    const float R = static_cast<float>(PlixLevels::maxTrayRows(game.column));
     const Vec3 centre = canvasToWorld(layout.tray.x + layout.tray.width / 2, layout.tray.y + layout.tray.height / 2);
-    // Slot k of a row has its centre 6k + 9 units left of the origin; the
-    // rows' band reaches 2.5 units above the first row's centre line (its
-    // handles) and 4.5 below the last one's (a piece five units tall).
-    return {centre.x + (3 * p + 6) * s.x, centre.y + (3 * R - 2) * s.y, kOriginZ};
+    // Down the tray: the band of R rows reaches 2.5 units above the first
+    // row's centre line (its handles) and 4.5 below the last one's (a piece
+    // five units tall).
+    return {centre.x - (lo + hi) / 2, centre.y + (3 * R - 2) * s.y, kOriginZ};
 }
 
 void buildSampleScene(engine::Scene& scene) { buildSampleScene(scene, PuzzleLayout{}); }
@@ -150,7 +168,8 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     tray.add<Renderer>(Renderer::Shape::QuadXY, material("tray", {0.16f, 0.18f, 0.22f, 1})).drawOrder = kDrawTray;
 
     SceneObject& origin = scene.create("CreateOrigin");
-    origin.setPosition(layout.origin ? *layout.origin : trayOrigin(layout, levelColumns(manager), levelRows(manager)));
+    const PlixData::Game noLevel{};
+    origin.setPosition(layout.origin ? *layout.origin : trayOrigin(layout, manager.game ? *manager.game : noLevel));
 
     // The camera, carrying the game screen.
     SceneObject& cameraObject = scene.create("mainCamera");

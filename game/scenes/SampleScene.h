@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Scene.h"
+#include "game/data/Game.h"
 
 namespace game {
 
@@ -29,10 +30,11 @@ inline engine::Vec3 canvasToWorld(float x, float y, float z = 0) { return {x, -y
 // this layout: the same rule the piece creator uses.
 engine::Vec2 trayUnitSize(const PuzzleLayout& layout, int columns, int rows);
 
-// Where "CreateOrigin" stands: the tray's rows of slots (as many rows as the
-// tray holds for that size) are centred in the tray area, and run left and
-// down from this point.
-engine::Vec3 trayOrigin(const PuzzleLayout& layout, int columns, int rows);
+// Where "CreateOrigin" stands for a level: its pieces' rows run left and down
+// from this point. The pieces at home are centred across the tray (a row of
+// slots can be wider than the tray, the pieces in it are not), and the rows
+// that the tray holds for the size are centred down it.
+engine::Vec3 trayOrigin(const PuzzleLayout& layout, const PlixData::Game& game);
 
 // Builds the scene for the manager's current level.
 void buildSampleScene(engine::Scene& scene);

@@ -11,8 +11,8 @@ namespace table_test {
 
 std::filesystem::path fixtureAssets() { return plix_test::fixturesDir() / "table"; }
 
-Table::Table(std::optional<game::PuzzleLayout> layout) {
-    fresh_ = std::make_unique<plix_test::FreshGame>(fixtureAssets());
+Table::Table(std::optional<game::PuzzleLayout> layout, std::filesystem::path assets) {
+    fresh_ = std::make_unique<plix_test::FreshGame>(assets);
     PlixData::Manager::Instance();
     engine_ = std::make_unique<engine::Engine>();
     engine_->log().setEcho(false);

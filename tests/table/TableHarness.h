@@ -34,7 +34,8 @@ public:
     static constexpr float kDt = 1.0f / 60.0f;
 
     // A fresh game over the fixture levels; nothing opened yet.
-    explicit Table(std::optional<game::PuzzleLayout> layout = std::nullopt);
+    explicit Table(std::optional<game::PuzzleLayout> layout = std::nullopt,
+                   std::filesystem::path assets = fixtureAssets());
     ~Table();
 
     // Opens the level as the selection screen does and loads the puzzle scene.
@@ -76,6 +77,7 @@ public:
 
     void click(const std::string& buttonName);
     std::vector<std::string> sounds() { return engine_->takePlayedSounds(); }
+    const std::vector<PlixTable::PieceCreator::Step>& steps() { return creator().steps(); }
     std::vector<std::string> logLines() { return fresh_->log().takeNew(); }
     std::string stored(const std::string& key) { return fresh_->store().getString(key, ""); }
     PlixData::PlixUserGameDetail storedDetail(const std::string& fileName);
