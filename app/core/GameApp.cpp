@@ -23,6 +23,9 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
     search.executableDir = engine::executableDirectory(argv0);
     assets_ = engine::AssetFolder::find(search, e.log());
     if (!assets_) throw std::runtime_error("no asset folder with game_data/ was found; pass --assets DIR");
+    config_ = game::GameConfig::load(*assets_, e.log());
+    e.provide(&config_);
+    headlessServices_.provideTo(e);
 
     auto dataDir = engine::findDataDir(options.dataDir, engine::processEnvironment());
     store_ = engine::SqlitePreferenceStore::open(engine::preferenceFile(dataDir), e.log());

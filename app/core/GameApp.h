@@ -11,6 +11,8 @@
 #include "engine/Engine.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/store/SqlitePreferenceStore.h"
+#include "game/data/GameConfig.h"
+#include "platform/headless/HeadlessServices.h"
 
 namespace plix {
 
@@ -26,6 +28,9 @@ public:
     engine::PreferenceStore& store() { return *store_; }
     const engine::AssetFolder& assets() const { return *assets_; }
     const Options& options() const { return options_; }
+    const game::GameConfig& config() const { return config_; }
+    // The share sheet and review flow until a windowed platform provides its own.
+    engine::HeadlessServices& headlessServices() { return headlessServices_; }
 
     // Loads the first scene ("MainMenu") when the game has it.
     void loadFirstScene();
@@ -35,6 +40,8 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::SqlitePreferenceStore> store_;
     std::optional<engine::AssetFolder> assets_;
+    game::GameConfig config_;
+    engine::HeadlessServices headlessServices_;
 };
 
 // The whole program: headless (the automation driver on `in`/`out`) or with

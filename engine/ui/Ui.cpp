@@ -3,11 +3,17 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 
 Rect UiRect::canvasRect() const {
     Rect r = rect;
+    if (SceneObject* parent = object().parent()) {
+        if (auto* grid = parent->get<GridLayout>()) {
+            if (int n = grid->indexOf(object()); n >= 0) r = grid->cellRect(n);
+        }
+    }
     for (SceneObject* p = object().parent(); p; p = p->parent()) {
         if (auto* pr = p->get<UiRect>()) {
             Rect outer = pr->canvasRect();
@@ -56,6 +62,15 @@ struct UiHit {
     bool blocks = false;
 };
 
+// False when an ancestor that clips its children leaves the point outside.
+bool insideClips(const SceneObject& o, Vec2 canvasPoint) {
+    for (SceneObject* p = o.parent(); p; p = p->parent()) {
+        auto* r = p->get<UiRect>();
+        if (r && r->clipChildren && !r->canvasRect().contains(canvasPoint)) return false;
+    }
+    return true;
+}
+
 // The topmost control under the point: highest layer, then latest made.
 UiHit topmostAt(Scene& scene, Vec2 canvasPoint) {
     UiHit best;
@@ -69,13 +84,60 @@ UiHit topmostAt(Scene& scene, Vec2 canvasPoint) {
         auto* img = o.get<Image>();
         bool blocks = b != nullptr || (img && img->blocksPointer);
         if (!blocks) continue;
-        if (!r->canvasRect().contains(canvasPoint)) continue;
+        if (!r->canvasRect().contains(canvasPoint) || !insideClips(o, canvasPoint)) continue;
         if (r->layer >= bestLayer) {
             bestLayer = r->layer;
             best = {&o, b, true};
         }
     }
     return best;
+}
+
+std::vector<ScrollView*> scrollViews(Scene& scene, bool activeOnly = true) {
+    std::vector<ScrollView*> out;
+    for (size_t i = 0; i < scene.objectCount(); ++i) {
+        SceneObject& o = scene.objectAt(i);
+        if (o.destroyed() || (activeOnly && !o.activeInHierarchy())) continue;
+        if (auto* v = o.get<ScrollView>()) out.push_back(v);
+    }
+    return out;
+}
+
+bool viewportContains(const ScrollView& view, Vec2 canvasPoint) {
+    SceneObject* v = view.viewport();
+    auto* r = v ? v->get<UiRect>() : nullptr;
+    return r && r->canvasRect().contains(canvasPoint) && insideClips(*v, canvasPoint);
+}
+
+// The scroll view a press at the point belongs to: the nearest one around the
+// control that was hit, or, on bare ground, the topmost one under the point.
+ScrollView* scrollViewForPress(Scene& scene, const UiHit& hit, Vec2 canvasPoint) {
+    if (hit.object) {
+        for (SceneObject* o = hit.object; o; o = o->parent()) {
+            if (auto* v = o->get<ScrollView>(); v && viewportContains(*v, canvasPoint)) return v;
+        }
+        return nullptr;
+    }
+    ScrollView* best = nullptr;
+    int bestLayer = -1000000;
+    for (ScrollView* v : scrollViews(scene)) {
+        if (!viewportContains(*v, canvasPoint)) continue;
+        auto* r = v->viewport()->get<UiRect>();
+        if (r->layer >= bestLayer) {
+            bestLayer = r->layer;
+            best = v;
+        }
+    }
+    return best;
+}
+
+void releaseButtons(Scene& scene) {
+    for (SceneObject* o : scene.objects()) {
+        if (auto* b = o->get<Button>(); b && b->pressed) {
+            b->pressed = false;
+            scene.markChanged();
+        }
+    }
 }
 
 }  // namespace
@@ -85,16 +147,34 @@ void processUiPointer(Engine& engine) {
     if (!scene) return;
     Input& in = engine.input();
     Vec2 canvas = engine.screen().screenToCanvas(in.pointerPosition());
+    float dt = engine.time().deltaTime;
+
+    // A press that turns into a drag scrolls its view and clicks nothing.
+    if (in.pointerHeld() || in.pointerWentUp()) {
+        for (ScrollView* v : scrollViews(*scene)) {
+            if (!v->tracking()) continue;
+            if (v->pointerMoved(canvas, dt)) releaseButtons(*scene);
+        }
+    }
 
     // The pressed button is remembered on the button itself.
     if (in.pointerWentDown()) {
         UiHit hit = topmostAt(*scene, canvas);
-        if (hit.object) {
+        ScrollView* view = scrollViewForPress(*scene, hit, canvas);
+        if (view) view->pointerPressed(canvas);
+        if (hit.object || view) {
             if (hit.button && hit.button->interactable) hit.button->pressed = true;
             in.consumePress();
             scene->markChanged();
         }
     } else if (in.pointerWentUp()) {
+        bool tracked = false;
+        // Hidden views too: a page switched off under the finger still lets go.
+        for (ScrollView* v : scrollViews(*scene, false)) {
+            if (!v->tracking()) continue;
+            tracked = true;
+            v->pointerReleased();
+        }
         Button* pressed = nullptr;
         for (SceneObject* o : scene->objects()) {
             if (auto* b = o->get<Button>(); b && b->pressed) {
@@ -103,12 +183,21 @@ void processUiPointer(Engine& engine) {
                 scene->markChanged();
             }
         }
+        if (pressed || tracked) in.consumeRelease();
         if (pressed) {
-            in.consumeRelease();
             UiHit hit = topmostAt(*scene, canvas);
             if (hit.button == pressed && pressed->interactable && pressed->object().activeInHierarchy()) {
                 pressed->click();
             }
+        }
+    }
+
+    // After the clicks, which may have changed what a view holds.
+    if (engine.scene() == scene) {
+        for (ScrollView* v : scrollViews(*scene)) {
+            v->advance(dt);
+            // A glide moves with time alone: keep the frames coming.
+            if (v->gliding()) engine.requestFrame();
         }
     }
 }

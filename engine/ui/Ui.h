@@ -15,7 +15,8 @@ namespace engine {
 
 class Engine;
 
-// Where a control lies, relative to the nearest ancestor that has one.
+// Where a control lies, relative to the nearest ancestor that has one. The
+// child of a GridLayout takes its cell instead (engine/ui/ScrollView.h).
 class UiRect : public Component {
 public:
     UiRect() = default;
@@ -93,8 +94,10 @@ private:
     std::vector<std::string> fired_;
 };
 
-// Turns this frame's pointer into button clicks; runs right after input is read.
-// A press that lands on a button or a blocking image does not reach the world.
+// Turns this frame's pointer into button clicks and scroll view drags; runs
+// right after input is read. A press that lands on a button, a blocking image
+// or a scroll view does not reach the world; one that becomes a drag clicks
+// nothing. Controls outside a clipping ancestor are not hit.
 void processUiPointer(Engine& engine);
 
 // The button whose object has this name in the current scene, if any.

@@ -1,11 +1,15 @@
 #include "game/scenes/Scenes.h"
 
+#include "game/scenes/LevelSelectScene.h"
+#include "game/scenes/MainMenuScene.h"
+
 namespace game {
 
 // Each scene's builder lives in its own file and registers itself here as it
 // is written (see the builders beside this file).
 void registerScenes(engine::Engine& engine) {
-    (void)engine;
+    engine.registerScene(kMainMenuScene, [](engine::Scene& scene) { buildMainMenuScene(scene); });
+    engine.registerScene(kLevelSelectScene, [](engine::Scene& scene) { buildLevelSelectScene(scene); });
 }
 
 }  // namespace game

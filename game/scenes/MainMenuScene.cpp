@@ -1,0 +1,97 @@
+#include "game/scenes/MainMenuScene.h"
+
+#include <iterator>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Screen.h"
+#include "game/scenes/UiKit.h"
+#include "game/screens/MainMenu.h"
+
+namespace game {
+
+using engine::Rect;
+using namespace game::ui;
+
+namespace {
+
+constexpr float kWidth = engine::Screen::kReferenceWidth;
+constexpr float kHeight = engine::Screen::kReferenceHeight;
+// The column every card and button of the menu shares.
+constexpr float kColumnX = 190;
+constexpr float kColumnWidth = 700;
+
+// A row of piece-coloured squares above the name, the game in miniature.
+void logo(engine::Scene& scene) {
+    constexpr float kSquare = 84;
+    constexpr float kGap = 18;
+    constexpr int kCount = static_cast<int>(std::size(kPieceColours));
+    float x = (kWidth - (kCount * kSquare + (kCount - 1) * kGap)) / 2;
+    engine::SceneObject& row = node(scene, "LogoBlocks", nullptr, Rect{x, 250, kCount * (kSquare + kGap), kSquare});
+    for (int i = 0; i < kCount; ++i) {
+        float lift = (i % 2 == 0) ? 0 : 28;
+        auto& square = node(scene, "Block" + std::to_string(i), &row,
+                            Rect{static_cast<float>(i) * (kSquare + kGap), lift, kSquare, kSquare});
+        panel(square, kPieceColours[i], 20);
+    }
+    label(scene, "Logo", nullptr, Rect{0, 390, kWidth, 230}, 210, kTitle, true);
+}
+
+// A round light button with an icon in the middle; `iconName` names the child.
+engine::Button& roundButton(engine::Scene& scene, const char* name, float x, const char* iconName,
+                            const char* picture) {
+    constexpr float kSize = 190;
+    constexpr float kIcon = 104;
+    engine::SceneObject& o = node(scene, name, nullptr, Rect{x, 1400, kSize, kSize});
+    panel(o, kCard, kSize / 2);
+    auto& button = o.add<engine::Button>();
+    float inset = (kSize - kIcon) / 2;
+    icon(scene, iconName, &o, Rect{inset, inset, kIcon, kIcon}, picture, kCardText);
+    return button;
+}
+
+}  // namespace
+
+void buildMainMenuScene(engine::Scene& scene) {
+    panel(node(scene, "Background", nullptr, Rect{0, 0, kWidth, kHeight}), kBackground);
+    logo(scene);
+
+    // The hint counter: a light card with the count, and the button that
+    // offers a rewarded hint.
+    engine::SceneObject& card = node(scene, "HintCard", nullptr, Rect{kColumnX, 730, kColumnWidth, 240});
+    panel(card, kCard, 52);
+    icon(scene, "HintIcon", &card, Rect{44, 60, 120, 120}, "icon_hint", kHintGold);
+    auto& hintCount =
+        label(scene, "HintCountText", &card, Rect{196, 20, 300, 200}, 60, kCardText, true, engine::TextAlign::Left);
+    hintCount.object().add<engine::Animator>();
+    engine::SceneObject& hintObject = node(scene, "HintButton", &card, Rect{520, 50, 140, 140});
+    panel(hintObject, kAccent, 70);
+    auto& hintButton = hintObject.add<engine::Button>();
+    label(scene, "PlusText", &hintObject, Rect{0, 0, 140, 140}, 100, kOnAccent, true);
+
+    engine::SceneObject& playObject = node(scene, "PlayButton", nullptr, Rect{kColumnX, 1060, kColumnWidth, 220});
+    panel(playObject, kAccent, 110);
+    auto& playButton = playObject.add<engine::Button>();
+    auto& playText = label(scene, "PlayText", &playObject, Rect{0, 0, kColumnWidth, 220}, 92, kOnAccent, true);
+
+    // Sound, share and rate, spread over the same column.
+    auto& soundButton = roundButton(scene, "SoundButton", kColumnX, "Bg", "icon_sound_on");
+    auto& shareButton = roundButton(scene, "ShareButton", kColumnX + 255, "Icon", "icon_share");
+    auto& rateButton = roundButton(scene, "RateButton", kColumnX + 510, "Icon", "icon_rate");
+
+    engine::SceneObject& screen = scene.create("MainMenu");
+    screen.add<engine::AudioSource>();
+    auto& menu = screen.add<MainMenu>();
+    menu.playButton = &playButton;
+    menu.hintButton = &hintButton;
+    menu.soundButton = &soundButton;
+    menu.shareButton = &shareButton;
+    menu.rateButton = &rateButton;
+    menu.hintCountText = &hintCount;
+    menu.buttonSound = engine::AudioClip{"button"};
+    menu.offSoundImage = "icon_sound_off";
+    menu.onSoundImage = "icon_sound_on";
+    menu.playText = &playText;
+}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#pragma once
+// The scene "MainMenu": the game's first screen.
+
+#include "engine/scene/Scene.h"
+
+namespace game {
+
+void buildMainMenuScene(engine::Scene& scene);
+
+}  // namespace game

@@ -1,0 +1,101 @@
+#include "game/screens/MainMenu.h"
+
+#include "engine/Engine.h"
+#include "engine/services/ReviewFlow.h"
+#include "engine/services/ShareSheet.h"
+#include "game/data/GameConfig.h"
+#include "game/data/Manager.h"
+#include "game/scenes/Scenes.h"
+
+namespace game {
+
+using PlixData::Manager;
+
+void MainMenu::start() {
+    const auto& strings = Manager::Instance().plixStrings;
+    playText->setText(strings.play);
+    audioSource = object().get<engine::AudioSource>();
+    // Advertising starts here, before the hint counter is shown; once started
+    // it requests the rewarded advertisement.
+    showHintCount();
+    playButton->addListener([this] { startRoutine(loadScene()); });
+    shareButton->addListener([this] { share(); });
+    rateButton->addListener([this] { rate(); });
+    hintButton->addListener([this] { onHint(); });
+    soundButton->addListener([this] { switchSound(); });
+    applySound();
+}
+
+void MainMenu::fixedUpdate() {
+    engine::Engine& e = engine();
+    if (e.device().platform == "Android" && e.input().keyHeld("Escape")) e.quit();
+}
+
+engine::Routine MainMenu::loadScene() {
+    co_await engine::waitSeconds(kSceneLoadDelaySeconds);
+    engine().loadScene(kLevelSelectScene);
+}
+
+void MainMenu::showHintCount() {
+    const Manager& m = Manager::Instance();
+    hintCountText->setText(std::to_string(m.userStatistics.hintCount) + "\n" + m.plixStrings.hint);
+}
+
+void MainMenu::onHint() {
+    if (audioSource) audioSource->playOneShot(&buttonSound);
+    // Then the rewarded advertisement: shown when loaded, else requested.
+}
+
+void MainMenu::applySound() {
+    bool on = Manager::Instance().userSettings.sound == 1;
+    engine().audio().setGlobalVolume(on ? 1.0f : 0.0f);
+    if (auto* bg = soundButton->object().findChild("Bg")) {
+        if (auto* image = bg->get<engine::Image>()) {
+            image->picture = on ? onSoundImage : offSoundImage;
+            scene().markChanged();
+        }
+    }
+}
+
+void MainMenu::switchSound() {
+    Manager& m = Manager::Instance();
+    m.userSettings.sound = m.userSettings.sound == 1 ? 0 : 1;
+    applySound();
+    m.saveUserSettings();
+}
+
+std::string MainMenu::shareText(const std::string& shareStr, const std::string& iosStoreLink,
+                                const std::string& androidStoreLink) {
+    return shareStr + "\n\n IOS: " + iosStoreLink + " \n\n Android: " + androidStoreLink + " ";
+}
+
+void MainMenu::share() {
+    engine::Engine& e = engine();
+    auto* sheet = e.service<engine::ShareSheet>();
+    if (!sheet) {
+        e.log().line("Sharing is not available on this platform");
+        return;
+    }
+    GameConfig none;
+    const GameConfig* config = e.service<GameConfig>();
+    if (!config) config = &none;
+    engine::ShareRequest request;
+    request.text = shareText(Manager::Instance().plixStrings.shareStr, config->iosStoreLink,
+                             config->androidStoreLink);
+    // The engine outlives the menu; the sheet may answer after the menu is gone.
+    sheet->share(request, [&e](const engine::ShareOutcome& outcome) {
+        e.log().line(std::string("Share result: ") + engine::shareResultName(outcome.result) +
+                     ", selected app: " + outcome.selectedApp);
+    });
+}
+
+void MainMenu::rate() {
+    engine::ReviewFlow* flow = engine().service<engine::ReviewFlow>();
+    if (!flow) return;
+    flow->requestReviewFlow([flow](const engine::ReviewRequestResult& result) {
+        if (result.error != engine::ReviewErrorCode::NoError) return;
+        flow->launchReviewFlow(result.info, [](engine::ReviewErrorCode) {});
+    });
+}
+
+}  // namespace game

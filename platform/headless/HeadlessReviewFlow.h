@@ -1,0 +1,23 @@
+#pragma once
+// A review flow without a store: requests complete at once with
+// `requestError` (and a fresh token when there is no error); launches are
+// remembered and complete at once without showing anything.
+
+#include <vector>
+
+#include "engine/services/ReviewFlow.h"
+
+namespace engine {
+
+class HeadlessReviewFlow : public ReviewFlow {
+public:
+    void requestReviewFlow(RequestCallback onComplete) override;
+    void launchReviewFlow(const ReviewInfo& info, LaunchCallback onComplete) override;
+
+    ReviewErrorCode requestError = ReviewErrorCode::NoError;
+    int requestCount = 0;
+    // The information each launch was given, in order.
+    std::vector<ReviewInfo> launches;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// The platform services of a run without a window (share sheet, review flow),
+// kept together so that a session can own them and provide them in one go.
+// A windowed platform provides its own over them.
+
+#include "platform/headless/HeadlessReviewFlow.h"
+#include "platform/headless/HeadlessShareSheet.h"
+
+namespace engine {
+
+class Engine;
+
+struct HeadlessServices {
+    HeadlessShareSheet shareSheet;
+    HeadlessReviewFlow reviewFlow;
+
+    void provideTo(Engine& engine);
+};
+
+}  // namespace engine

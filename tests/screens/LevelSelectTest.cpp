@@ -1,0 +1,288 @@
+// The level selection screen, driven through the real game.
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/ScrollView.h"
+#include "game/data/Manager.h"
+#include "game/screens/GLevelSelect.h"
+#include "tests/screens/ScreenSession.h"
+
+using PlixData::Manager;
+using screens_test::ScreenSession;
+using screens_test::SessionSetup;
+
+namespace {
+
+// The stored level list of 5x5 with levels 1..unlocked open.
+std::string fiveByFiveLevels(int unlocked) {
+    std::string json = "{\"levels\":[";
+    for (int k = 1; k <= 150; ++k) {
+        if (k > 1) json += ",";
+        json += "{\"fileName\":\"5x5_" + std::to_string(k) + ".json\",\"unlocked\":" + (k <= unlocked ? "true" : "false") +
+                ",\"level\":" + std::to_string(k) + "}";
+    }
+    return json + "]}";
+}
+
+void openSelection(ScreenSession& s) {
+    s.tap("PlayButton");
+    s.runFor(0.3);
+    ASSERT_EQ(s.sceneName(), "GLevelSelect");
+}
+
+game::GLevelSelect& screen(ScreenSession& s) { return *s.object("GLevelSelect").get<game::GLevelSelect>(); }
+
+engine::ScrollView& grid(ScreenSession& s) { return *s.object("PageScrollView").get<engine::ScrollView>(); }
+
+// The rows of the types page, in order, whatever page is showing.
+std::vector<engine::SceneObject*> rows(ScreenSession& s) {
+    for (engine::SceneObject* o : s.engine().scene()->objects()) {
+        if (o->name() == "TypesContent") return o->children();
+    }
+    return {};
+}
+
+std::string childText(engine::SceneObject& o, const char* child) {
+    return o.findChild(child)->get<engine::Label>()->text();
+}
+
+// As when a puzzle of `type` (index into the catalogue) and level k goes back.
+void returnFromPuzzle(ScreenSession& s, size_t type, int k) {
+    Manager& m = Manager::Instance();
+    m.setCurrentLevelType(m.levelTypes.levelTypes[type]);
+    m.currentLevel = m.levelAt(k);
+    s.engine().loadSceneNow("GLevelSelect");
+}
+
+}  // namespace
+
+TEST(LevelSelect, TheTypesPageHasOneRowPerSizeWithItsStoredProgress) {
+    ScreenSession s;
+    s.session().store().setString(
+        "LevelTypes", R"({"levelTypes":[{"rowCount":5,"columnCount":5,"title":"5x5","count":150,"solvedCount":12},)"
+                      R"({"rowCount":6,"columnCount":7,"title":"6x7","count":40,"solvedCount":0}]})");
+    s.restart();
+    openSelection(s);
+    EXPECT_EQ(s.text("TitleText"), "Levels");
+    EXPECT_TRUE(screen(s).onLevelTypePage());
+    auto r = rows(s);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(childText(*r[0], "Text"), "5x5");
+    EXPECT_EQ(childText(*r[0], "PercantText"), "12/150");
+    EXPECT_EQ(childText(*r[1], "Text"), "6x7");
+    EXPECT_EQ(childText(*r[1], "PercantText"), "0/40");
+    EXPECT_FALSE(s.has("LevelsPanel"));
+}
+
+TEST(LevelSelect, AFreshGameListsElevenSizesAndTheRowsTakeTheirPlacesInTheList) {
+    ScreenSession s;
+    openSelection(s);
+    auto r = rows(s);
+    ASSERT_EQ(r.size(), 11u);
+    for (size_t i = 0; i < r.size(); ++i) {
+        int n = static_cast<int>(i) + 5;
+        EXPECT_EQ(childText(*r[i], "Text"), std::to_string(n) + "x" + std::to_string(n));
+        EXPECT_EQ(childText(*r[i], "PercantText"), "0/150");
+        if (i > 0) {
+            EXPECT_GT(r[i]->get<engine::UiRect>()->canvasRect().y, r[i - 1]->get<engine::UiRect>()->canvasRect().y);
+        }
+    }
+}
+
+TEST(LevelSelect, ARowOpensTheGridOfItsLevelsLockedOrUnlockedAsStored) {
+    ScreenSession s;
+    s.session().store().setString("5x5_levels", fiveByFiveLevels(3));
+    openSelection(s);
+    s.tap(*rows(s)[0]);
+    EXPECT_FALSE(screen(s).onLevelTypePage());
+    EXPECT_EQ(s.text("TitleText"), "5x5");
+    EXPECT_FALSE(s.has("LevelTypePanel"));
+    ASSERT_EQ(screen(s).cells().size(), 150u);
+    EXPECT_EQ(childText(s.object("Cell_0"), "CellText"), "1");
+    EXPECT_EQ(childText(s.object("Cell_149"), "CellText"), "150");
+    for (int i = 0; i < 150; ++i) {
+        bool locked = s.object("Cell_" + std::to_string(i)).findChild("LockIcon") != nullptr;
+        EXPECT_EQ(locked, i >= 3) << "cell " << i;
+    }
+    // Three to a row.
+    auto at = [&](int i) { return s.object("Cell_" + std::to_string(i)).get<engine::UiRect>()->canvasRect(); };
+    EXPECT_EQ(at(0).y, at(2).y);
+    EXPECT_LT(at(0).x, at(1).x);
+    EXPECT_GT(at(3).y, at(0).y);
+    EXPECT_EQ(at(3).x, at(0).x);
+    EXPECT_EQ(Manager::Instance().currentLevelType, &Manager::Instance().levelTypes.levelTypes[0]);
+}
+
+TEST(LevelSelect, ALockedCellDoesNothing) {
+    ScreenSession s;
+    openSelection(s);
+    s.tap(*rows(s)[0]);
+    s.tap("Cell_1");
+    s.runFor(0.5);
+    EXPECT_EQ(s.sceneName(), "GLevelSelect");
+    EXPECT_EQ(Manager::Instance().currentLevel, nullptr);
+    EXPECT_FALSE(s.has("MessagePanel"));
+}
+
+TEST(LevelSelect, AnUnlockedCellReadsTheLevelAndOpensThePuzzleAfterTheShortWait) {
+    ScreenSession s;
+    openSelection(s);
+    s.tap(*rows(s)[0]);
+    s.tap("Cell_0");
+    Manager& m = Manager::Instance();
+    ASSERT_NE(m.currentLevel, nullptr);
+    EXPECT_EQ(m.currentLevel->level, 1);
+    EXPECT_EQ(m.fileName, "5x5_1.json");
+    ASSERT_NE(m.game, nullptr);
+    s.runFor(0.15);
+    EXPECT_EQ(s.sceneName(), "GLevelSelect");
+    s.runFor(0.06);
+    EXPECT_EQ(s.sceneName(), "SampleScene");
+}
+
+TEST(LevelSelect, ALevelWhoseFileIsMissingOrBrokenKeepsThePlayerHereWithAShortNote) {
+    struct Case {
+        const char* name;
+        const char* fileText;  // nullptr: no file at all
+        int cell;
+    };
+    for (const Case& c : {Case{"broken", "{\"column\": 5, \"row\":", 1}, Case{"missing", nullptr, 2}}) {
+        SCOPED_TRACE(c.name);
+        ScreenSession s;
+        std::string file = "5x5_" + std::to_string(c.cell + 1) + ".json";
+        std::filesystem::remove(s.assetsDir() / "game_data" / file);
+        if (c.fileText) plix_test::writeFile(s.assetsDir() / "game_data" / file, c.fileText);
+        s.session().store().setString("5x5_levels", fiveByFiveLevels(3));
+        std::string storedTypes = s.session().store().getString("LevelTypes");
+        openSelection(s);
+        s.tap(*rows(s)[0]);
+
+        s.tap("Cell_" + std::to_string(c.cell));
+        s.runFor(0.5);
+        EXPECT_EQ(s.sceneName(), "GLevelSelect");
+        EXPECT_FALSE(screen(s).onLevelTypePage());
+        EXPECT_EQ(Manager::Instance().currentLevel, nullptr);
+        EXPECT_EQ(Manager::Instance().game, nullptr);
+        EXPECT_TRUE(s.has("MessagePanel"));
+        EXPECT_FALSE(s.text("MessageText").empty());
+        bool logged = false;
+        for (const auto& line : s.engine().log().all()) logged = logged || line.starts_with("Level " + file + " does not open");
+        EXPECT_TRUE(logged);
+        EXPECT_EQ(s.session().store().getString("LevelTypes"), storedTypes);
+        EXPECT_EQ(s.session().store().getString(file), "");
+
+        s.runFor(game::GLevelSelect::kMessageSeconds);
+        EXPECT_FALSE(s.has("MessagePanel"));
+        // The good level next to it still opens.
+        s.tap("Cell_0");
+        s.runFor(0.3);
+        EXPECT_EQ(s.sceneName(), "SampleScene");
+    }
+}
+
+TEST(LevelSelect, ComingBackFromAPuzzleOpensItsSizeScrolledToTheLevelsRow) {
+    struct Case {
+        int level;
+        float position;
+    };
+    // In single precision, as the game computes it: one fiftieth per row of three.
+    for (const Case& c : {Case{1, 1.0f}, Case{3, 1.0f}, Case{4, 0.98f}, Case{7, 0.96f}, Case{150, 1.0f - 49.0f / 50.0f}}) {
+        SCOPED_TRACE(c.level);
+        ScreenSession s;
+        returnFromPuzzle(s, 0, c.level);
+        EXPECT_FALSE(screen(s).onLevelTypePage());
+        EXPECT_EQ(s.text("TitleText"), "5x5");
+        EXPECT_FLOAT_EQ(grid(s).normalizedPosition().y, c.position);
+        EXPECT_FLOAT_EQ(grid(s).normalizedPosition().x, 0);
+        // The rows are built behind the grid, and back shows them.
+        EXPECT_EQ(rows(s).size(), 11u);
+        s.tap("BackButton");
+        EXPECT_TRUE(screen(s).onLevelTypePage());
+        EXPECT_EQ(s.text("TitleText"), "Levels");
+        EXPECT_TRUE(s.has("LevelTypePanel"));
+    }
+}
+
+TEST(LevelSelect, TheCurrentLevelsRowStaysInsideTheViewWhenScrolledTo) {
+    for (int level : {1, 40, 99, 150}) {
+        SCOPED_TRACE(level);
+        ScreenSession s;
+        returnFromPuzzle(s, 0, level);
+        s.runFor(0.02);
+        engine::Rect view = s.object("Viewport").get<engine::UiRect>()->canvasRect();
+        engine::Rect cell = s.object("Cell_" + std::to_string(level - 1)).get<engine::UiRect>()->canvasRect();
+        EXPECT_GE(cell.y, view.y);
+        EXPECT_LE(cell.y + cell.height, view.y + view.height);
+    }
+}
+
+TEST(LevelSelect, BackFromTheLevelsPageKeepsTheCurrentSizeAndAnotherSizeRebuildsTheGrid) {
+    ScreenSession s;
+    openSelection(s);
+    s.tap(*rows(s)[0]);
+    s.tap("BackButton");
+    EXPECT_TRUE(screen(s).cells().empty());
+    EXPECT_EQ(Manager::Instance().currentLevelType, &Manager::Instance().levelTypes.levelTypes[0]);
+    EXPECT_FALSE(s.has("Cell_0"));
+    EXPECT_EQ(s.sceneName(), "GLevelSelect");
+
+    s.tap(*rows(s)[1]);
+    EXPECT_EQ(s.text("TitleText"), "6x6");
+    s.runFor(0.02);
+    engine::SceneObject& content = s.object("PageContent");
+    EXPECT_EQ(content.children().size(), 150u);
+    for (auto* cell : content.children()) EXPECT_FALSE(cell->destroyed());
+    EXPECT_EQ(Manager::Instance().levels->levels[0].fileName, "6x6_1.json");
+}
+
+TEST(LevelSelect, BackOnTheTypesPageClearsTheCurrentLevelAndReturnsToTheMenu) {
+    ScreenSession s;
+    returnFromPuzzle(s, 2, 7);
+    s.tap("BackButton");
+    s.tap("BackButton");
+    EXPECT_EQ(Manager::Instance().currentLevelType, nullptr);
+    EXPECT_EQ(Manager::Instance().currentLevel, nullptr);
+    s.runFor(0.15);
+    EXPECT_EQ(s.sceneName(), "GLevelSelect");
+    s.runFor(0.06);
+    EXPECT_EQ(s.sceneName(), "MainMenu");
+    // The next play opens on the types page.
+    openSelection(s);
+    EXPECT_TRUE(screen(s).onLevelTypePage());
+}
+
+TEST(LevelSelect, TheBackKeyHeldOnAndroidStepsBackThenLeavesAtOnceAndTheMenuThenQuits) {
+    ScreenSession s(SessionSetup{"English", "Android"});
+    returnFromPuzzle(s, 0, 5);
+    s.platform().key("Escape", true);
+    s.platform().runFrames(1, 0.02f);
+    EXPECT_EQ(s.sceneName(), "GLevelSelect");
+    EXPECT_TRUE(screen(s).onLevelTypePage());
+    s.platform().runFrames(1, 0.02f);
+    EXPECT_EQ(s.sceneName(), "MainMenu");
+    EXPECT_EQ(Manager::Instance().currentLevelType, nullptr);
+    EXPECT_FALSE(s.engine().quitRequested());
+    s.platform().runFrames(1, 0.02f);
+    EXPECT_TRUE(s.engine().quitRequested());
+}
+
+TEST(LevelSelect, TheBackKeyDoesNothingOffAndroid) {
+    ScreenSession s;
+    returnFromPuzzle(s, 0, 5);
+    s.platform().key("Escape", true);
+    s.runFor(0.2);
+    EXPECT_EQ(s.sceneName(), "GLevelSelect");
+    EXPECT_FALSE(screen(s).onLevelTypePage());
+}
+
+TEST(LevelSelect, DraggingTheGridScrollsItAndOpensNoLevel) {
+    ScreenSession s;
+    openSelection(s);
+    s.tap(*rows(s)[0]);
+    ASSERT_FLOAT_EQ(grid(s).normalizedPosition().y, 1);
+    s.drag("Cell_0", -400, 8);
+    s.runFor(0.5);
+    EXPECT_LT(grid(s).normalizedPosition().y, 1);
+    EXPECT_EQ(Manager::Instance().currentLevel, nullptr);
+    EXPECT_EQ(s.sceneName(), "GLevelSelect");
+}

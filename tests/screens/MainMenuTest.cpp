@@ -1,0 +1,167 @@
+// The main menu, driven through the real game as a player would.
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/Audio.h"
+#include "game/data/Manager.h"
+#include "game/screens/MainMenu.h"
+#include "tests/screens/ScreenSession.h"
+
+using PlixData::Manager;
+using screens_test::ScreenSession;
+using screens_test::SessionSetup;
+
+namespace {
+
+std::string soundPicture(ScreenSession& s) { return s.object("SoundButton").findChild("Bg")->get<engine::Image>()->picture; }
+
+}  // namespace
+
+TEST(MainMenu, IsTheFirstSceneAndShowsPlayAndTheHintCounterInTheDevicesLanguage) {
+    struct Case {
+        const char* language;
+        const char* play;
+        const char* hintLabel;
+    };
+    for (const Case& c : {Case{"English", "Play", "5\nHint"}, Case{"Turkish", "Oyna", "5\nİpucu"},
+                          Case{"Japanese", "演奏する", "5\nヒント"}, Case{"Czech", "Play", "5\nHint"}}) {
+        SCOPED_TRACE(c.language);
+        ScreenSession s(SessionSetup{c.language});
+        EXPECT_EQ(s.sceneName(), "MainMenu");
+        EXPECT_EQ(s.text("PlayText"), c.play);
+        EXPECT_EQ(s.text("HintCountText"), c.hintLabel);
+    }
+}
+
+TEST(MainMenu, TheHintCounterShowsTheStoredCount) {
+    ScreenSession s;
+    s.session().store().setString("UserStatistics", R"({"hintCount":17})");
+    s.restart();
+    EXPECT_EQ(s.text("HintCountText"), "17\nHint");
+}
+
+TEST(MainMenu, PlayOpensTheLevelSelectionAfterTheShortWait) {
+    ScreenSession s;
+    s.tap("PlayButton");
+    s.runFor(0.15);
+    EXPECT_EQ(s.sceneName(), "MainMenu");
+    s.runFor(0.06);
+    EXPECT_EQ(s.sceneName(), "GLevelSelect");
+}
+
+TEST(MainMenu, TheSoundSwitchStoresTheSettingSetsTheVolumeAndShowsTheState) {
+    ScreenSession s;
+    auto& audio = s.engine().audio();
+    EXPECT_FLOAT_EQ(audio.globalVolume(), 1);
+    EXPECT_EQ(soundPicture(s), "icon_sound_on");
+
+    s.tap("SoundButton");
+    EXPECT_EQ(Manager::Instance().userSettings.sound, 0);
+    EXPECT_EQ(s.session().store().getString("UserSettings"), R"({"sound":0})");
+    EXPECT_FLOAT_EQ(audio.globalVolume(), 0);
+    EXPECT_EQ(soundPicture(s), "icon_sound_off");
+
+    s.tap("SoundButton");
+    EXPECT_EQ(s.session().store().getString("UserSettings"), R"({"sound":1})");
+    EXPECT_FLOAT_EQ(audio.globalVolume(), 1);
+    EXPECT_EQ(soundPicture(s), "icon_sound_on");
+}
+
+TEST(MainMenu, AStoredSoundValueOtherThanOneStartsMutedAndOnePressTurnsSoundOn) {
+    for (int stored : {0, 7, -1}) {
+        SCOPED_TRACE(stored);
+        ScreenSession s;
+        s.session().store().setString("UserSettings", "{\"sound\":" + std::to_string(stored) + "}");
+        s.restart();
+        EXPECT_FLOAT_EQ(s.engine().audio().globalVolume(), 0);
+        EXPECT_EQ(soundPicture(s), "icon_sound_off");
+        s.tap("SoundButton");
+        EXPECT_EQ(s.session().store().getString("UserSettings"), R"({"sound":1})");
+        EXPECT_FLOAT_EQ(s.engine().audio().globalVolume(), 1);
+    }
+}
+
+TEST(MainMenu, TheMutedVolumeHoldsOnTheNextScreen) {
+    ScreenSession s;
+    s.tap("SoundButton");
+    s.tap("PlayButton");
+    s.runFor(0.3);
+    ASSERT_EQ(s.sceneName(), "GLevelSelect");
+    EXPECT_FLOAT_EQ(s.engine().audio().globalVolume(), 0);
+}
+
+TEST(MainMenu, TheHintButtonPlaysTheButtonSound) {
+    ScreenSession s;
+    auto* recording = dynamic_cast<engine::RecordingAudioOutput*>(&s.engine().audio());
+    ASSERT_NE(recording, nullptr);
+    size_t before = recording->allPlayed().size();
+    s.tap("HintButton");
+    ASSERT_EQ(recording->allPlayed().size(), before + 1);
+    EXPECT_EQ(recording->allPlayed().back(), "button");
+    EXPECT_EQ(s.sceneName(), "MainMenu");
+}
+
+TEST(MainMenu, TheBackKeyQuitsOnlyOnAndroid) {
+    for (const char* platform : {"Android", "Linux"}) {
+        SCOPED_TRACE(platform);
+        ScreenSession s(SessionSetup{"English", platform});
+        s.platform().key("Escape", true);
+        s.runFor(0.05);
+        EXPECT_EQ(s.engine().quitRequested(), std::string(platform) == "Android");
+    }
+}
+
+TEST(MainMenu, ShareOffersTheLocalizedSentenceWithBothStoreLinksAndLogsTheResult) {
+    ScreenSession s(SessionSetup{"German"});
+    auto& sheet = s.session().headlessServices().shareSheet;
+    sheet.nextOutcome = {engine::ShareResult::NotShared, "Mail"};
+    s.tap("ShareButton");
+
+    ASSERT_EQ(sheet.requests.size(), 1u);
+    EXPECT_EQ(sheet.requests[0].subject, "");
+    EXPECT_EQ(sheet.requests[0].text,
+              "Sie können Plix - Zaved Ovadud Adiz kostenlos herunterladen.\n\n IOS: https://ios.example/plix "
+              "\n\n Android: https://android.example/plix ");
+    EXPECT_TRUE(s.logHas("Share result: NotShared, selected app: Mail"));
+    EXPECT_EQ(s.sceneName(), "MainMenu");
+}
+
+TEST(MainMenu, TheShareResultLineNamesEachResult) {
+    struct Case {
+        engine::ShareResult result;
+        const char* app;
+        const char* line;
+    };
+    ScreenSession s;
+    auto& sheet = s.session().headlessServices().shareSheet;
+    for (const Case& c : {Case{engine::ShareResult::Shared, "Messages", "Share result: Shared, selected app: Messages"},
+                          Case{engine::ShareResult::Unknown, "", "Share result: Unknown, selected app: "}}) {
+        sheet.nextOutcome = {c.result, c.app};
+        s.tap("ShareButton");
+        EXPECT_TRUE(s.logHas(c.line)) << c.line;
+    }
+}
+
+TEST(MainMenu, TheShareTextEndsInABlankEvenWithoutConfiguredLinks) {
+    std::string text = game::MainMenu::shareText("Share me.", "", "");
+    EXPECT_EQ(text, "Share me.\n\n IOS:  \n\n Android:  ");
+}
+
+TEST(MainMenu, RateRequestsTheReviewFlowAndLaunchesItOnlyWithoutAnError) {
+    struct Case {
+        engine::ReviewErrorCode error;
+        size_t launches;
+    };
+    for (const Case& c : {Case{engine::ReviewErrorCode::NoError, 1}, Case{engine::ReviewErrorCode::NetworkError, 0},
+                          Case{engine::ReviewErrorCode::Unavailable, 0}}) {
+        ScreenSession s;
+        auto& flow = s.session().headlessServices().reviewFlow;
+        flow.requestError = c.error;
+        s.tap("RateButton");
+        EXPECT_EQ(flow.requestCount, 1);
+        ASSERT_EQ(flow.launches.size(), c.launches);
+        if (c.launches) {
+            EXPECT_EQ(flow.launches[0].token, "review-1");
+        }
+    }
+}
