@@ -27,14 +27,15 @@ void logo(engine::Scene& scene) {
     constexpr float kGap = 18;
     constexpr int kCount = static_cast<int>(std::size(kPieceColours));
     float x = (kWidth - (kCount * kSquare + (kCount - 1) * kGap)) / 2;
-    engine::SceneObject& row = node(scene, "LogoBlocks", nullptr, Rect{x, 250, kCount * (kSquare + kGap), kSquare});
+    engine::SceneObject& row = node(scene, "LogoBlocks", nullptr, Rect{x, 300, kCount * (kSquare + kGap), kSquare});
     for (int i = 0; i < kCount; ++i) {
         float lift = (i % 2 == 0) ? 0 : 28;
         auto& square = node(scene, "Block" + std::to_string(i), &row,
                             Rect{static_cast<float>(i) * (kSquare + kGap), lift, kSquare, kSquare});
         panel(square, kPieceColours[i], 20);
     }
-    label(scene, "Logo", nullptr, Rect{0, 390, kWidth, 230}, 210, kTitle, true);
+    // The name is the game's mark, the same in every language.
+    label(scene, "Logo", nullptr, Rect{0, 430, kWidth, 260}, 210, kTitle, true).setText("PLIX");
 }
 
 // A round light button with an icon in the middle; `iconName` names the child.
@@ -42,7 +43,7 @@ engine::Button& roundButton(engine::Scene& scene, const char* name, float x, con
                             const char* picture) {
     constexpr float kSize = 190;
     constexpr float kIcon = 104;
-    engine::SceneObject& o = node(scene, name, nullptr, Rect{x, 1400, kSize, kSize});
+    engine::SceneObject& o = node(scene, name, nullptr, Rect{x, 1460, kSize, kSize});
     panel(o, kCard, kSize / 2);
     auto& button = o.add<engine::Button>();
     float inset = (kSize - kIcon) / 2;
@@ -58,7 +59,7 @@ void buildMainMenuScene(engine::Scene& scene) {
 
     // The hint counter: a light card with the count, and the button that
     // offers a rewarded hint.
-    engine::SceneObject& card = node(scene, "HintCard", nullptr, Rect{kColumnX, 730, kColumnWidth, 240});
+    engine::SceneObject& card = node(scene, "HintCard", nullptr, Rect{kColumnX, 790, kColumnWidth, 240});
     panel(card, kCard, 52);
     icon(scene, "HintIcon", &card, Rect{44, 60, 120, 120}, "icon_hint", kHintGold);
     auto& hintCount =
@@ -67,9 +68,9 @@ void buildMainMenuScene(engine::Scene& scene) {
     engine::SceneObject& hintObject = node(scene, "HintButton", &card, Rect{520, 50, 140, 140});
     panel(hintObject, kAccent, 70);
     auto& hintButton = hintObject.add<engine::Button>();
-    label(scene, "PlusText", &hintObject, Rect{0, 0, 140, 140}, 100, kOnAccent, true);
+    label(scene, "PlusText", &hintObject, Rect{0, 0, 140, 140}, 100, kOnAccent, true).setText("+");
 
-    engine::SceneObject& playObject = node(scene, "PlayButton", nullptr, Rect{kColumnX, 1060, kColumnWidth, 220});
+    engine::SceneObject& playObject = node(scene, "PlayButton", nullptr, Rect{kColumnX, 1120, kColumnWidth, 220});
     panel(playObject, kAccent, 110);
     auto& playButton = playObject.add<engine::Button>();
     auto& playText = label(scene, "PlayText", &playObject, Rect{0, 0, kColumnWidth, 220}, 92, kOnAccent, true);
