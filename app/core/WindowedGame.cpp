@@ -3,7 +3,13 @@
 // Built only with the SDL platform (PLIX_HAVE_SDL).
 #ifdef PLIX_HAVE_SDL
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <optional>
+#include <vector>
 #include <iostream>
 #include <string>
 
@@ -34,7 +40,63 @@ private:
     plix_sdl::SdlPlatform& window_;
 };
 
-// Driver commands, one JSON object per line, plus {"cmd":"screenshot","file":PATH}.
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto secs = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return secs(u.ru_utime) + secs(u.ru_stime);
+}
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(std::ceil(q * static_cast<double>(v.size()))) - 1;
+    return v[std::min(i, v.size() - 1)];
+}
+
+// The commands only the window has: a screenshot, a stretch of the real
+// (paced, sleeping) loop, and the times of the frames run so far.
+std::optional<nlohmann::ordered_json> windowCommand(plix_sdl::SdlPlatform& window, const nlohmann::json& command) {
+    using nlohmann::ordered_json;
+    const std::string cmd = command.value("cmd", "");
+    engine::Engine& e = window.engine();
+    if (cmd == "screenshot") {
+        if (!command.contains("file") || !command["file"].is_string() || command["file"].get<std::string>().empty()) {
+            return ordered_json{{"ok", false}, {"error", "screenshot needs a \"file\""}};
+        }
+        std::string error;
+        std::string file = command["file"].get<std::string>();
+        if (!window.screenshot(file, error)) return ordered_json{{"ok", false}, {"error", error}};
+        return ordered_json{{"ok", true}, {"file", file}, {"width", e.screen().width}, {"height", e.screen().height}};
+    }
+    if (cmd == "live") {
+        const nlohmann::json seconds = command.value("seconds", nlohmann::json(1.0));
+        if (!seconds.is_number() || !(seconds.get<double>() > 0) || seconds.get<double>() > 600) {
+            return ordered_json{{"ok", false}, {"error", "live needs 0 < seconds <= 600"}};
+        }
+        double cpu = cpuSeconds();
+        uint64_t drawn = window.framesDrawn();
+        auto started = std::chrono::steady_clock::now();
+        window.run(seconds.get<double>());
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return ordered_json{{"ok", true},
+                            {"seconds", wall},
+                            {"cpuSeconds", cpuSeconds() - cpu},
+                            {"framesDrawn", window.framesDrawn() - drawn}};
+    }
+    if (cmd == "frame_times") {
+        std::vector<double> t = window.takeFrameTimes();
+        return ordered_json{{"ok", true},
+                            {"count", t.size()},
+                            {"medianMs", percentile(t, 0.5) * 1000},
+                            {"p99Ms", percentile(t, 0.99) * 1000},
+                            {"maxMs", percentile(t, 1.0) * 1000},
+                            {"renderer", window.rendererName()}};
+    }
+    return std::nullopt;
+}
+
+// Driver commands, one JSON object per line, plus the window's own.
 int runScript(plix_sdl::SdlPlatform& window, GameSession& session, std::istream& in, std::ostream& out) {
     WindowDriverPlatform platform(window);
     Driver driver(session, platform, out);
@@ -42,24 +104,9 @@ int runScript(plix_sdl::SdlPlatform& window, GameSession& session, std::istream&
     while (!session.engine().quitRequested() && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
-        if (command.is_object() && command.value("cmd", "") == "screenshot") {
-            nlohmann::ordered_json reply;
-            if (!command.contains("file") || !command["file"].is_string() || command["file"].get<std::string>().empty()) {
-                reply = {{"ok", false}, {"error", "screenshot needs a \"file\""}};
-            } else {
-                std::string error;
-                std::string file = command["file"].get<std::string>();
-                if (window.screenshot(file, error)) {
-                    reply = {{"ok", true}, {"file", file}, {"width", session.engine().screen().width},
-                             {"height", session.engine().screen().height}};
-                } else {
-                    reply = {{"ok", false}, {"error", error}};
-                }
-            }
-            out << reply.dump() << "\n";
-        } else {
-            out << driver.handleLine(line) << "\n";
-        }
+        std::optional<nlohmann::ordered_json> reply;
+        if (command.is_object()) reply = windowCommand(window, command);
+        out << (reply ? reply->dump() : driver.handleLine(line)) << "\n";
         out.flush();
     }
     return 0;

@@ -179,6 +179,7 @@ void SdlPlatform::draw(const DrawList& list) {
 }
 
 bool SdlPlatform::step(float dt, std::chrono::system_clock::time_point utc) {
+    auto started = Clock::now();
     engine_.frame(dt, utc);
     DrawList list = buildDrawList(engine_);
     // Only a frame that looks different is drawn; a scene that was touched
@@ -189,18 +190,20 @@ bool SdlPlatform::step(float dt, std::chrono::system_clock::time_point utc) {
         forceDraw_ = false;
     }
     engine_.markDrawn();
+    if (frameTimes_.size() < 100000) frameTimes_.push_back(std::chrono::duration<double>(Clock::now() - started).count());
     bool animating = list.animating;
     shown_ = std::move(list);
     return changed || animating || engine_.wantsFrames() || engine_.input().hasPendingEvents();
 }
 
-void SdlPlatform::run() {
+void SdlPlatform::run(std::optional<double> seconds) {
     bool busy = true;
     auto lastFrame = Clock::now();
     bool haveLast = false;
-    while (!engine_.quitRequested()) {
+    const auto end = seconds ? lastFrame + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds))
+                             : Clock::time_point::max();
+    while (!engine_.quitRequested() && Clock::now() < end) {
         SDL_Event e;
-        bool woke = false;
         if (busy) {
             auto due = lastFrame + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(framePeriod_));
             for (;;) {
@@ -215,16 +218,19 @@ void SdlPlatform::run() {
             }
         } else {
             // Nothing moves: sleep until the player or the system does something.
-            if (!SDL_WaitEventTimeout(&e, 1000)) continue;
+            int ms = 1000;
+            if (seconds) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+                ms = static_cast<int>(std::clamp<long long>(left, 1, 1000));
+            }
+            if (!SDL_WaitEventTimeout(&e, ms)) continue;
             handle(e, true);
-            woke = true;
         }
         while (SDL_PollEvent(&e)) handle(e, true);
         if (engine_.quitRequested()) break;
         auto now = Clock::now();
         float dt = 1.0f / 60.0f;
         if (busy && haveLast) dt = std::clamp(std::chrono::duration<float>(now - lastFrame).count(), 0.001f, 0.1f);
-        (void)woke;
         lastFrame = now;
         haveLast = true;
         busy = step(dt, std::chrono::system_clock::now());

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "platform/sdl/audio/SdlAudio.h"
@@ -39,8 +41,9 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // The interactive loop, until the window is closed or the game quits.
-    void run();
+    // The interactive loop, until the window is closed or the game quits, or
+    // for `seconds` at most when given.
+    void run(std::optional<double> seconds = std::nullopt);
 
     // Scripted frames: `count` frames of `dt` seconds each, drawn when they
     // change, as fast as they go. Window events are handled; the real mouse
@@ -62,6 +65,8 @@ public:
     SdlAudio& audio() { return *audio_; }
     // Frames drawn and presented so far.
     uint64_t framesDrawn() const { return framesDrawn_; }
+    // Seconds each frame took (game step, drawing, presenting) since the last call.
+    std::vector<double> takeFrameTimes() { return std::exchange(frameTimes_, {}); }
     // The clock of scripted frames: it advances with every frame.
     std::chrono::system_clock::time_point scriptClock() const { return scriptClock_; }
 
@@ -85,6 +90,7 @@ private:
     DrawList shown_;
     bool forceDraw_ = true;
     uint64_t framesDrawn_ = 0;
+    std::vector<double> frameTimes_;
     std::optional<SDL_FingerID> finger_;
     double framePeriod_ = 1.0 / 60.0;
     std::chrono::system_clock::time_point scriptClock_ = std::chrono::system_clock::now();

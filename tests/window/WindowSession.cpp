@@ -1,0 +1,111 @@
+#include "tests/window/WindowSession.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "tests/support/TestSupport.h"
+
+namespace plix_window_test {
+
+std::string findXvfbRun() {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+        std::filesystem::path p = std::filesystem::path(dir) / "xvfb-run";
+        if (access(p.c_str(), X_OK) == 0) return p.string();
+    }
+    return {};
+}
+
+std::filesystem::path plixProgram() {
+    const char* build = std::getenv("PLIX_BUILD");
+    return std::filesystem::path(build ? build : ".") / "app" / "plix";
+}
+
+WindowSession::WindowSession(const std::filesystem::path& dataDir, const std::string& language) {
+    int in[2];
+    int out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[1]);
+        close(out[0]);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string xvfb = findXvfbRun();
+        std::string program = plixProgram().string();
+        std::string data = dataDir.string();
+        std::string assets = plix_test::assetsDir().string();
+        execl(xvfb.c_str(), xvfb.c_str(), "-a", "-s", "-screen 0 1200x2200x24", program.c_str(), "--data-dir",
+              data.c_str(), "--assets", assets.c_str(), "--lang", language.c_str(), "--seed", "7", "--script", "-",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(out[0], "r");
+}
+
+WindowSession::~WindowSession() {
+    if (pid_ > 0) finish();
+}
+
+nlohmann::json WindowSession::send(const nlohmann::json& command) {
+    std::string line = command.dump() + "\n";
+    fputs(line.c_str(), to_);
+    fflush(to_);
+    std::string reply;
+    int c;
+    while ((c = fgetc(from_)) != EOF && c != '\n') reply.push_back(static_cast<char>(c));
+    if (reply.empty()) throw std::runtime_error("the game gave no reply to " + command.dump());
+    return nlohmann::json::parse(reply);
+}
+
+void WindowSession::tap(double x, double y) {
+    send({{"cmd", "pointer"}, {"x", x}, {"y", y}});
+    send({{"cmd", "down"}});
+    frames(2);
+    send({{"cmd", "up"}});
+    frames(2);
+}
+
+void WindowSession::tapButton(const std::string& name) {
+    nlohmann::json s = state();
+    if (!s["buttons"].contains(name)) throw std::runtime_error("no button " + name + " on " + s["scene"].dump());
+    tap(s["buttons"][name][0].get<double>(), s["buttons"][name][1].get<double>());
+}
+
+void WindowSession::drag(double fromX, double fromY, double toX, double toY) {
+    send({{"cmd", "pointer"}, {"x", fromX}, {"y", fromY}});
+    send({{"cmd", "down"}});
+    frames(1);
+    for (int i = 1; i <= 4; ++i) {
+        double t = i / 4.0;
+        send({{"cmd", "pointer"}, {"x", fromX + (toX - fromX) * t}, {"y", fromY + (toY - fromY) * t}});
+        frames(1);
+    }
+    send({{"cmd", "up"}});
+    frames(2);
+}
+
+void WindowSession::screenshot(const std::filesystem::path& file) {
+    nlohmann::json r = send({{"cmd", "screenshot"}, {"file", file.string()}});
+    if (!r.value("ok", false)) throw std::runtime_error("screenshot failed: " + r.dump());
+}
+
+int WindowSession::finish() {
+    if (pid_ <= 0) return -1;
+    if (to_) fclose(to_);
+    to_ = nullptr;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    if (from_) fclose(from_);
+    from_ = nullptr;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace plix_window_test
