@@ -98,8 +98,11 @@ void addWorld(engine::Engine& engine, std::vector<DrawItem>& out) {
         entries.push_back({b.center.z, r->drawOrder, i, std::move(item)});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
-        if (x.z != y.z) return x.z > y.z;  // farther first: nearer means smaller z
+        // The scene's draw order first (board, cells, pieces, the held piece),
+        // then depth: pieces on the board lie at the board's own depth, behind
+        // the cells, yet must be seen over them.
         if (x.order != y.order) return x.order < y.order;
+        if (x.z != y.z) return x.z > y.z;  // farther first: nearer means smaller z
         return x.index < y.index;
     });
     for (auto& e : entries) out.push_back(std::move(e.item));
@@ -223,6 +226,25 @@ std::optional<TileLook> tileLookOf(const std::string& look) {
 }
 
 bool isInvisibleLook(const std::string& look) { return look == "handle"; }
+
+DrawCounts countDraws(const DrawList& list) {
+    DrawCounts c;
+    for (const DrawItem& item : list.items) {
+        switch (item.kind) {
+        case DrawItem::Kind::Backdrop: ++c.rects; break;
+        case DrawItem::Kind::Tile:
+        case DrawItem::Kind::Icon: ++c.textures; break;
+        case DrawItem::Kind::Text: ++c.texts; break;
+        case DrawItem::Kind::Panel: {
+            int copies = item.shadow ? 2 : 1;
+            c.rects += (item.radius >= 1 ? 3 : 1) * copies;
+            c.textures += (item.radius >= 1 ? 4 : 0) * copies;
+            break;
+        }
+        }
+    }
+    return c;
+}
 
 DrawList buildDrawList(engine::Engine& engine) {
     DrawList list;
