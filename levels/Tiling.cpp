@@ -8,6 +8,10 @@ namespace PlixLevels {
 
 namespace {
 
+// The bit-set engine keeps a bit per row for every column and every search
+// depth; past this many words that memory outweighs its speed.
+constexpr std::size_t kBitsEngineMaxWords = std::size_t{1} << 22;
+
 struct Rows {
     std::vector<PlacedPiece> placements;  // one per exact-cover row
     int primary = 0;
@@ -169,11 +173,20 @@ std::vector<Orbit> placementOrbits(const TilingProblem& p, const Rows& rows, con
     return best;
 }
 
-TilingResult searchOnce(const TilingProblem& p, const Rows& rows, const std::vector<int>& columnOfCell, int forced,
+// The bit sets measured about twice as fast as the links on the shipped levels
+// and three times on the pentomino rectangles (bench/levels_*.cpp).
+CoverEngine fastestEngine(const Rows& rows) {
+    const std::size_t words = (rows.placements.size() + 63) / 64;
+    const std::size_t columns = static_cast<std::size_t>(rows.primary) + rows.capacities.size();
+    return words * columns * 2 <= kBitsEngineMaxWords ? CoverEngine::Bits : CoverEngine::Links;
+}
+
+template <typename Engine>
+TilingResult searchWith(const TilingProblem& p, const Rows& rows, const std::vector<int>& columnOfCell, int forced,
                         const SearchLimits& limits) {
     const int cells = static_cast<int>(std::count(p.open.begin(), p.open.end(), true));
     const auto kindColumn = kindColumns(p, cells);
-    ExactCover cover(rows.primary, rows.capacities);
+    Engine cover(rows.primary, rows.capacities);
     for (const auto& placed : rows.placements) cover.addRow(rowColumns(placed, columnOfCell, kindColumn));
     TilingResult result;
     if (forced >= 0 && !cover.forceRow(forced)) {
@@ -190,6 +203,13 @@ TilingResult searchOnce(const TilingProblem& p, const Rows& rows, const std::vec
         for (int r : solution) tiling.push_back(rows.placements[static_cast<std::size_t>(r)]);
     }
     return result;
+}
+
+TilingResult searchOnce(const TilingProblem& p, const Rows& rows, const std::vector<int>& columnOfCell, int forced,
+                        const SearchLimits& limits, CoverEngine engine) {
+    if (engine == CoverEngine::Fastest) engine = fastestEngine(rows);
+    return engine == CoverEngine::Bits ? searchWith<BitCover>(p, rows, columnOfCell, forced, limits)
+                                       : searchWith<ExactCover>(p, rows, columnOfCell, forced, limits);
 }
 
 }  // namespace
@@ -221,14 +241,14 @@ TilingResult countTilings(const TilingProblem& p, const TilingOptions& options) 
         const auto symmetries = problemSymmetries(p);
         if (symmetries.size() > 1) orbits = placementOrbits(p, rows, symmetries);
     }
-    if (orbits.empty()) return searchOnce(p, rows, columnOfCell, -1, options.limits);
+    if (orbits.empty()) return searchOnce(p, rows, columnOfCell, -1, options.limits, options.engine);
 
     // Every tiling puts the chosen piece on exactly one placement, and a symmetry
     // maps the tilings through one placement one-to-one onto those through its image.
     result.complete = true;
     SearchLimits limits = options.limits;
     for (const auto& orbit : orbits) {
-        const TilingResult part = searchOnce(p, rows, columnOfCell, orbit.representative, limits);
+        const TilingResult part = searchOnce(p, rows, columnOfCell, orbit.representative, limits, options.engine);
         result.tilings += part.tilings * orbit.size;
         result.nodes += part.nodes;
         for (auto& tiling : part.kept) {
@@ -278,9 +298,10 @@ TilingProblem levelTilingProblem(const PlixData::Game& game, std::vector<std::ve
     return p;
 }
 
-TilingResult levelTilings(const PlixData::Game& game, const SearchLimits& limits) {
+TilingResult levelTilings(const PlixData::Game& game, const SearchLimits& limits, CoverEngine engine) {
     TilingOptions options;
     options.limits = limits;
+    options.engine = engine;
     options.useSymmetry = false;
     return countTilings(levelTilingProblem(game), options);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/Game.h"
+#include "levels/BitCover.h"
 #include "levels/ExactCover.h"
 #include "levels/Shapes.h"
 
@@ -31,8 +32,12 @@ struct PlacedPiece {
     bool operator==(const PlacedPiece&) const = default;
 };
 
+// Which exact-cover engine walks the search tree; both walk the same tree.
+enum class CoverEngine { Links, Bits, Fastest };
+
 struct TilingOptions {
     SearchLimits limits;
+    CoverEngine engine = CoverEngine::Fastest;
     // When counting without a solution limit, count one placement per symmetry
     // class of one piece and weigh it by the size of its class.
     bool useSymmetry = true;
@@ -58,7 +63,8 @@ Shape pieceCells(const PlixData::Piece& piece, int columns);
 TilingProblem levelTilingProblem(const PlixData::Game& game, std::vector<std::vector<int>>* kindPieces = nullptr);
 
 // The tilings of a level's free cells by its movable pieces, up to `limits.solutions`.
-TilingResult levelTilings(const PlixData::Game& game, const SearchLimits& limits);
+TilingResult levelTilings(const PlixData::Game& game, const SearchLimits& limits,
+                          CoverEngine engine = CoverEngine::Fastest);
 
 // A tiling as rows of text: each cell shows the name of the piece on it
 // (identical pieces named in list order), columns padded to the longest name.

@@ -161,3 +161,26 @@ TEST_F(ShippedSet, DifficultyRisesWithTheLevelAndLaterLevelsHaveMorePiecesAndFew
 
 }  // namespace
 }  // namespace PlixLevels
+
+namespace PlixLevels {
+namespace {
+
+TEST(CoverEngines, AgreeOnASampleOfShippedLevels) {
+    for (int size = kMinBoardSize; size <= kMaxBoardSize; ++size) {
+        for (int level : {1, 77, 150}) {
+            PlixData::Game game;
+            ASSERT_EQ(parseLevelText(shippedText(size, level), game), std::nullopt);
+            SearchLimits limits;
+            limits.solutions = 2;
+            limits.keep = 2;
+            const auto links = levelTilings(game, limits, CoverEngine::Links);
+            const auto bits = levelTilings(game, limits, CoverEngine::Bits);
+            EXPECT_EQ(links.nodes, bits.nodes) << levelFileName(size, level);
+            EXPECT_EQ(links.kept, bits.kept) << levelFileName(size, level);
+            EXPECT_EQ(bits.tilings, 1u) << levelFileName(size, level);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace PlixLevels

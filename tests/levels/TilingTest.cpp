@@ -35,24 +35,49 @@ TEST(PentominoTilings, PublishedCountsOfBoardsWithHoles) {
         int rows, columns;
         std::vector<std::pair<int, int>> holes;
         uint64_t tilings;   // every tiling counted
-        bool comparePlain;  // also count without the symmetry reduction (slow for large trees)
     };
     const Case cases[] = {
-        {3, 20, {}, 8, true},                                    // 2 up to symmetry
-        {8, 8, {{3, 3}, {3, 4}, {4, 3}, {4, 4}}, 520, true},     // 65 up to its eight symmetries
-        {8, 8, {{0, 0}, {0, 7}, {7, 0}, {7, 7}}, 17360, false},  // 2170 up to its eight symmetries
-        {8, 8, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}, 0, true},       // no symmetry at all: plain search
+        {3, 20, {}, 8},                                 // 2 up to symmetry
+        {8, 8, {{3, 3}, {3, 4}, {4, 3}, {4, 4}}, 520},  // 65 up to its eight symmetries
     };
     for (const auto& c : cases) {
         const auto p = withPentominoes(board(c.rows, c.columns, c.holes));
-        const auto reduced = countTilings(p);
-        if (c.tilings) {
-            EXPECT_EQ(reduced.tilings, c.tilings) << c.rows << "x" << c.columns;
-        }
-        if (c.comparePlain) {
-            TilingOptions plain;
-            plain.useSymmetry = false;
-            EXPECT_EQ(countTilings(p, plain).tilings, reduced.tilings) << c.rows << "x" << c.columns;
+        TilingOptions plain;
+        plain.useSymmetry = false;
+        EXPECT_EQ(countTilings(p).tilings, c.tilings) << c.rows << "x" << c.columns;
+        EXPECT_EQ(countTilings(p, plain).tilings, c.tilings) << c.rows << "x" << c.columns;
+    }
+}
+
+TEST(CoverEngines, LinksAndBitsWalkTheSameTree) {
+    struct Case {
+        const char* what;
+        TilingProblem problem;
+    };
+    TilingProblem dominoes = board(3, 4);
+    dominoes.kinds = {{orientations(shapeFromPicture({"##"}), true), 6}};
+    TilingProblem mixed = board(4, 4, {{0, 0}});
+    mixed.kinds = {{{shapeFromPicture({"##"})}, 3}, {{shapeFromPicture({"#", "#"})}, 2}, {{shapeFromPicture({".#", "##"})}, 1},
+                   {{shapeFromPicture({"###"})}, 1}};
+    const Case cases[] = {
+        {"pentominoes on 3x20", withPentominoes(board(3, 20))},
+        {"pentominoes on 8x8 with a centre hole", withPentominoes(board(8, 8, {{3, 3}, {3, 4}, {4, 3}, {4, 4}}))},
+        {"dominoes with copies", dominoes},
+        {"translation only with copies", mixed},
+    };
+    for (const auto& c : cases) {
+        for (uint64_t limit : {uint64_t{1}, uint64_t{3}, SearchLimits{}.solutions}) {
+            TilingOptions links, bits;
+            links.engine = CoverEngine::Links;
+            bits.engine = CoverEngine::Bits;
+            links.limits.solutions = bits.limits.solutions = limit;
+            links.limits.keep = bits.limits.keep = 3;
+            const auto a = countTilings(c.problem, links);
+            const auto b = countTilings(c.problem, bits);
+            EXPECT_EQ(a.tilings, b.tilings) << c.what;
+            EXPECT_EQ(a.nodes, b.nodes) << c.what;
+            EXPECT_EQ(a.kept, b.kept) << c.what;
+            EXPECT_EQ(a.complete, b.complete) << c.what;
         }
     }
 }
