@@ -11,6 +11,12 @@ namespace table_test {
 
 std::filesystem::path fixtureAssets() { return plix_test::fixturesDir() / "table"; }
 
+game::PuzzleLayout fixtureLayout() {
+    game::PuzzleLayout l;
+    l.tray = {240, 1020, 600, 600};
+    return l;
+}
+
 Table::Table(std::optional<game::PuzzleLayout> layout, std::filesystem::path assets) {
     fresh_ = std::make_unique<plix_test::FreshGame>(assets);
     PlixData::Manager::Instance();

@@ -29,12 +29,16 @@ using PlixTable::PieceGameObject;
 
 std::filesystem::path fixtureAssets();
 
+// The puzzle scene with a narrower tray, so that the seven pieces of the
+// 5x5_1 fixture (one row more than a 5x5 tray holds) stay clear of the buttons.
+game::PuzzleLayout fixtureLayout();
+
 class Table {
 public:
     static constexpr float kDt = 1.0f / 60.0f;
 
     // A fresh game over the fixture levels; nothing opened yet.
-    explicit Table(std::optional<game::PuzzleLayout> layout = std::nullopt,
+    explicit Table(std::optional<game::PuzzleLayout> layout = fixtureLayout(),
                    std::filesystem::path assets = fixtureAssets());
     ~Table();
 

@@ -1,0 +1,125 @@
+// The game screen: its start, its buttons before and after the level's end,
+// the next level, leaving, and the platform back key.
+
+#include <gtest/gtest.h>
+
+#include "tests/table/TableHarness.h"
+
+namespace table_test {
+namespace {
+
+// Also on hidden objects, which find() does not see.
+std::string label(Table& t, const char* name) {
+    for (engine::SceneObject* o : t.engine().scene()->objects()) {
+        if (o->name() == name) {
+            if (auto* l = o->get<engine::Label>()) return l->text();
+        }
+    }
+    ADD_FAILURE() << "no label " << name;
+    return {};
+}
+
+void solve(Table& t) {
+    for (const PieceGameObject* p : t.creator().piecesInLevelOrder()) {
+        t.dropOnCell(p->piece.name, p->piece.startIndex);
+        t.waitMs(250);
+    }
+}
+
+TEST(GameScreen, StartShowsTheTitleTheCounterAndTheTextsAndHidesThePanel) {
+    Table t;
+    ASSERT_TRUE(t.open("6x6_1.json"));
+    EXPECT_EQ(label(t, "titleText"), "Level 1");
+    EXPECT_EQ(label(t, "hintCounText"), "5");
+    EXPECT_FALSE(t.engine().scene()->find("endGamePanel") != nullptr) << "hidden panels are not found";
+    EXPECT_FALSE(t.screen().ended());
+    const auto& s = t.manager().plixStrings;
+    EXPECT_EQ(label(t, "nextLevelText"), s.level_complated);
+    EXPECT_EQ(label(t, "getHintButtonText"), s.get_free_hint);
+    EXPECT_EQ(label(t, "nextLevelButtonText"), s.next_level);
+}
+
+TEST(GameScreen, TextsComeInTheDevicesLanguage) {
+    Table t;
+    t.manager().plixStrings = PlixData::PlixStrings("Turkish");
+    ASSERT_TRUE(t.open("5x5_1.json"));
+    const PlixData::PlixStrings turkish("Turkish");
+    EXPECT_EQ(label(t, "titleText"), turkish.level + " 1");
+    EXPECT_EQ(label(t, "nextLevelButtonText"), turkish.next_level);
+    EXPECT_NE(turkish.next_level, PlixData::PlixStrings("English").next_level);
+}
+
+TEST(GameScreen, AfterTheEndHintResetAndUndoDoNothing) {
+    Table t;
+    ASSERT_TRUE(t.open("5x5_1.json"));
+    solve(t);
+    ASSERT_TRUE(t.screen().ended());
+    const int hints = t.manager().userStatistics.hintCount;
+    t.sounds();
+    for (const char* b : {"useHintButton", "resetButton", "stepBackButton"}) t.click(b);
+    EXPECT_EQ(t.manager().userStatistics.hintCount, hints);
+    EXPECT_TRUE(t.sounds().empty());
+    EXPECT_EQ(t.piece("A").currentStartIndex, 0);
+}
+
+TEST(GameScreen, NextLevelLoadsThePuzzleAgainAfterTheWait) {
+    Table t;
+    ASSERT_TRUE(t.open("5x5_1.json"));
+    solve(t);
+    engine::Scene* solved = t.engine().scene();
+    t.click("nextLevelButton");
+    EXPECT_EQ(t.manager().fileName, "5x5_2.json");
+    t.platform().runFor(0.18, 0.02f);
+    EXPECT_EQ(t.engine().scene(), solved) << "the load waits 0.2 s";
+    t.platform().runFor(0.04, 0.02f);
+    EXPECT_NE(t.engine().scene(), solved);
+    EXPECT_EQ(label(t, "titleText"), "Level 2");
+    EXPECT_EQ(t.creator().piecesInLevelOrder().size(), 1u);
+}
+
+TEST(GameScreen, NextLevelOnTheVeryLastLevelDoesNothing) {
+    Table t;
+    ASSERT_TRUE(t.open("15x15_1.json"));
+    auto& types = t.manager().levelTypes.levelTypes;
+    t.manager().currentLevelType = &types.back();
+    t.manager().currentLevel = t.manager().levelAt(150);
+    for (engine::SceneObject* o : t.engine().scene()->objects()) {
+        if (o->name() == "endGamePanel") o->setActive(true);  // as after solving it
+    }
+    t.click("nextLevelButton");
+    engine::Scene* before = t.engine().scene();
+    t.platform().runFor(0.5, 0.02f);
+    EXPECT_EQ(t.engine().scene(), before);
+    EXPECT_EQ(t.manager().fileName, "15x15_1.json");
+}
+
+TEST(GameScreen, BackAndCloseLeaveForTheLevelSelectionAfterTheWait) {
+    for (const char* button : {"backButton", "closeButton"}) {
+        Table t;
+        ASSERT_TRUE(t.open("5x5_1.json"));
+        if (std::string(button) == "closeButton") solve(t);
+        t.click(button);
+        t.platform().runFor(0.18, 0.02f);
+        EXPECT_EQ(t.engine().scene()->name(), "SampleScene") << button;
+        t.platform().runFor(0.04, 0.02f);
+        EXPECT_EQ(t.engine().scene()->name(), "GLevelSelect") << button;
+    }
+}
+
+TEST(GameScreen, TheBackKeyLeavesAtOnceOnAndroidOnly) {
+    struct Case {
+        const char* platform;
+        const char* after;
+    };
+    for (const Case& c : {Case{"Linux", "SampleScene"}, Case{"Android", "GLevelSelect"}}) {
+        Table t;
+        ASSERT_TRUE(t.open("5x5_1.json"));
+        t.engine().device().platform = c.platform;
+        t.platform().key("Escape", true);
+        t.frames(1, 0.02f);
+        EXPECT_EQ(t.engine().scene()->name(), c.after) << c.platform;
+    }
+}
+
+}  // namespace
+}  // namespace table_test

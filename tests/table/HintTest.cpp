@@ -1,0 +1,160 @@
+// Hints: the hint button's count, the choice of piece, clearing its cells,
+// the 0.4 s display, and what a hint leaves alone.
+
+#include <gtest/gtest.h>
+
+#include "tests/table/TableHarness.h"
+
+namespace table_test {
+namespace {
+
+using Sounds = std::vector<std::string>;
+
+void seedFor(Table& t, int count, int pick) {
+    for (uint64_t s = 0; s < 1000; ++s) {
+        engine::Device probe;
+        probe.seed(s);
+        if (probe.randomRange(0, count) == pick) {
+            t.engine().device().seed(s);
+            return;
+        }
+    }
+    FAIL() << "no seed picks " << pick;
+}
+
+std::string statistics(Table& t) { return t.stored("UserStatistics"); }
+
+TEST(Hint, WithNoHintsLeftTheButtonDoesNothing) {
+    Table t;
+    ASSERT_TRUE(t.open("5x5_1.json"));
+    t.manager().userStatistics.hintCount = 0;
+    t.manager().saveUserStatistics();
+    const std::string before = statistics(t);
+    t.sounds();
+    t.click("useHintButton");
+    EXPECT_EQ(t.manager().userStatistics.hintCount, 0);
+    EXPECT_EQ(statistics(t), before);
+    EXPECT_TRUE(t.creator().hintPieces().empty());
+    EXPECT_TRUE(t.sounds().empty());
+}
+
+TEST(Hint, TheLastHintIsSpentSavedShownAndThenUsed) {
+    Table t;
+    t.manager().userStatistics.hintCount = 1;
+    ASSERT_TRUE(t.open("5x5_1.json"));
+    auto* counter = t.engine().scene()->find("hintCounText")->get<engine::Label>();
+    EXPECT_EQ(counter->text(), "1");
+    t.click("useHintButton");
+    EXPECT_EQ(counter->text(), "0");
+    EXPECT_EQ(statistics(t), R"({"hintCount":0})");
+    EXPECT_EQ(t.creator().hintPieces().size(), 1u);
+}
+
+TEST(Hint, ThePiecePlaysItsSoundGlidesAndIsReplacedByItsCopyAfterFourTenths) {
+    Table t;
+    ASSERT_TRUE(t.open("5x5_1.json"));
+    seedFor(t, 7, 1);  // B
+    t.sounds();
+    t.click("useHintButton");
+    const PieceGameObject& b = t.piece("B");
+    EXPECT_EQ(t.sounds(), Sounds{"hintSound"});
+    EXPECT_EQ(b.currentStartIndex, 1);
+    EXPECT_TRUE(b.scaled);
+    EXPECT_FALSE(b.touchHandleGameObject->activeSelf());
+    EXPECT_TRUE(t.cell(1).fff && t.cell(2).fff && t.cell(3).fff);
+    t.platform().runFor(0.38, 0.02f);
+    EXPECT_TRUE(b.gameObject->activeSelf()) << "still gliding at 0.38 s";
+    EXPECT_FALSE(b.hintObject->gameObject->activeSelf());
+    t.platform().runFor(0.04, 0.02f);
+    EXPECT_FALSE(b.gameObject->activeSelf());
+    EXPECT_TRUE(b.hintObject->gameObject->activeSelf());
+    // Stored as a hint; not a step.
+    auto d = t.storedDetail("5x5_1.json");
+    ASSERT_EQ(d.usedHints.size(), 1u);
+    EXPECT_EQ(d.usedHints[0].pieceName, "B");
+    EXPECT_EQ(d.usedHints[0].startIndex, 1);
+    EXPECT_TRUE(t.steps().empty());
+}
+
+TEST(Hint, AHintedPieceCannotBeTakenEvenWhileItGlides) {
+    Table t;
+    ASSERT_TRUE(t.open("5x5_1.json"));
+    seedFor(t, 7, 0);  // A
+    t.click("useHintButton");
+    t.frames(1, 0.1f);
+    t.press(t.toScreen(t.piece("A").gameObject->position()));
+    EXPECT_EQ(t.creator().selectedPiece(), nullptr);
+    t.release();
+    t.click("stepBackButton");
+    t.click("resetButton");
+    EXPECT_EQ(t.piece("A").currentStartIndex, 0);
+}
+
+TEST(Hint, PiecesOnTheChosenPiecesCellsGoHomeAndLoseTheirEntries) {
+    Table t;
+    ASSERT_TRUE(t.open("5x5_1.json"));
+    t.dropOnCell("A", 3);  // on one of B's solved cells
+    t.waitMs(250);
+    t.dropOnCell("B", 0);  // B itself over part of its own cells (0, 1, 2)
+    t.waitMs(250);
+    t.dropOnCell("G", 12);  // clear of them
+    t.waitMs(250);
+    ASSERT_EQ(t.piece("B").currentStartIndex, 0);
+    // Candidates: A (on 3), B (on 0), C, D, E, F, G (on 12, not its 17).
+    seedFor(t, 7, 1);
+    t.click("useHintButton");
+    EXPECT_EQ(t.piece("B").currentStartIndex, 1);
+    EXPECT_EQ(t.piece("A").currentStartIndex, -1) << "A covered cell 3";
+    EXPECT_EQ(t.piece("G").currentStartIndex, 12);
+    EXPECT_FALSE(t.cell(0).fff);
+    auto d = t.storedDetail("5x5_1.json");
+    ASSERT_EQ(d.userMoves.size(), 1u);
+    EXPECT_EQ(d.userMoves[0].pieceName, "G");
+    // B glides straight from where it lay to its solved place.
+    t.frames(1, 0.1f);
+    EXPECT_FALSE(engine::differs(t.piece("B").gameObject->position(), t.cellCentre(1)));
+    EXPECT_FALSE(t.invariant());
+}
+
+TEST(Hint, APlayerPieceOnItsSolvedCellIsPassedOver) {
+    Table t;
+    ASSERT_TRUE(t.open("5x5_1.json"));
+    for (const char* n : {"A", "B", "C", "D", "E"}) {
+        t.dropOnCell(n, t.piece(n).piece.startIndex);
+        t.waitMs(250);
+    }
+    // Candidates are F and G only; both picks place one of them.
+    for (int pick : {0, 1}) {
+        Table u;
+        u.fresh().store().setString("5x5_1.json", t.stored("5x5_1.json"));
+        ASSERT_TRUE(u.open("5x5_1.json"));
+        seedFor(u, 2, pick);
+        u.click("useHintButton");
+        ASSERT_EQ(u.creator().hintPieces().size(), 1u);
+        EXPECT_EQ(u.creator().hintPieces()[0]->piece.name, pick == 0 ? "F" : "G");
+    }
+}
+
+TEST(Hint, WithNoCandidateTheHintOnlyStoresTheRecord) {
+    Table t;
+    ASSERT_TRUE(t.open("5x5_2.json"));
+    t.click("useHintButton");  // the one piece, which ends the level
+    ASSERT_TRUE(t.creator().movablePieces().empty());
+    // Asked of the table directly: the screen ignores the button once ended.
+    t.fresh().store().setString("5x5_2.json", "changed");
+    t.sounds();
+    t.creator().useHint();
+    EXPECT_TRUE(t.sounds().empty());
+    EXPECT_EQ(t.stored("5x5_2.json"), R"({"userMoves":[],"usedHints":[{"pieceName":"M","startIndex":0}]})");
+}
+
+TEST(Hint, TheHintThatSolvesTheLevelIsKeptInTheFreshRecord) {
+    Table t;
+    ASSERT_TRUE(t.open("5x5_2.json"));
+    t.click("useHintButton");
+    EXPECT_TRUE(t.creator().gameEnded());
+    EXPECT_EQ(t.stored("5x5_2.json"), R"({"userMoves":[],"usedHints":[{"pieceName":"M","startIndex":0}]})");
+}
+
+}  // namespace
+}  // namespace table_test
