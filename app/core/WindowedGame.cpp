@@ -86,12 +86,16 @@ std::optional<nlohmann::ordered_json> windowCommand(plix_sdl::SdlPlatform& windo
     }
     if (cmd == "frame_times") {
         std::vector<double> t = window.takeFrameTimes();
+        plix_sdl::DrawCounts counts = plix_sdl::countDraws(window.shown());
         return ordered_json{{"ok", true},
                             {"count", t.size()},
                             {"medianMs", percentile(t, 0.5) * 1000},
                             {"p99Ms", percentile(t, 0.99) * 1000},
                             {"maxMs", percentile(t, 1.0) * 1000},
-                            {"renderer", window.rendererName()}};
+                            {"renderer", window.rendererName()},
+                            {"rects", counts.rects},
+                            {"textures", counts.textures},
+                            {"texts", counts.texts}};
     }
     return std::nullopt;
 }

@@ -46,7 +46,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(engine::Engine& engine, const Win
         return nullptr;
     }
     SDL_SetWindowMinimumSize(p->window_, 180, 320);
-    p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!p->renderer_) p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!p->renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();

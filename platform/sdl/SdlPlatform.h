@@ -65,6 +65,8 @@ public:
     SdlAudio& audio() { return *audio_; }
     // Frames drawn and presented so far.
     uint64_t framesDrawn() const { return framesDrawn_; }
+    // What the last drawn frame showed.
+    const DrawList& shown() const { return shown_; }
     // Seconds each frame took (game step, drawing, presenting) since the last call.
     std::vector<double> takeFrameTimes() { return std::exchange(frameTimes_, {}); }
     // The clock of scripted frames: it advances with every frame.

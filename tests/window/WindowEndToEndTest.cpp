@@ -200,7 +200,7 @@ TEST_F(WindowEndToEnd, EveryScreenIsDrawnInEnglishArabicAndJapanese) {
 TEST(WindowWithoutDisplay, TheGameSaysHowToRunWithoutOneAndFails) {
     if (!std::filesystem::exists(plix_window_test::plixProgram())) GTEST_SKIP() << "the game is not built";
     plix_test::TempDir dir;
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                       plix_window_test::plixProgram().string() + " --data-dir " + (dir.path() / "data").string() +
                       " --assets " + plix_test::assetsDir().string() + " --frames 1 2> " +
                       (dir.path() / "err.txt").string();

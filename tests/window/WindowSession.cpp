@@ -34,6 +34,9 @@ WindowSession::WindowSession(const std::filesystem::path& dataDir, const std::st
         close(in[1]);
         close(out[0]);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Under the sanitizers, the display and GL libraries' own allocations
+        // at exit are not the game's leaks.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         std::string xvfb = findXvfbRun();
         std::string program = plixProgram().string();
         std::string data = dataDir.string();

@@ -55,6 +55,15 @@ inline constexpr double kPulseSeconds = 0.6;
 // A pressed button shrinks to this size, about its centre.
 inline constexpr float kPressedScale = 0.94f;
 
+// How many primitives the painter issues for a list: filled rectangles (and
+// the backdrop), texture copies (tiles, corners, icons) and text textures.
+struct DrawCounts {
+    int rects = 0;
+    int textures = 0;
+    int texts = 0;
+};
+DrawCounts countDraws(const DrawList& list);
+
 // Everything of the current scene: backdrop, UI controls of negative layers,
 // the world through the main camera (farther first; then drawOrder; then
 // creation order), then the other UI controls (layer, then creation order).
