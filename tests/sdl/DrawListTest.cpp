@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Ui.h"
+#include "platform/sdl/draw/DrawList.h"
+
+using namespace plix_sdl;
+using engine::Renderer;
+
+namespace {
+
+// A scene with a camera whose world units are canvas pixels (y up), on a
+// screen the size of the canvas.
+class DrawListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_.registerScene("S", [](engine::Scene& s) {
+            auto& cam = s.create("camera");
+            cam.setPosition({540, -960, -100});
+            cam.add<engine::Camera>().orthographicSize = 960;
+        });
+        engine_.loadSceneNow("S");
+    }
+    engine::Scene& scene() { return *engine_.scene(); }
+    Renderer& square(const std::string& name, const std::string& look, engine::Vec3 at, float size, int order = 0) {
+        auto m = std::make_shared<engine::Material>();
+        m->look = look;
+        m->setColor("_Color", {0.5f, 0.25f, 1, 1});
+        auto& o = scene().create(name);
+        o.setPosition(at);
+        o.setLocalScale({size, size, 1});
+        auto& r = o.add<Renderer>(Renderer::Shape::QuadXY, m);
+        r.drawOrder = order;
+        return r;
+    }
+    std::vector<DrawItem> items() { return buildDrawList(engine_).items; }
+    engine::Engine engine_;
+};
+
+}  // namespace
+
+TEST_F(DrawListTest, WorldObjectsAreDrawnFarthestFirstThenByDrawOrder) {
+    square("tray", "tray", {540, -1500, 5}, 400);
+    square("held", "piece", {300, -300, -1}, 50, 3);
+    square("cell", "cell", {100, -100, 1}, 50, 1);
+    square("board", "board", {540, -500, 1}, 900, 0);
+    square("onBoard", "piece", {200, -200, 1}, 50, 3);
+    std::vector<DrawItem> list = items();
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[0].kind, DrawItem::Kind::Backdrop);
+    std::vector<std::string> looks;
+    for (size_t i = 1; i < list.size(); ++i) looks.push_back(list[i].name);
+    EXPECT_EQ(looks, (std::vector<std::string>{"tray", "board", "cell", "piece", "piece"}));
+    // The nearer piece (the held one, smaller z) comes last, on top.
+    EXPECT_FLOAT_EQ(list[5].rect.x, 275);
+    EXPECT_FLOAT_EQ(list[5].rect.y, 275);
+}
+
+TEST_F(DrawListTest, LooksPickTilesPanelsOrNothing) {
+    struct Case {
+        const char* look;
+        bool drawn;
+        DrawItem::Kind kind;
+    };
+    for (const Case& c : {Case{"piece", true, DrawItem::Kind::Tile}, Case{"fixed", true, DrawItem::Kind::Tile},
+                          Case{"hint", true, DrawItem::Kind::Tile}, Case{"cell", true, DrawItem::Kind::Tile},
+                          Case{"board", true, DrawItem::Kind::Panel}, Case{"tray", true, DrawItem::Kind::Panel},
+                          Case{"handle", false, DrawItem::Kind::Panel}}) {
+        SetUp();
+        square("x", c.look, {500, -500, 0}, 60);
+        std::vector<DrawItem> list = items();
+        ASSERT_EQ(list.size(), c.drawn ? 2u : 1u) << c.look;
+        if (!c.drawn) continue;
+        EXPECT_EQ(list[1].kind, c.kind) << c.look;
+        EXPECT_EQ(list[1].color, (engine::Color{0.5f, 0.25f, 1, 1})) << c.look;
+        EXPECT_FLOAT_EQ(list[1].rect.width, 60) << c.look;
+    }
+    EXPECT_EQ(tileLookOf("fixed"), TileLook::Fixed);
+    EXPECT_EQ(tileLookOf("board"), std::nullopt);
+}
+
+TEST_F(DrawListTest, HiddenObjectsAndInvisibleRenderersAreNotDrawn) {
+    square("a", "piece", {100, -100, 0}, 40).visible = false;
+    square("b", "piece", {200, -100, 0}, 40).object().setActive(false);
+    EXPECT_EQ(items().size(), 1u);
+}
+
+TEST_F(DrawListTest, UiDrawsOverTheWorldExceptNegativeLayersAndClipsToItsViewport) {
+    square("p", "piece", {100, -100, 0}, 40);
+    auto& back = scene().create("background");
+    back.add<engine::UiRect>(engine::Rect{0, 0, 1080, 1920}).layer = -1;
+    back.add<engine::Image>().color = {0, 0, 0, 1};
+    auto& view = scene().create("view");
+    auto& viewRect = view.add<engine::UiRect>(engine::Rect{100, 200, 300, 400});
+    viewRect.clipChildren = true;
+    auto& cell = scene().create("cell", &view);
+    cell.add<engine::UiRect>(engine::Rect{10, 350, 100, 100});
+    cell.add<engine::Label>("7");
+    std::vector<DrawItem> list = items();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[1].kind, DrawItem::Kind::Panel);  // the background, under the world
+    EXPECT_EQ(list[2].kind, DrawItem::Kind::Tile);
+    EXPECT_EQ(list[3].kind, DrawItem::Kind::Text);
+    EXPECT_EQ(list[3].text, "7");
+    EXPECT_FLOAT_EQ(list[3].rect.x, 110);
+    EXPECT_FLOAT_EQ(list[3].rect.y, 550);
+    ASSERT_TRUE(list[3].clip.has_value());
+    EXPECT_EQ(*list[3].clip, (engine::Rect{100, 200, 300, 400}));
+}
+
+TEST_F(DrawListTest, APressedButtonShrinksAndDarkens) {
+    auto& o = scene().create("button");
+    o.add<engine::UiRect>(engine::Rect{100, 100, 200, 100});
+    o.add<engine::Image>().color = {1, 1, 1, 1};
+    auto& b = o.add<engine::Button>();
+    DrawItem up = items()[1];
+    b.pressed = true;
+    DrawItem down = items()[1];
+    EXPECT_LT(down.rect.width, up.rect.width);
+    EXPECT_LT(down.color.r, up.color.r);
+    EXPECT_NEAR(down.rect.x + down.rect.width / 2, up.rect.x + up.rect.width / 2, 1);
+}
+
+TEST_F(DrawListTest, TheHintTriggerPulsesTheLabelForAMomentAndKeepsFramesComing) {
+    auto& o = scene().create("hintCounText");
+    o.add<engine::UiRect>(engine::Rect{100, 100, 200, 100});
+    o.add<engine::Label>("5");
+    auto& animator = o.add<engine::Animator>();
+    EXPECT_FALSE(buildDrawList(engine_).animating);
+    animator.setTrigger("IncreaseHintTrigger");
+    engine_.frame(0.15f, {});
+    DrawList during = buildDrawList(engine_);
+    EXPECT_TRUE(during.animating);
+    EXPECT_GT(during.items[1].scale, 1.1f);
+    engine_.frame(static_cast<float>(kPulseSeconds), {});
+    DrawList after = buildDrawList(engine_);
+    EXPECT_FALSE(after.animating);
+    EXPECT_FLOAT_EQ(after.items[1].scale, 1);
+}
+
+TEST_F(DrawListTest, ALetterboxedScreenPlacesTheCanvasInTheMiddle) {
+    engine_.screen().width = 2160;
+    engine_.screen().height = 1920;  // wide: bars left and right
+    square("p", "piece", {540, -960, 0}, 100);
+    std::vector<DrawItem> list = items();
+    EXPECT_EQ(list[0].rect, (engine::Rect{540, 0, 1080, 1920}));
+    EXPECT_FLOAT_EQ(list[1].rect.x, 540 + 490);
+}
+
+TEST_F(DrawListTest, EqualScenesGiveEqualListsAndAMoveChangesIt) {
+    Renderer& r = square("p", "piece", {540, -960, 0}, 100);
+    DrawList a = buildDrawList(engine_);
+    EXPECT_TRUE(a == buildDrawList(engine_));
+    r.object().setPosition({541, -960, 0});
+    EXPECT_FALSE(a == buildDrawList(engine_));
+}
