@@ -1,0 +1,129 @@
+// The automation driver's commands through the real game.
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/Session.h"
+
+namespace e2e_test {
+namespace {
+
+using nlohmann::json;
+
+TEST(Driver, MalformedLinesGetAnErrorAndTheDriverGoesOn) {
+    Session s;
+    for (const char* line : {"not json", "[1, 2]", R"({"cmd": 5})", R"({"nocmd": 1})", R"({"cmd":"nope"})",
+                             R"({"cmd":"pointer","x":"left","y":3})", R"({"cmd":"frames","n":-1})",
+                             R"({"cmd":"frames","n":2,"dt":0})", R"({"cmd":"click"})", R"({"cmd":"key","name":1})",
+                             R"({"cmd":"open_level","file":"../secrets.json"})", R"({"cmd":"pref"})"}) {
+        json reply = s.send(std::string(line));
+        EXPECT_FALSE(reply["ok"].get<bool>()) << line;
+        EXPECT_TRUE(reply["error"].is_string() && !reply["error"].get<std::string>().empty()) << line;
+    }
+    EXPECT_TRUE(s.send(R"({"cmd":"frames","n":2,"dt":0.02})")["ok"].get<bool>());
+}
+
+TEST(Driver, RunAnswersEveryLineAndEndsWithStatusZero) {
+    Session s;
+    std::istringstream in("{\"cmd\":\"frames\",\"n\":1}\n\n   \nbroken\n{\"cmd\":\"state\"}");
+    std::ostringstream out;
+    engine::HeadlessPlatform headless(s.game().engine());
+    plix::HeadlessDriverPlatform platform(headless);
+    plix::Driver driver(s.game(), platform, out);
+    EXPECT_EQ(driver.run(in), 0);
+    std::istringstream replies(out.str());
+    std::string line;
+    std::vector<json> got;
+    while (std::getline(replies, line)) got.push_back(json::parse(line));
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_TRUE(got[0]["ok"].get<bool>());
+    EXPECT_FALSE(got[1]["ok"].get<bool>());
+    EXPECT_TRUE(got[2]["ok"].get<bool>());
+}
+
+TEST(Driver, OpenLevelAndTheStateOfThePuzzle) {
+    Session s;
+    json opened = s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}});
+    ASSERT_TRUE(opened["ok"].get<bool>()) << opened.dump();
+    json st = s.send(R"({"cmd":"state"})");
+    EXPECT_EQ(st["scene"], "SampleScene");
+    EXPECT_EQ(st["fileName"], "5x5_1.json");
+    EXPECT_EQ(st["levelNumber"], 1);
+    EXPECT_EQ(st["hintCount"], 5);
+    ASSERT_EQ(st["cells"].size(), 25u);
+    for (size_t k = 0; k < 25; ++k) EXPECT_EQ(st["cells"][k]["index"], k);
+    EXPECT_GT(st["cells"][1]["x"].get<double>(), st["cells"][0]["x"].get<double>());
+    EXPECT_LT(st["cells"][5]["y"].get<double>(), st["cells"][0]["y"].get<double>());
+    ASSERT_FALSE(st["pieces"].empty());
+    for (const char* key : {"name", "currentStartIndex", "scaled", "shown", "hintShown", "position", "targetPosition",
+                            "firstPosition", "handle"}) {
+        EXPECT_TRUE(st["pieces"][0].contains(key)) << key;
+    }
+    EXPECT_EQ(st["pieces"][0]["currentStartIndex"], -1);
+    EXPECT_EQ(st["tableEnded"], false);
+    EXPECT_EQ(st["screenEnded"], false);
+    EXPECT_EQ(st["labels"]["titleText"], "Level 1");
+    EXPECT_EQ(st["labels"]["hintCounText"], "5");
+    EXPECT_TRUE(st["sounds"].is_array());
+    EXPECT_TRUE(st["log"].is_array());
+    // Locked levels and levels that do not exist do not open.
+    EXPECT_FALSE(s.send({{"cmd", "open_level"}, {"file", "5x5_2.json"}})["ok"].get<bool>());
+    EXPECT_FALSE(s.send({{"cmd", "open_level"}, {"file", "5x5_151.json"}})["ok"].get<bool>());
+    EXPECT_FALSE(s.send({{"cmd", "open_level"}, {"file", "4x4_1.json"}})["ok"].get<bool>());
+}
+
+TEST(Driver, PointerPressesReachPiecesAndSoundsAreReportedOnce) {
+    Session s;
+    ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
+    json st = s.send(R"({"cmd":"state"})");
+    json handle = st["pieces"][0]["handle"];
+    s.send({{"cmd", "pointer"}, {"x", handle[0]}, {"y", handle[1]}});
+    s.send(R"({"cmd":"down"})");
+    EXPECT_TRUE(s.send(R"({"cmd":"state"})")["sounds"].empty()) << "a press takes effect in the next frame";
+    s.send(R"({"cmd":"frames","n":1})");
+    st = s.send(R"({"cmd":"state"})");
+    EXPECT_EQ(st["sounds"], json::array({"pieceSound"}));
+    EXPECT_EQ(st["pieces"][0]["scaled"], true);
+    EXPECT_TRUE(s.send(R"({"cmd":"state"})")["sounds"].empty());
+}
+
+TEST(Driver, WorldAndScreenPointsConvertBothWays) {
+    Session s(plix_test::assetsDir(), 720, 1600);  // letterboxed
+    ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
+    json st = s.send(R"({"cmd":"state"})");
+    json cell = st["cells"][12];
+    json screen = s.send({{"cmd", "world_to_screen"}, {"x", cell["x"]}, {"y", cell["y"]}, {"z", 0}});
+    ASSERT_TRUE(screen["ok"].get<bool>());
+    EXPECT_GT(screen["x"].get<double>(), 0);
+    EXPECT_LT(screen["x"].get<double>(), 720);
+    json back = s.send({{"cmd", "screen_to_world"}, {"x", screen["x"]}, {"y", screen["y"]}});
+    EXPECT_NEAR(back["x"].get<double>(), cell["x"].get<double>(), 1e-2);
+    EXPECT_NEAR(back["y"].get<double>(), cell["y"].get<double>(), 1e-2);
+    EXPECT_TRUE(back.contains("z"));
+}
+
+TEST(Driver, ClickRunsTheButtonsHandlerAndPrefReadsTheStore) {
+    Session s;
+    ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
+    EXPECT_TRUE(s.send(R"({"cmd":"click","name":"useHintButton"})")["ok"].get<bool>());
+    json st = s.send(R"({"cmd":"state"})");
+    EXPECT_EQ(st["hintCount"], 4);
+    EXPECT_EQ(st["sounds"], json::array({"hintSound"}));
+    EXPECT_EQ(s.pref("UserStatistics")["text"], R"({"hintCount":4})");
+    EXPECT_EQ(s.pref("GameDataCreated")["int"], 1);
+    EXPECT_EQ(s.prefRecord("5x5_1.json")["usedHints"].size(), 1u);
+    EXPECT_FALSE(s.send(R"({"cmd":"click","name":"nextLevelButton"})")["ok"].get<bool>()) << "hidden";
+}
+
+TEST(Driver, TheBackKeyOnAndroidLeavesThePuzzle) {
+    Session s;
+    ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
+    s.send(R"({"cmd":"key","name":"Escape","down":true})");
+    s.send(R"({"cmd":"frames","n":2,"dt":0.02})");
+    EXPECT_EQ(s.send(R"({"cmd":"state"})")["scene"], "SampleScene") << "not on this platform";
+    EXPECT_EQ(s.send(R"({"cmd":"platform","name":"Android"})")["ok"], true);
+    s.send(R"({"cmd":"frames","n":1,"dt":0.02})");
+    EXPECT_EQ(s.send(R"({"cmd":"state"})")["scene"], "GLevelSelect");
+}
+
+}  // namespace
+}  // namespace e2e_test
