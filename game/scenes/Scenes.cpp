@@ -2,6 +2,7 @@
 
 #include "game/scenes/LevelSelectScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/SampleScene.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ namespace game {
 void registerScenes(engine::Engine& engine) {
     engine.registerScene(kMainMenuScene, [](engine::Scene& scene) { buildMainMenuScene(scene); });
     engine.registerScene(kLevelSelectScene, [](engine::Scene& scene) { buildLevelSelectScene(scene); });
+    engine.registerScene(kPuzzleScene, [](engine::Scene& scene) { buildSampleScene(scene); });
 }
 
 }  // namespace game
