@@ -29,7 +29,8 @@ constexpr const char* kUsage =
     "       plix-levels verify [DIR] [--threads T]\n"
     "       plix-levels solve FILE\n"
     "       plix-levels count-tilings --board ROWSxCOLS [--hole ROW,COL]... --set NAME [--orientations all|translate]\n"
-    "                                 (sets: monomino, dominoes, tetrominoes, pentominoes)\n"
+    "                                 [--plain]  (sets: monomino, dominoes, tetrominoes, pentominoes;\n"
+    "                                 --plain: no symmetry reduction, for comparisons)\n"
     "       plix-levels stats [DIR] [--threads T]\n";
 
 struct UsageError {
@@ -225,7 +226,9 @@ int countTilingsCommand(const Options& options, std::ostream& out) {
         problem.open[static_cast<std::size_t>(r * columns + c)] = false;
     }
     for (const auto& shape : pieceSet(*set)) problem.kinds.push_back({orientations(shape, orient == "all"), 1});
-    const TilingResult result = countTilings(problem);
+    TilingOptions tiling;
+    tiling.useSymmetry = !options.flag("--plain");
+    const TilingResult result = countTilings(problem, tiling);
     out << result.tilings << "\n";
     return 0;
 }
@@ -300,7 +303,7 @@ int runLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
         if (command == "verify") return verify(parseOptions(args, 1, {"--threads"}, {}), out);
         if (command == "solve") return solve(parseOptions(args, 1, {}, {}), out, err);
         if (command == "count-tilings") {
-            return countTilingsCommand(parseOptions(args, 1, {"--board", "--hole", "--set", "--orientations"}, {}), out);
+            return countTilingsCommand(parseOptions(args, 1, {"--board", "--hole", "--set", "--orientations"}, {"--plain"}), out);
         }
         if (command == "stats") return stats(parseOptions(args, 1, {"--threads"}, {}), out);
         throw UsageError{"unknown command " + command};

@@ -33,6 +33,7 @@ TEST(CountTilingsCommand, PrintsTheCountAsItsLastLine) {
         {{"--board", "1x1", "--set", "monomino"}, "1"},
         {{"--board", "6x10", "--set", "pentominoes"}, "9356"},
         {{"--board", "6x10", "--set", "pentominoes", "--orientations", "all"}, "9356"},
+        {{"--board", "3x20", "--set", "pentominoes", "--plain"}, "8"},
         {{"--board", "3x20", "--set", "pentominoes", "--orientations", "translate"}, "0"},
         {{"--board", "8x8", "--hole", "3,3", "--hole", "3,4", "--hole", "4,3", "--hole", "4,4", "--set", "pentominoes"},
          "520"},

@@ -1,0 +1,60 @@
+// Checking all 1650 shipped level files as `plix-levels verify` does: read,
+// parse, the game's conditions, tray fit, and the proof of exactly one tiling.
+// Target: under 30 s on 2 cores. A second benchmark compares the two
+// exact-cover engines on the uniqueness proofs alone (files read once).
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "levels/LevelCheck.h"
+#include "levels/LevelFiles.h"
+#include "levels/Tiling.h"
+#include "levels/TrayLimits.h"
+
+namespace {
+
+using namespace PlixLevels;
+
+const std::filesystem::path kFolder = std::filesystem::path(PLIX_ASSETS) / "game_data";
+
+void BM_VerifyShippedLevels(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    int bad = 0;
+    for (auto _ : state) {
+        const FolderReport report = checkLevelFolder(kFolder, threads);
+        bad = report.bad();
+        benchmark::DoNotOptimize(bad);
+    }
+    if (bad != 0) state.SkipWithError("some shipped levels are bad");
+}
+BENCHMARK(BM_VerifyShippedLevels)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UniquenessProofs(benchmark::State& state) {
+    std::vector<PlixData::Game> games;
+    for (int n = kMinBoardSize; n <= kMaxBoardSize; ++n) {
+        for (int k = 1; k <= kLevelsPerSize; ++k) {
+            std::string text;
+            PlixData::Game game;
+            if (!readLevelFile(kFolder / levelFileName(n, k), text) && !parseLevelText(text, game)) games.push_back(game);
+        }
+    }
+    const CoverEngine engine = state.range(0) ? CoverEngine::Bits : CoverEngine::Links;
+    uint64_t nodes = 0;
+    for (auto _ : state) {
+        nodes = 0;
+        for (const auto& game : games) {
+            SearchLimits limits;
+            limits.solutions = 2;
+            nodes += levelTilings(game, limits, engine).nodes;
+        }
+    }
+    state.counters["levels"] = static_cast<double>(games.size());
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.SetLabel(state.range(0) ? "bits" : "links");
+}
+BENCHMARK(BM_UniquenessProofs)->ArgName("bits")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
