@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include "game/strings/PlixStrings.h"
 #include "platform/sdl/text/FontLibrary.h"
@@ -79,7 +80,10 @@ TEST(TextRuns, ALetterTheNaturalFaceLacksFallsBackToOneThatHasIt) {
 class Fonts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0); }
-    static void TearDownTestSuite() { TTF_Quit(); }
+    static void TearDownTestSuite() {
+        TTF_Quit();
+        FcFini();  // fontconfig's caches, so that the leak checker sees only our allocations
+    }
 };
 
 TEST_F(Fonts, FontconfigFindsEachFamilyWithTheLettersItNeeds) {
