@@ -27,6 +27,15 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
     e.provide(&config_);
     headlessServices_.provideTo(e);
 
+    std::string adsError;
+    auto adScript = options.ads ? engine::ads::LocalAdScript::parse(*options.ads, &adsError)
+                                : std::optional<engine::ads::LocalAdScript>(engine::ads::LocalAdScript{});
+    if (!adScript) throw std::runtime_error("--ads: " + adsError);
+    houseAds_ = std::make_unique<PlixAds::HouseAds>(*assets_);
+    ads_ = std::make_unique<engine::ads::LocalAdPackage>(e, *adScript);
+    ads_->setCreativeSource([house = houseAds_.get()](engine::ads::AdKind kind) { return (*house)(kind); });
+    e.provide<engine::ads::AdvertisingPackage>(ads_.get());
+
     auto dataDir = engine::findDataDir(options.dataDir, engine::processEnvironment());
     store_ = engine::SqlitePreferenceStore::open(engine::preferenceFile(dataDir), e.log());
 

@@ -9,8 +9,10 @@
 
 #include "app/core/Options.h"
 #include "engine/Engine.h"
+#include "engine/ads/LocalAdPackage.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/store/SqlitePreferenceStore.h"
+#include "game/ads/HouseAds.h"
 #include "game/data/GameConfig.h"
 #include "platform/headless/HeadlessServices.h"
 
@@ -31,6 +33,9 @@ public:
     const game::GameConfig& config() const { return config_; }
     // The share sheet and review flow until a windowed platform provides its own.
     engine::HeadlessServices& headlessServices() { return headlessServices_; }
+    // The local advertising package with the game's house advertisements,
+    // scripted by --ads.
+    engine::ads::LocalAdPackage& ads() { return *ads_; }
 
     // Loads the first scene ("MainMenu") when the game has it.
     void loadFirstScene();
@@ -42,6 +47,8 @@ private:
     std::optional<engine::AssetFolder> assets_;
     game::GameConfig config_;
     engine::HeadlessServices headlessServices_;
+    std::unique_ptr<PlixAds::HouseAds> houseAds_;
+    std::unique_ptr<engine::ads::LocalAdPackage> ads_;
 };
 
 // The whole program: headless (the automation driver on `in`/`out`) or with

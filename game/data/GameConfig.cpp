@@ -31,6 +31,9 @@ GameConfig GameConfig::parse(std::string_view text, std::string_view source, eng
     }
     readText(j, "androidStoreLink", config.androidStoreLink, source, log);
     readText(j, "iosStoreLink", config.iosStoreLink, source, log);
+    readText(j, "rewardedAdUnitId", config.rewardedAdUnitId, source, log);
+    readText(j, "bannerAdUnitId", config.bannerAdUnitId, source, log);
+    readText(j, "interstitialAdUnitId", config.interstitialAdUnitId, source, log);
     return config;
 }
 

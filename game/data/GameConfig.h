@@ -19,6 +19,10 @@ struct GameConfig {
 
     std::string androidStoreLink;
     std::string iosStoreLink;
+    // The advertising network's placements; the rewarded one serves both screens.
+    std::string rewardedAdUnitId;
+    std::string bannerAdUnitId;
+    std::string interstitialAdUnitId;
 
     static GameConfig load(const engine::AssetFolder& assets, engine::Log& log);
     // `source` names the text in log lines.
