@@ -55,7 +55,7 @@ void GameScene::endLevel() {
 }
 
 engine::Routine GameScene::loadScene(std::string sceneName) {
-    co_await engine::waitSeconds(kSceneLoadDelaySeconds);
+    co_await engine::waitSeconds(game::kSceneLoadDelaySeconds);
     engine().loadScene(sceneName);
 }
 

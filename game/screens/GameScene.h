@@ -17,8 +17,6 @@ namespace PlixScreens {
 
 class GameScene : public engine::Behaviour {
 public:
-    static constexpr double kSceneLoadDelaySeconds = 0.2;
-
     engine::Button* backButton = nullptr;
     engine::Button* useHintButton = nullptr;
     engine::Button* resetButton = nullptr;
