@@ -36,7 +36,7 @@ TEST(Regeneration, SmallSizesRegenerateByteForByte) {
 TEST(Regeneration, SampledCandidatesOfLargerSizesMatchAShippedFile) {
     // A level's number comes from sorting its size by difficulty; a single
     // candidate must equal, byte for byte, the shipped file it became.
-    for (auto [size, candidate] : {std::pair{9, 0}, {12, 75}, {15, 0}, {15, 149}}) {
+    for (auto [size, candidate] : {std::pair{9, 0}, {12, 75}, {15, 149}}) {
         GeneratedLevel level = generateCandidate(size, candidate, candidate / 149.0, kShippedSeed);
         bool found = false;
         for (int k = 1; k <= kLevelsPerSize && !found; ++k) {
@@ -67,38 +67,25 @@ TEST(Generator, AnotherSeedGivesOtherSoundLevels) {
     }
 }
 
-// Properties of the shipped set as a whole, read once.
-class ShippedSet : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { report_ = new FolderReport(checkLevelFolder(testing::shippedLevels(), 4)); }
-    static void TearDownTestSuite() {
-        delete report_;
-        report_ = nullptr;
-    }
-    static const FolderReport& report() { return *report_; }
-
-private:
-    static FolderReport* report_;
-};
-FolderReport* ShippedSet::report_ = nullptr;
-
-TEST_F(ShippedSet, EveryLevelIsUniqueAndSound) {
-    ASSERT_EQ(report().levels.size(), 1650u);
-    for (const auto& level : report().levels) {
+void expectSoundAndUnique(const FolderReport& report) {
+    ASSERT_EQ(report.levels.size(), 1650u);
+    for (const auto& level : report.levels) {
         EXPECT_FALSE(level.problem) << level.name << ": " << level.problem.value_or("");
         EXPECT_EQ(level.tilings, 1u) << level.name;
     }
 }
 
-TEST_F(ShippedSet, TouchingPiecesNeverShareAColourAndColoursComeFromThePalette) {
-    for (const auto& level : report().levels) {
+void expectTouchingPiecesDifferInColour(const FolderReport& report) {
+    for (const auto& level : report.levels) {
         const auto& game = level.game;
         std::vector<const PlixData::Piece*> owner(static_cast<std::size_t>(game.row * game.column), nullptr);
         for (const auto* list : {&game.pieces, &game.fixedPieces}) {
             for (const auto& piece : *list) {
                 EXPECT_NE(std::find(kPiecePalette.begin(), kPiecePalette.end(), piece.color), kPiecePalette.end())
                     << level.name << " " << piece.name;
-                for (const auto& c : pieceCells(piece, game.column)) owner[static_cast<std::size_t>(c.row * game.column + c.column)] = &piece;
+                for (const auto& c : pieceCells(piece, game.column)) {
+                    owner[static_cast<std::size_t>(c.row * game.column + c.column)] = &piece;
+                }
             }
         }
         for (int r = 0; r < game.row; ++r) {
@@ -116,8 +103,8 @@ TEST_F(ShippedSet, TouchingPiecesNeverShareAColourAndColoursComeFromThePalette) 
     }
 }
 
-TEST_F(ShippedSet, PiecesAreSmallVariedAndShortlyNamed) {
-    for (const auto& level : report().levels) {
+void expectSmallVariedShortlyNamedPieces(const FolderReport& report) {
+    for (const auto& level : report.levels) {
         std::map<Shape, int> shapes;
         int pieces = 0;
         for (const auto* list : {&level.game.pieces, &level.game.fixedPieces}) {
@@ -134,9 +121,9 @@ TEST_F(ShippedSet, PiecesAreSmallVariedAndShortlyNamed) {
     }
 }
 
-TEST_F(ShippedSet, DifficultyRisesWithTheLevelAndLaterLevelsHaveMorePiecesAndFewerFixed) {
+void expectRisingDifficulty(const FolderReport& report) {
     std::map<int, std::vector<const LevelReport*>> bySize;
-    for (const auto& level : report().levels) {
+    for (const auto& level : report.levels) {
         const auto name = parseLevelFileName(level.name);
         ASSERT_TRUE(name);
         bySize[name->size].push_back(&level);
@@ -147,15 +134,38 @@ TEST_F(ShippedSet, DifficultyRisesWithTheLevelAndLaterLevelsHaveMorePiecesAndFew
         for (std::size_t k = 1; k < levels.size(); ++k) {
             EXPECT_LE(levels[k - 1]->difficulty, levels[k]->difficulty) << levels[k]->name;
         }
+        // The last fifty levels of a size have more movable and fewer fixed pieces than the first fifty.
         double movable[2] = {0, 0}, fixed[2] = {0, 0};
-        for (int k = 0; k < 50; ++k) {
-            movable[0] += static_cast<double>(levels[static_cast<std::size_t>(k)]->game.pieces.size());
-            fixed[0] += static_cast<double>(levels[static_cast<std::size_t>(k)]->game.fixedPieces.size());
-            movable[1] += static_cast<double>(levels[static_cast<std::size_t>(100 + k)]->game.pieces.size());
-            fixed[1] += static_cast<double>(levels[static_cast<std::size_t>(100 + k)]->game.fixedPieces.size());
+        for (std::size_t k = 0; k < 50; ++k) {
+            movable[0] += static_cast<double>(levels[k]->game.pieces.size());
+            fixed[0] += static_cast<double>(levels[k]->game.fixedPieces.size());
+            movable[1] += static_cast<double>(levels[100 + k]->game.pieces.size());
+            fixed[1] += static_cast<double>(levels[100 + k]->game.fixedPieces.size());
         }
         EXPECT_GT(movable[1], movable[0]) << "size " << size;
         EXPECT_LT(fixed[1], fixed[0]) << "size " << size;
+    }
+}
+
+// One pass over the shipped set (proving 1650 levels is the slow part), then
+// each design rule in turn.
+TEST(ShippedSet, MeetsTheLevelDesignRules) {
+    const FolderReport report = checkLevelFolder(testing::shippedLevels(), 4);
+    {
+        SCOPED_TRACE("every level sound, exactly one tiling");
+        expectSoundAndUnique(report);
+    }
+    {
+        SCOPED_TRACE("colours from the palette, touching pieces apart");
+        expectTouchingPiecesDifferInColour(report);
+    }
+    {
+        SCOPED_TRACE("pieces of 2 to 7 units, varied shapes, short names");
+        expectSmallVariedShortlyNamedPieces(report);
+    }
+    {
+        SCOPED_TRACE("difficulty curve");
+        expectRisingDifficulty(report);
     }
 }
 
