@@ -1,5 +1,7 @@
 #include "tests/window/WindowSession.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,12 +20,13 @@ std::string findXvfbRun() {
     return {};
 }
 
-std::filesystem::path plixProgram() {
-    const char* build = std::getenv("PLIX_BUILD");
-    return std::filesystem::path(build ? build : ".") / "app" / "plix";
-}
+std::filesystem::path plixProgram() { return plix_test::buildDir() / "app" / "plix"; }
 
 WindowSession::WindowSession(const std::filesystem::path& dataDir, const std::string& language) {
+    // One virtual display at a time: `xvfb-run -a` started twice at once may
+    // pick the same display number.
+    lock_ = open("/tmp/plix-window-tests.lock", O_CREAT | O_RDWR, 0666);
+    if (lock_ >= 0) flock(lock_, LOCK_EX);
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
@@ -108,6 +111,8 @@ int WindowSession::finish() {
     if (from_) fclose(from_);
     from_ = nullptr;
     pid_ = -1;
+    if (lock_ >= 0) close(lock_);  // releases the display lock
+    lock_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -41,6 +41,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int lock_ = -1;
     FILE* to_ = nullptr;
     FILE* from_ = nullptr;
 };
