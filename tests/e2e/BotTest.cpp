@@ -18,7 +18,9 @@ void expectRecorded(Session& s, int n, int k) {
     json levels = s.prefRecord(std::to_string(n) + "x" + std::to_string(n) + "_levels");
     EXPECT_TRUE(levels["levels"][static_cast<size_t>(k)]["unlocked"].get<bool>()) << "level after " << file;
     for (const auto& type : s.prefRecord("LevelTypes")["levelTypes"]) {
-        if (type["rowCount"] == n) EXPECT_EQ(type["solvedCount"], k) << file;
+        if (type["rowCount"] == n) {
+            EXPECT_EQ(type["solvedCount"], k) << file;
+        }
     }
 }
 

@@ -105,7 +105,9 @@ TEST(SaveResume, EntriesThatDoNotFitTheLevelAreSkipped) {
         EXPECT_FALSE(t.invariant()) << c.what << ": " << t.invariant().value_or("");
         const auto lines = t.engine().log().takeNew();
         EXPECT_EQ(lines.size(), 1u) << c.what;
-        if (!lines.empty()) EXPECT_NE(lines[0].find("5x5_1.json"), std::string::npos) << lines[0];
+        if (!lines.empty()) {
+            EXPECT_NE(lines[0].find("5x5_1.json"), std::string::npos) << lines[0];
+        }
     }
 }
 
