@@ -244,11 +244,13 @@ std::string spread(std::vector<T> values) {
 int stats(const Options& options, std::ostream& out) {
     const fs::path folder = folderOption(options);
     const FolderReport report = checkLevelFolder(folder, threadsOption(options));
-    out << "per size, min/median/max; difficulty = search rows proving the one tiling\n";
-    out << "size  good  movable    fixed      piece size  difficulty       movable by thirds  fixed by thirds\n";
+    out << "per size, min/median/max; difficulty = movable pieces + binary digits of the search rows\n"
+           "proving the one tiling; by thirds: mean over levels 1-50, 51-100, 101-150\n";
+    out << "size  good  movable    fixed      piece size  difficulty  search rows      movable by thirds  fixed by thirds\n";
     for (int n = kMinBoardSize; n <= kMaxBoardSize; ++n) {
         std::vector<int> movable, fixed, sizes;
-        std::vector<uint64_t> difficulty;
+        std::vector<int> difficulty;
+        std::vector<uint64_t> searchRows;
         double movableThird[3] = {0, 0, 0}, fixedThird[3] = {0, 0, 0};
         int inThird[3] = {0, 0, 0};
         int good = 0;
@@ -262,6 +264,7 @@ int stats(const Options& options, std::ostream& out) {
                 for (const auto& piece : *list) sizes.push_back(static_cast<int>(piece.indexes.size()) + 1);
             }
             difficulty.push_back(level.difficulty);
+            searchRows.push_back(level.searchRows);
             const int third = std::min(2, (name->level - 1) * 3 / kLevelsPerSize);
             movableThird[third] += static_cast<double>(level.game.pieces.size());
             fixedThird[third] += static_cast<double>(level.game.fixedPieces.size());
@@ -277,9 +280,9 @@ int stats(const Options& options, std::ostream& out) {
             return text;
         };
         char line[256];
-        std::snprintf(line, sizeof line, "%-5d %-5d %-10s %-10s %-11s %-16s %-18s %s\n", n, good, spread(movable).c_str(),
-                      spread(fixed).c_str(), spread(sizes).c_str(), spread(difficulty).c_str(),
-                      thirds(movableThird).c_str(), thirds(fixedThird).c_str());
+        std::snprintf(line, sizeof line, "%-5d %-5d %-10s %-10s %-11s %-11s %-16s %-18s %s\n", n, good,
+                      spread(movable).c_str(), spread(fixed).c_str(), spread(sizes).c_str(), spread(difficulty).c_str(),
+                      spread(searchRows).c_str(), thirds(movableThird).c_str(), thirds(fixedThird).c_str());
         out << line;
     }
     const int bad = report.bad();

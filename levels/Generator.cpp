@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -279,10 +280,14 @@ int countTrue(const std::vector<bool>& flags) { return static_cast<int>(std::cou
 
 }  // namespace
 
-uint64_t levelDifficulty(const Game& game) {
+uint64_t uniquenessSearchRows(const Game& game) {
     SearchLimits limits;
     limits.solutions = 2;
     return levelTilings(game, limits).nodes;
+}
+
+int difficultyFigure(int movablePieces, uint64_t searchRows) {
+    return movablePieces + static_cast<int>(std::bit_width(searchRows));
 }
 
 GeneratedLevel generateCandidate(int size, int candidate, double stage, uint64_t seed) {
@@ -352,7 +357,8 @@ GeneratedLevel generateCandidate(int size, int candidate, double stage, uint64_t
             game.fixedPieces.push_back(makePiece(pieces[i], size, pieceName(named++),
                                                  kPiecePalette[static_cast<std::size_t>(colour[i])], true));
         }
-        level.difficulty = levelDifficulty(game);
+        level.searchRows = uniquenessSearchRows(game);
+        level.difficulty = difficultyFigure(static_cast<int>(game.pieces.size()), level.searchRows);
         return level;
     }
     throw std::runtime_error("no level could be generated for size " + std::to_string(size));
@@ -411,7 +417,8 @@ std::vector<GeneratedLevel> generateSize(int size, uint64_t seed, int threads) {
         }
     }
     std::stable_sort(levels.begin(), levels.end(), [](const GeneratedLevel& a, const GeneratedLevel& b) {
-        return a.difficulty < b.difficulty;
+        if (a.difficulty != b.difficulty) return a.difficulty < b.difficulty;
+        return a.searchRows < b.searchRows;
     });
     for (std::size_t k = 0; k < levels.size(); ++k) levels[k].game.level = static_cast<int>(k) + 1;
     return levels;

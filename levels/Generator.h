@@ -20,15 +20,21 @@ inline constexpr uint64_t kGeneratorNodeLimit = 30000;
 
 struct GeneratedLevel {
     PlixData::Game game;
-    uint64_t difficulty = 0;
-    int candidate = 0;  // which candidate of its size it grew from
+    int difficulty = 0;        // difficultyFigure()
+    uint64_t searchRows = 0;   // of the uniqueness proof
+    int candidate = 0;         // which candidate of its size it grew from
 };
 
-// The difficulty figure of a level: rows the exact-cover search tries to prove
-// that its movable pieces fit the free cells in one way only (most constrained
-// cell or piece first, every branch to its end). It grows with the number of
-// movable pieces and with every wrong turn the free cells allow.
-uint64_t levelDifficulty(const PlixData::Game& game);
+// Rows the exact-cover search tries to prove that a level's movable pieces fit
+// its free cells in one way only (most constrained cell or piece first, every
+// branch to its end): each wrong turn the free cells allow adds to it.
+uint64_t uniquenessSearchRows(const PlixData::Game& game);
+
+// The difficulty figure: movable pieces plus the number of binary digits of
+// the search rows, so one more piece weighs as much as a search twice as long.
+// Levels of a size are ordered by it (then by search rows). Integers only, so
+// that the order is the same on every platform.
+int difficultyFigure(int movablePieces, uint64_t searchRows);
 
 // Candidate `candidate` (0-based) of a size; `stage` in [0, 1] sets how many of
 // its pieces are movable. Deterministic in (size, candidate, seed).

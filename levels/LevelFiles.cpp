@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "levels/ExactCover.h"
+#include "levels/Generator.h"
 #include "levels/LevelCheck.h"
 #include "levels/Tiling.h"
 #include "levels/TrayLimits.h"
@@ -60,7 +61,8 @@ LevelReport checkLevelFileOrThrow(const fs::path& path) {
     limits.nodes = kVerifyNodeLimit;
     const TilingResult found = levelTilings(game, limits);
     report.tilings = found.tilings;
-    report.difficulty = found.nodes;
+    report.searchRows = found.nodes;
+    report.difficulty = difficultyFigure(static_cast<int>(game.pieces.size()), found.nodes);
     if (found.nodeLimitHit) {
         report.problem = "one tiling not proven within " + std::to_string(kVerifyNodeLimit) + " search rows";
     } else if (found.tilings == 0) {

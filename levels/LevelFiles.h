@@ -25,7 +25,8 @@ struct LevelReport {
     std::optional<std::string> problem;  // nullopt: the level is good
     PlixData::Game game;                 // as read, when it parsed
     uint64_t tilings = 0;                // up to 2
-    uint64_t difficulty = 0;             // search rows of the uniqueness proof
+    uint64_t searchRows = 0;             // of the uniqueness proof
+    int difficulty = 0;                  // difficultyFigure()
 };
 
 // Every check of one level file: its name, the game's conditions, tray fit, our

@@ -132,7 +132,10 @@ void expectRisingDifficulty(const FolderReport& report) {
         std::sort(levels.begin(), levels.end(), [](auto* a, auto* b) { return a->game.level < b->game.level; });
         ASSERT_EQ(levels.size(), 150u);
         for (std::size_t k = 1; k < levels.size(); ++k) {
-            EXPECT_LE(levels[k - 1]->difficulty, levels[k]->difficulty) << levels[k]->name;
+            const auto* a = levels[k - 1];
+            const auto* b = levels[k];
+            EXPECT_LE(std::pair(a->difficulty, a->searchRows), std::pair(b->difficulty, b->searchRows)) << b->name;
+            EXPECT_EQ(b->difficulty, difficultyFigure(static_cast<int>(b->game.pieces.size()), b->searchRows));
         }
         // The last fifty levels of a size have more movable and fewer fixed pieces than the first fifty.
         double movable[2] = {0, 0}, fixed[2] = {0, 0};
