@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/core/GameApp.h"
+#include "engine/ads/LocalAdPackage.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
@@ -124,6 +125,7 @@ ordered_json Driver::handle(const json& command) {
         }
         if (cmd == "open_level") return openLevel(textField(command, "file"));
         if (cmd == "state") return state();
+        if (cmd == "ads") return adsState();
         if (cmd == "world_to_screen" || cmd == "screen_to_world") {
             engine::Camera* camera = e.mainCamera();
             if (!camera) return failure("the scene has no camera");
@@ -144,6 +146,39 @@ ordered_json Driver::handle(const json& command) {
         return failure(cmd + " " + error.what());
     }
     return failure("unknown command " + cmd);
+}
+
+// The local advertising package: its handles and the card that is up, with
+// the names of the card's buttons (pressed with "click").
+ordered_json Driver::adsState() {
+    engine::ads::LocalAdPackage& ads = session_.ads();
+    ordered_json placements = ordered_json::array();
+    std::string showing;
+    for (const auto& p : ads.placements()) {
+        if (p.released) continue;
+        placements.push_back({{"kind", engine::ads::adKindName(p.kind)},
+                              {"unitId", p.unitId},
+                              {"loading", p.loading},
+                              {"loaded", p.loaded},
+                              {"showing", p.showing},
+                              {"destroyed", p.destroyed},
+                              {"loadRequests", p.loadRequests},
+                              {"shows", p.shows},
+                              {"secondsLeft", p.secondsLeft},
+                              {"rewardEarned", p.rewardEarned}});
+        if (p.showing && p.kind != engine::ads::AdKind::Banner) showing = engine::ads::adKindName(p.kind);
+    }
+    ordered_json buttons = ordered_json::array();
+    using Names = engine::ads::HouseAdNames;
+    for (const char* name : {Names::kInterstitialAction, Names::kInterstitialClose, Names::kRewardedClose}) {
+        if (engine::findButton(session_.engine(), name)) buttons.push_back(name);
+    }
+    return {{"ok", true},
+            {"started", ads.started()},
+            {"showing", showing.empty() ? ordered_json(nullptr) : ordered_json(showing)},
+            {"bannerShown", static_cast<bool>(session_.engine().scene() && session_.engine().scene()->find(Names::kBanner))},
+            {"buttons", std::move(buttons)},
+            {"placements", std::move(placements)}};
 }
 
 // What the level selection screen does for an unlocked level, without its wait.

@@ -61,6 +61,7 @@ public:
 
 private:
     nlohmann::ordered_json state();
+    nlohmann::ordered_json adsState();
     nlohmann::ordered_json openLevel(const std::string& file);
 
     GameSession& session_;
