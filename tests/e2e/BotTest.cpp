@@ -17,7 +17,8 @@ void expectRecorded(Session& s, int n, int k) {
     EXPECT_EQ(s.pref(file)["text"], R"({"userMoves":[],"usedHints":[]})") << file;
     json levels = s.prefRecord(std::to_string(n) + "x" + std::to_string(n) + "_levels");
     EXPECT_TRUE(levels["levels"][static_cast<size_t>(k)]["unlocked"].get<bool>()) << "level after " << file;
-    for (const auto& type : s.prefRecord("LevelTypes")["levelTypes"]) {
+    const json types = s.prefRecord("LevelTypes");
+    for (const auto& type : types["levelTypes"]) {
         if (type["rowCount"] == n) {
             EXPECT_EQ(type["solvedCount"], k) << file;
         }
