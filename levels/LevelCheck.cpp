@@ -186,7 +186,12 @@ std::optional<std::string> parseLevelText(std::string_view text, Game& game) {
     try {
         j = ordered_json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
-        return std::string("malformed JSON: ") + e.what();
+        // Drop the library's "[json.exception.parse_error.101] " tag.
+        std::string what = e.what();
+        if (const auto tag = what.find("] "); what.starts_with("[json.exception") && tag != std::string::npos) {
+            what.erase(0, tag + 2);
+        }
+        return "malformed JSON: " + what;
     }
     if (auto bad = checkGameJson(j)) return bad;
     try {
