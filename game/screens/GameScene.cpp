@@ -29,7 +29,7 @@ void GameScene::start() {
     listen(resetButton, [this] { onReset(); });
     listen(stepBackButton, [this] { onStepBack(); });
     listen(nextLevelButton, [this] { onNextLevel(); });
-    // gainButton's handler (the rewarded advertisement) is attached here, last.
+    listen(gainButton, [this] { onGain(); });
 
     PlixData::Manager& manager = PlixData::Manager::Instance();
     if (titleText) {
@@ -37,7 +37,9 @@ void GameScene::start() {
         titleText->setText(manager.plixStrings.level + " " + std::to_string(level));
     }
 
-    // The advertisement requests (rewarded, banner, interstitial) come here.
+    requestRewardedAd();
+    requestBanner();
+    RequestInterstitial();
 
     setupLangs();
 }
@@ -48,7 +50,7 @@ void GameScene::fixedUpdate() {
 }
 
 void GameScene::endLevel() {
-    // An interstitial advertisement, when one has loaded, is shown first.
+    showInterstitialIfLoaded();
     PlixData::Manager::Instance().levelEnded();
     isGameEnded = true;
     if (endGamePanel) endGamePanel->setActive(true);

@@ -3,8 +3,10 @@
 // shows the title and the hint counter, and shows the end panel when the
 // table reports the level solved.
 
+#include <memory>
 #include <string>
 
+#include "engine/ads/Advertising.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Ui.h"
@@ -36,6 +38,9 @@ public:
 
 private:
     bool isGameEnded = false;
+    std::unique_ptr<engine::ads::BannerView> bannerView;
+    std::unique_ptr<engine::ads::RewardedAd> rewardedAd;
+    std::unique_ptr<engine::ads::InterstitialAd> interstitial;
 
 public:
     engine::Label* nextLevelText = nullptr;
@@ -44,11 +49,31 @@ public:
 
     void start() override;
     void fixedUpdate() override;
+    // Releases the interstitial, then the banner (game/ads/GameSceneAds.cpp).
+    void onUnload() override;
 
     // Called by the puzzle table each time its completion test finds the level solved.
     void endLevel();
 
     bool ended() const { return isGameEnded; }
+
+    // The advertisements of the screen (game/ads/GameSceneAds.cpp).
+    void requestRewardedAd();
+    void requestBanner();
+    void RequestInterstitial();
+
+    void HandleRewardedAdLoaded(engine::ads::RewardedAd* sender, const engine::ads::AdEventArgs& args);
+    void HandleRewardedAdFailedToLoad(engine::ads::RewardedAd* sender, const engine::ads::AdErrorEventArgs& args);
+    void HandleRewardedAdOpening(engine::ads::RewardedAd* sender, const engine::ads::AdEventArgs& args);
+    void HandleRewardedAdFailedToShow(engine::ads::RewardedAd* sender, const engine::ads::AdErrorEventArgs& args);
+    void HandleUserEarnedReward(engine::ads::RewardedAd* sender, const engine::ads::Reward& args);
+    void HandleRewardedAdClosed(engine::ads::RewardedAd* sender, const engine::ads::AdEventArgs& args);
+
+    void HandleOnAdLoaded(engine::ads::InterstitialAd* sender, const engine::ads::AdEventArgs& args);
+    void HandleOnAdFailedToLoad(engine::ads::InterstitialAd* sender, const engine::ads::AdErrorEventArgs& args);
+    void HandleOnAdOpened(engine::ads::InterstitialAd* sender, const engine::ads::AdEventArgs& args);
+    void HandleOnAdClosed(engine::ads::InterstitialAd* sender, const engine::ads::AdEventArgs& args);
+    void HandleOnAdLeavingApplication(engine::ads::InterstitialAd* sender, const engine::ads::AdEventArgs& args);
 
 private:
     engine::Routine loadScene(std::string sceneName);
@@ -59,6 +84,10 @@ private:
     void onReset();
     void onStepBack();
     void onNextLevel();
+    // gainButton: shows the rewarded advertisement when loaded, else asks for one.
+    void onGain();
+    // endLevel's first step: the interstitial, when one has loaded.
+    void showInterstitialIfLoaded();
 };
 
 }  // namespace PlixScreens

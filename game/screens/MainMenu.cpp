@@ -15,8 +15,7 @@ void MainMenu::start() {
     const auto& strings = Manager::Instance().plixStrings;
     playText->setText(strings.play);
     audioSource = object().get<engine::AudioSource>();
-    // Advertising starts here, before the hint counter is shown; once started
-    // it requests the rewarded advertisement.
+    startAdvertising();
     showHintCount();
     playButton->addListener([this] { startRoutine(loadScene()); });
     shareButton->addListener([this] { share(); });
@@ -43,7 +42,7 @@ void MainMenu::showHintCount() {
 
 void MainMenu::onHint() {
     if (audioSource) audioSource->playOneShot(&buttonSound);
-    // Then the rewarded advertisement: shown when loaded, else requested.
+    offerRewardedAd();
 }
 
 void MainMenu::applySound() {

@@ -3,8 +3,10 @@
 // sound switch, sharing the game and rating it. The platform back key quits
 // (on Android, where the key exists).
 
+#include <memory>
 #include <string>
 
+#include "engine/ads/Advertising.h"
 #include "engine/audio/Audio.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/Ui.h"
@@ -24,6 +26,8 @@ public:
     engine::Label* hintCountText = nullptr;
 
 private:
+    // Made when the advertising package reports that it has started.
+    std::unique_ptr<engine::ads::RewardedAd> rewardedAd;
     engine::AudioSource* audioSource = nullptr;
 
 public:
@@ -39,11 +43,27 @@ public:
     // Waits the scene-load delay, then loads the level selection screen.
     engine::Routine loadScene();
 
+    // The rewarded advertisement of the menu (game/ads/MainMenuAds.cpp).
+    void requestRewardedAd();
+    void HandleRewardedAdLoaded(engine::ads::RewardedAd* sender, const engine::ads::AdEventArgs& args);
+    void HandleRewardedAdFailedToLoad(engine::ads::RewardedAd* sender, const engine::ads::AdErrorEventArgs& args);
+    void HandleRewardedAdOpening(engine::ads::RewardedAd* sender, const engine::ads::AdEventArgs& args);
+    void HandleRewardedAdFailedToShow(engine::ads::RewardedAd* sender, const engine::ads::AdErrorEventArgs& args);
+    void HandleUserEarnedReward(engine::ads::RewardedAd* sender, const engine::ads::Reward& args);
+    void HandleRewardedAdClosed(engine::ads::RewardedAd* sender, const engine::ads::AdEventArgs& args);
+
     // The share sheet's text for this language and these store links.
     static std::string shareText(const std::string& shareStr, const std::string& iosStoreLink,
                                  const std::string& androidStoreLink);
 
 private:
+    // Starts the advertising package; its callback requests the rewarded advertisement.
+    void startAdvertising();
+    // After the button sound: show the rewarded advertisement when loaded, else ask for one.
+    void offerRewardedAd();
+    // Lets the package's start-up callback see whether the menu is still there.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
     void showHintCount();
     void onHint();
     void switchSound();
