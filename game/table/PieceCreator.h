@@ -110,6 +110,9 @@ private:
     void hold();
     void release();
     void sendHome(PieceGameObject& piece);
+    // Draws the held piece over everything else on the table (none: no piece
+    // is held), putting the piece held before back in its place.
+    void drawOnTop(PieceGameObject* piece);
 
     bool checkOverlap(PieceGameObject& pieceGameObject);
     void moveGameObject(PieceGameObject* pieceGameObject, int32_t boardIndex);
@@ -130,6 +133,7 @@ private:
     std::deque<PieceGameObject> movableRecords_;
     std::deque<PieceGameObject> fixedRecords_;
     std::deque<PieceGameObject> hintRecords_;
+    PieceGameObject* drawnOnTop_ = nullptr;
 };
 
 }  // namespace PlixTable

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/physics/HitVolume.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
 
@@ -98,6 +99,23 @@ void PieceCreator::press() {
         }
     }
     mouseFirstPosition = screenPoint(input);
+    drawOnTop(selectedPieceGameObject);
+}
+
+void PieceCreator::drawOnTop(PieceGameObject* piece) {
+    // Above the pieces' own order, whatever the scene gave them.
+    constexpr int kHeldRaise = 100;
+    if (piece == drawnOnTop_) return;
+    auto raise = [](PieceGameObject* p, int by) {
+        if (!p) return;
+        for (engine::SceneObject* unit : p->pieceUnits) {
+            if (auto* r = unit->get<engine::Renderer>()) r->drawOrder += by;
+        }
+        p->gameObject->scene().markChanged();
+    };
+    raise(drawnOnTop_, -kHeldRaise);
+    raise(piece, kHeldRaise);
+    drawnOnTop_ = piece;
 }
 
 // A quick second tap: the piece goes home without the drop test.
@@ -162,6 +180,7 @@ void PieceCreator::release() {
     }
     selectedPieceGameObject = nullptr;
     onMove = false;
+    drawOnTop(nullptr);
 }
 
 }  // namespace PlixTable

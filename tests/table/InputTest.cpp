@@ -148,3 +148,36 @@ TEST_F(Input, RestingPiecesGlideATenthPerHundredthOfASecond) {
 
 }  // namespace
 }  // namespace table_test
+
+namespace table_test {
+namespace {
+
+int highestOtherOrder(Table& t, const PieceGameObject& held) {
+    int best = -1000;
+    for (engine::SceneObject* o : t.engine().scene()->objects()) {
+        auto* r = o->get<engine::Renderer>();
+        if (!r || !o->activeInHierarchy()) continue;
+        bool own = std::find(held.pieceUnits.begin(), held.pieceUnits.end(), o) != held.pieceUnits.end();
+        if (!own) best = std::max(best, r->drawOrder);
+    }
+    return best;
+}
+
+int orderOf(const PieceGameObject& p) { return p.pieceUnits.front()->get<engine::Renderer>()->drawOrder; }
+
+TEST(HeldPiece, IsDrawnOverEverythingWhileHeldAndTakesItsPlaceAgainAfter) {
+    Table t;
+    ASSERT_TRUE(t.open("5x5_1.json"));
+    t.frames();
+    const int resting = orderOf(t.piece("A"));
+    t.press(t.grabPoint("A"));
+    for (engine::SceneObject* unit : t.piece("A").pieceUnits) {
+        EXPECT_GT(unit->get<engine::Renderer>()->drawOrder, highestOtherOrder(t, t.piece("A")));
+    }
+    t.release();
+    EXPECT_EQ(orderOf(t.piece("A")), resting);
+    EXPECT_EQ(orderOf(t.piece("B")), resting);
+}
+
+}  // namespace
+}  // namespace table_test
