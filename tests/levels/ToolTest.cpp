@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "levels/Commands.h"
@@ -94,6 +96,49 @@ TEST(SolveCommand, RefusesBrokenFiles) {
         const ToolRun r = run({"solve", testing::fixture(name).string()});
         EXPECT_EQ(r.status, 1) << name;
         EXPECT_FALSE(r.err.empty()) << name;
+    }
+}
+
+}  // namespace
+}  // namespace PlixLevels
+
+namespace PlixLevels {
+namespace {
+
+TEST(GenerateCommand, WritesOneSizeAndCheckNamesEveryFileThatDiffers) {
+    testing::TempFolder folder;
+    const std::string out = folder.path().string();
+    const ToolRun wrote = run({"generate", "--size", "5", "--out", out, "--threads", "2"});
+    ASSERT_EQ(wrote.status, 0) << wrote.err;
+    EXPECT_EQ(wrote.lastLine(), "wrote 150 level files to " + out + " (150 changed)");
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "5x5_150.json"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "6x6_1.json"));
+
+    EXPECT_EQ(run({"generate", "--size", "5", "--out", out, "--check"}).status, 0);
+    {
+        std::ofstream edited(folder.path() / "5x5_42.json", std::ios::app);
+        edited << " ";
+    }
+    std::filesystem::remove(folder.path() / "5x5_7.json");
+    const ToolRun check = run({"generate", "--size", "5", "--out", out, "--check"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("5x5_42.json: differs from the generator"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("5x5_7.json: differs from the generator"), std::string::npos) << check.out;
+    EXPECT_EQ(check.lastLine(), "2 level files differ from the generator");
+
+    const ToolRun one = run({"generate", "--size", "5", "--level", "7", "--out", out});
+    EXPECT_EQ(one.lastLine(), "wrote 1 level files to " + out + " (1 changed)");
+    EXPECT_EQ(run({"generate", "--size", "5", "--level", "7", "--out", out, "--check"}).status, 0);
+}
+
+TEST(GenerateCommand, RefusesBadArguments) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"generate", "--size", "4"},
+                                                                  {"generate", "--size", "16"},
+                                                                  {"generate", "--level", "3"},
+                                                                  {"generate", "--size", "5", "--level", "0"},
+                                                                  {"generate", "--seed", "abc"},
+                                                                  {"generate", "--bogus"}}) {
+        EXPECT_EQ(run(args).status, 2) << args.back();
     }
 }
 
