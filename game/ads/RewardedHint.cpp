@@ -40,7 +40,7 @@ std::string defaultDecimalText(double value) {
     if (digits.size() > 1) digits.erase(1, 1);  // the point
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
-    if (exponent >= 15 || exponent < -5) {
+    if (exponent >= 15 || exponent < -4) {
         std::string out = sign + digits.substr(0, 1);
         if (digits.size() > 1) out += "." + digits.substr(1);
         const int magnitude = std::abs(exponent);

@@ -35,8 +35,9 @@ protected:
         return {all.end() - static_cast<long>(std::min(n, all.size())), all.end()};
     }
 
-    AdSession s;
+    // The package outlives the game, whose screens hold its handles.
     RecordingAdPackage package;
+    AdSession s;
 };
 
 TEST_F(ScreenAdCalls, ThePuzzleScreenRequestsRewardedBannerAndInterstitialInThatOrderAtItsStart) {
