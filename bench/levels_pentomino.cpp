@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace PlixLevels;
+using namespace PlixLevelKit;
 
 TilingProblem rectangle(int rows, int columns) {
     TilingProblem p;

@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace PlixLevels;
+using namespace PlixLevelKit;
 
 const std::filesystem::path kFolder = std::filesystem::path(PLIX_ASSETS) / "game_data";
 

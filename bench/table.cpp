@@ -20,7 +20,7 @@ struct Puzzle {
     explicit Puzzle(const std::string& file) : fresh(PLIX_ASSETS) {
         auto& m = PlixData::Manager::Instance();
         m.setCurrentLevelType(m.levelTypes.levelTypes.back());
-        auto name = PlixLevels::parseLevelFileName(file);
+        auto name = PlixLevelKit::parseLevelFileName(file);
         m.currentLevel = m.levelAt(name ? name->level : 1);
         ok = m.readGame(file);
         engine.log().setEcho(false);

@@ -12,7 +12,7 @@
 
 #include "levels/ExactCover.h"
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 
 class BitCover {
 public:
@@ -48,4 +48,4 @@ private:
     bool stop_ = false;
 };
 
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

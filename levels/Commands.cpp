@@ -16,7 +16,7 @@
 #include "levels/Tiling.h"
 #include "levels/TrayLimits.h"
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 
 namespace fs = std::filesystem;
 
@@ -319,4 +319,4 @@ int runLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
     }
 }
 
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 
 // args excludes the program name. Returns the process exit status.
 int runLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

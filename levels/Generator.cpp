@@ -20,7 +20,7 @@
 #include "levels/Tiling.h"
 #include "levels/TrayLimits.h"
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 
 using PlixData::Game;
 
@@ -424,4 +424,4 @@ std::vector<GeneratedLevel> generateSize(int size, uint64_t seed, int threads) {
     return levels;
 }
 
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

@@ -8,7 +8,7 @@
 
 #include "game/data/Game.h"
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 
 // The seed of the shipped levels. Changing it, or changing the generator,
 // changes the shipped files; tests regenerate a sample and compare bytes.
@@ -44,4 +44,4 @@ GeneratedLevel generateCandidate(int size, int candidate, double stage, uint64_t
 // Uses up to `threads` threads; the result does not depend on them.
 std::vector<GeneratedLevel> generateSize(int size, uint64_t seed, int threads);
 
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

@@ -9,7 +9,7 @@
 
 #include "levels/TrayLimits.h"
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 
 using nlohmann::ordered_json;
 using PlixData::Game;
@@ -308,4 +308,4 @@ std::optional<LevelFileName> parseLevelFileName(std::string_view name) {
     return parsed;
 }
 
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

@@ -8,7 +8,7 @@
 
 #include "game/data/Game.h"
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 
 // The rules the game relies on without checking:
 //  1. the board is expectedSize x expectedSize (expectedSize <= 0: any square board);
@@ -43,4 +43,4 @@ struct LevelFileName {
 // The size and level of a level file name, or nullopt when the name is not one.
 std::optional<LevelFileName> parseLevelFileName(std::string_view name);
 
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

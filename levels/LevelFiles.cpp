@@ -14,7 +14,7 @@
 #include "levels/Tiling.h"
 #include "levels/TrayLimits.h"
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 
 namespace fs = std::filesystem;
 
@@ -127,4 +127,4 @@ FolderReport checkLevelFolder(const fs::path& folder, int threads) {
     return report;
 }
 
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

@@ -9,7 +9,7 @@
 
 #include "game/data/Game.h"
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 
 // Search rows `verify` allows a uniqueness proof; ten times what the generator allows.
 inline constexpr uint64_t kVerifyNodeLimit = 300000;
@@ -42,4 +42,4 @@ struct FolderReport {
 // other file in it (a stray file is bad too).
 FolderReport checkLevelFolder(const std::filesystem::path& folder, int threads);
 
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

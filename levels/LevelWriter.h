@@ -7,7 +7,7 @@
 #include "game/data/Game.h"
 #include "levels/Shapes.h"
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 
 std::string levelJsonText(const PlixData::Game& game);
 
@@ -16,4 +16,4 @@ std::string levelJsonText(const PlixData::Game& game);
 PlixData::Piece makePiece(const Shape& boardCells, int columns, std::string name, PlixData::PlixColor color,
                           bool fixed);
 
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

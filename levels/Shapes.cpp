@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 
 Shape normalized(Shape cells) {
     if (cells.empty()) return cells;
@@ -121,4 +121,4 @@ bool isConnected(const Shape& shape) {
     return left.empty();
 }
 
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 
 struct Cell {
     int row = 0;
@@ -34,4 +34,4 @@ int shapeRows(const Shape& shape);
 int shapeColumns(const Shape& shape);
 bool isConnected(const Shape& shape);
 
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

@@ -37,7 +37,7 @@ PlixLevelType seededLevelType(int n) {
 PlixLevels seededLevels(int n) {
     PlixLevels levels;
     for (int k = 1; k <= Manager::kLevelsPerSize; ++k) {
-        levels.levels.push_back(PlixLevel{::PlixLevels::levelFileName(n, k), k == 1, k});
+        levels.levels.push_back(PlixLevel{PlixLevelKit::levelFileName(n, k), k == 1, k});
     }
     return levels;
 }
@@ -146,7 +146,7 @@ std::optional<std::string> Manager::readTextFile(const std::string& path) {
 bool Manager::readGame(const std::string& name) {
     // The name comes from stored data: it must be a level file name, so that it
     // can neither leave the level folder nor name some other file.
-    auto parsedName = ::PlixLevels::parseLevelFileName(name);
+    auto parsedName = PlixLevelKit::parseLevelFileName(name);
     if (!parsedName) {
         log("Level " + name + " does not open: not a level file name");
         game.reset();
@@ -159,12 +159,12 @@ bool Manager::readGame(const std::string& name) {
         return false;
     }
     auto parsed = std::make_shared<Game>();
-    if (auto problem = ::PlixLevels::parseLevelText(*text, *parsed)) {
+    if (auto problem = PlixLevelKit::parseLevelText(*text, *parsed)) {
         log("Level " + name + " does not open: " + *problem);
         game.reset();
         return false;
     }
-    if (auto problem = ::PlixLevels::levelProblem(*parsed, parsedName->size)) {
+    if (auto problem = PlixLevelKit::levelProblem(*parsed, parsedName->size)) {
         log("Level " + name + " does not open: " + *problem);
         game.reset();
         return false;

@@ -97,7 +97,7 @@ Vec2 trayUnitSize(const PuzzleLayout& layout, int columns, int rows) {
 
 Vec3 trayOrigin(const PuzzleLayout& layout, const PlixData::Game& game) {
     const Vec2 s = trayUnitSize(layout, game.column, game.row);
-    const int p = std::max(1, PlixLevels::piecesPerTrayRow(game.column));
+    const int p = std::max(1, PlixLevelKit::piecesPerTrayRow(game.column));
     // The x of every unit at home relative to the origin, as the piece
     // creator lays them out: slot k's centre line is 6k + 9 units left.
     float lo = 0;
@@ -117,7 +117,7 @@ Vec3 trayOrigin(const PuzzleLayout& layout, const PlixData::Game& game) {
         reach(start);
         for (const auto& o : piece.indexesOffset) reach(start - static_cast<float>(o.y) * s.x);
     }
-    const float R = static_cast<float>(PlixLevels::maxTrayRows(game.column));
+    const float R = static_cast<float>(PlixLevelKit::maxTrayRows(game.column));
     const Vec3 centre = canvasToWorld(layout.tray.x + layout.tray.width / 2, layout.tray.y + layout.tray.height / 2);
     // Down the tray: the band of R rows reaches 2.5 units above the first
     // row's centre line (its handles) and 4.5 below the last one's (a piece

@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 
 void expectRecorded(Session& s, int n, int k) {
-    const std::string file = PlixLevels::levelFileName(n, k);
+    const std::string file = PlixLevelKit::levelFileName(n, k);
     EXPECT_EQ(s.pref(file)["text"], R"({"userMoves":[],"usedHints":[]})") << file;
     json levels = s.prefRecord(std::to_string(n) + "x" + std::to_string(n) + "_levels");
     EXPECT_TRUE(levels["levels"][static_cast<size_t>(k)]["unlocked"].get<bool>()) << "level after " << file;
@@ -29,7 +29,7 @@ TEST(Bot, PlaysTheFirstTwoShippedLevelsOfEverySize) {
     Session s;
     plix::Bot bot(s.driver());
     for (int n = 5; n <= 15; ++n) {
-        ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", PlixLevels::levelFileName(n, 1)}})["ok"].get<bool>());
+        ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", PlixLevelKit::levelFileName(n, 1)}})["ok"].get<bool>());
         for (int k = 1; k <= 2; ++k) {
             plix::BotResult r = bot.playLevel();
             ASSERT_TRUE(r.solved) << n << "x" << n << "_" << k << ": " << r.error;
@@ -40,7 +40,7 @@ TEST(Bot, PlaysTheFirstTwoShippedLevelsOfEverySize) {
             expectRecorded(s, n, k);
             if (k == 1) {
                 ASSERT_TRUE(bot.pressButton("nextLevelButton"));
-                EXPECT_EQ(bot.state()["fileName"], PlixLevels::levelFileName(n, 2));
+                EXPECT_EQ(bot.state()["fileName"], PlixLevelKit::levelFileName(n, 2));
                 EXPECT_EQ(bot.state()["labels"]["titleText"], "Level 2");
             }
         }

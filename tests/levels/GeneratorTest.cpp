@@ -12,7 +12,7 @@
 #include "levels/TrayLimits.h"
 #include "tests/levels/TestPaths.h"
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 namespace {
 
 std::string shippedText(int size, int level) {
@@ -173,9 +173,9 @@ TEST(ShippedSet, MeetsTheLevelDesignRules) {
 }
 
 }  // namespace
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 namespace {
 
 TEST(CoverEngines, AgreeOnASampleOfShippedLevels) {
@@ -196,4 +196,4 @@ TEST(CoverEngines, AgreeOnASampleOfShippedLevels) {
 }
 
 }  // namespace
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

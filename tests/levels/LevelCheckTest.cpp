@@ -7,7 +7,7 @@
 #include "levels/TrayLimits.h"
 #include "tests/levels/TestPaths.h"
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 namespace {
 
 using PlixData::Game;
@@ -195,4 +195,4 @@ TEST(LevelFileNames, OnlyTheGamesNamesParse) {
 }
 
 }  // namespace
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

@@ -9,7 +9,7 @@
 #include "levels/LevelFiles.h"
 #include "tests/levels/TestPaths.h"
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,4 +112,4 @@ TEST(VerifyFolder, OversizedFilesAreNotRead) {
 }
 
 }  // namespace
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

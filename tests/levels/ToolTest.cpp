@@ -7,7 +7,7 @@
 #include "levels/Commands.h"
 #include "tests/levels/TestPaths.h"
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 namespace {
 
 struct ToolRun {
@@ -100,9 +100,9 @@ TEST(SolveCommand, RefusesBrokenFiles) {
 }
 
 }  // namespace
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit
 
-namespace PlixLevels {
+namespace PlixLevelKit {
 namespace {
 
 TEST(GenerateCommand, WritesOneSizeAndCheckNamesEveryFileThatDiffers) {
@@ -143,4 +143,4 @@ TEST(GenerateCommand, RefusesBadArguments) {
 }
 
 }  // namespace
-}  // namespace PlixLevels
+}  // namespace PlixLevelKit

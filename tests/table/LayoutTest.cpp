@@ -159,9 +159,9 @@ TEST(Layout, EveryShippedTrayRowLiesInsideTheTrayAndOnScreen) {
     Table t(std::nullopt, plix_test::assetsDir());
     int opened = 0;
     int wider = 0;
-    for (int n = PlixLevels::kMinBoardSize; n <= PlixLevels::kMaxBoardSize; ++n) {
-        for (int k = 1; k <= PlixLevels::kLevelsPerSize; ++k) {
-            const std::string file = PlixLevels::levelFileName(n, k);
+    for (int n = PlixLevelKit::kMinBoardSize; n <= PlixLevelKit::kMaxBoardSize; ++n) {
+        for (int k = 1; k <= PlixLevelKit::kLevelsPerSize; ++k) {
+            const std::string file = PlixLevelKit::levelFileName(n, k);
             if (!std::filesystem::exists(plix_test::assetsDir() / "game_data" / file)) continue;
             ASSERT_TRUE(t.open(file)) << file;
             ++opened;

@@ -39,7 +39,7 @@ Table::~Table() {
 }
 
 bool Table::open(const std::string& fileName) {
-    auto parsed = PlixLevels::parseLevelFileName(fileName);
+    auto parsed = PlixLevelKit::parseLevelFileName(fileName);
     if (!parsed) return false;
     PlixData::Manager& m = manager();
     for (auto& type : m.levelTypes.levelTypes) {
