@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -73,6 +74,9 @@ std::optional<std::string> checkPieceJson(const ordered_json& p, const std::stri
     if (auto bad = requireKeys(c, where + ".color", {"r", "g", "b"})) return bad;
     for (const char* ch : {"r", "g", "b"}) {
         if (!c[ch].is_number()) return where + ".color." + ch + " is not a number";
+        // Read into a float: a larger magnitude would not convert.
+        if (!(std::abs(c[ch].get<double>()) <= std::numeric_limits<float>::max()))
+            return where + ".color." + ch + " does not fit in a float";
     }
     return std::nullopt;
 }
@@ -185,7 +189,8 @@ std::optional<std::string> parseLevelText(std::string_view text, Game& game) {
     ordered_json j;
     try {
         j = ordered_json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number too large for a double ("1e999").
         // Drop the library's "[json.exception.parse_error.101] " tag.
         std::string what = e.what();
         if (const auto tag = what.find("] "); what.starts_with("[json.exception") && tag != std::string::npos) {

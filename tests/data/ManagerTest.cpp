@@ -185,6 +185,8 @@ TEST(ManagerReadGame, BadLevelFilesDoNotOpen) {
         {"cell covered twice", edited([](auto& j) { j["fixedPieces"].push_back(j["pieces"][0]); j["fixedPieces"].back()["name"] = "Z"; })},
         {"cell not covered", edited([](auto& j) { j["fixedPieces"] = ordered_json::array(); })},
         {"field of the wrong type", edited([](auto& j) { j["pieces"][0]["name"] = 5; })},
+        {"number too large for a double", "{\"column\": 1e999}"},
+        {"colour too large for a float", edited([](auto& j) { j["pieces"][0]["color"]["r"] = 1e300; })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -77,6 +77,7 @@ TEST(LevelTextProblem, ReportsParseErrorsAndBadValues) {
     const Case cases[] = {
         {"", "malformed JSON"},
         {"{\"column\":5,", "malformed JSON"},
+        {"{\"column\":1e999}", "malformed JSON: number overflow"},
         {"[1,2]", "is not an object"},
         {"{\"column\":5,\"row\":5,\"totalPoint\":0,\"level\":1,\"pieces\":[]}", "no key \"fixedPieces\""},
         {"{\"column\":5,\"row\":\"5\",\"totalPoint\":0,\"level\":1,\"pieces\":[],\"fixedPieces\":[]}", "row is not an integer"},
@@ -106,6 +107,8 @@ TEST(LevelTextProblem, PieceFieldsAreTypeChecked) {
         {"\"indexesOffset\":[]", "\"indexesOffset\":[{\"x\":1}]", "has no key \"y\""},
         {"\"name\":\"A\"", "\"name\":1", "name is not a string"},
         {"\"r\":1", "\"r\":\"red\"", "color.r is not a number"},
+        {"\"r\":1", "\"r\":1e300", "color.r does not fit in a float"},
+        {"\"b\":3", "\"b\":-1e300", "color.b does not fit in a float"},
         {",\"color\":{\"r\":1,\"g\":2.5,\"b\":3}", "", "has no key \"color\""},
     };
     for (const auto& c : cases) {
