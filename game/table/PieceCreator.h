@@ -134,6 +134,9 @@ private:
     std::deque<PieceGameObject> fixedRecords_;
     std::deque<PieceGameObject> hintRecords_;
     PieceGameObject* drawnOnTop_ = nullptr;
+    // Set when a move without the drop test (undo, reset, a hint) takes the
+    // held piece; its release then leaves the piece where that move put it.
+    bool heldPieceMoved_ = false;
 };
 
 }  // namespace PlixTable

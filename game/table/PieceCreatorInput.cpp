@@ -58,6 +58,7 @@ void PieceCreator::glide() {
 void PieceCreator::press() {
     if (onMove) return;
     onMove = true;
+    heldPieceMoved_ = false;
     engine::Engine& e = engine();
     const engine::Input& input = e.input();
     engine::Camera* camera = cameraOf(mainCamera, e);
@@ -162,13 +163,10 @@ void PieceCreator::hold() {
 
 void PieceCreator::release() {
     PieceGameObject* piece = selectedPieceGameObject;
-    // The drop test expects the piece as the press left it: still the
-    // player's, covering nothing. An undo or a hint run during the hold (a
-    // button pressed with a second finger) has placed it already.
-    const bool stillHeld =
-        piece && piece->ocupiedBoardUnits.empty() &&
-        std::find(pieceGameObjects.begin(), pieceGameObjects.end(), piece) != pieceGameObjects.end();
-    if (stillHeld) {
+    // An undo, a reset or a hint run during the hold (a button pressed with
+    // a second finger) has already put the piece somewhere, at the size of
+    // that place; a drop test now would move it again, at the wrong size.
+    if (piece && !heldPieceMoved_) {
         if (checkOverlap(*piece)) {
             if (engine::differs(screenPoint(engine().input()), mouseFirstPosition)) play(pieceSound);
             piece->targetPosition = piece->gameObject->position();

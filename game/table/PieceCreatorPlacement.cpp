@@ -80,6 +80,7 @@ bool PieceCreator::checkOverlap(PieceGameObject& piece) {
 
 void PieceCreator::moveGameObject(PieceGameObject* piece, int32_t boardIndex) {
     if (piece) {
+        if (piece == selectedPieceGameObject) heldPieceMoved_ = true;
         piece->currentStartIndex = boardIndex;
         for (BoardUnit* cell : piece->ocupiedBoardUnits) cell->fff = false;
         piece->ocupiedBoardUnits.clear();

@@ -17,19 +17,6 @@ void place(Table& t, std::initializer_list<const char*> names) {
     }
 }
 
-// Seeds the game's random generator so that its next pick in [0, count) is `pick`.
-void seedFor(Table& t, int count, int pick) {
-    for (uint64_t s = 0; s < 1000; ++s) {
-        engine::Device probe;
-        probe.seed(s);
-        if (probe.randomRange(0, count) == pick) {
-            t.engine().device().seed(s);
-            return;
-        }
-    }
-    FAIL() << "no seed picks " << pick;
-}
-
 TEST(Completion, TheLastDropEndsTheLevelAndRecordsIt) {
     Table t;
     ASSERT_TRUE(t.open("5x5_1.json"));

@@ -10,18 +10,6 @@ namespace {
 
 using Sounds = std::vector<std::string>;
 
-void seedFor(Table& t, int count, int pick) {
-    for (uint64_t s = 0; s < 1000; ++s) {
-        engine::Device probe;
-        probe.seed(s);
-        if (probe.randomRange(0, count) == pick) {
-            t.engine().device().seed(s);
-            return;
-        }
-    }
-    FAIL() << "no seed picks " << pick;
-}
-
 std::string statistics(Table& t) { return t.stored("UserStatistics"); }
 
 TEST(Hint, WithNoHintsLeftTheButtonDoesNothing) {

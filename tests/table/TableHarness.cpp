@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "engine/ui/Ui.h"
 #include "game/scenes/Scenes.h"
 #include "levels/LevelCheck.h"
@@ -141,6 +143,18 @@ PlixData::PlixUserGameDetail Table::storedDetail(const std::string& fileName) {
     std::string text = stored(fileName);
     if (text.empty()) return {};
     return nlohmann::ordered_json::parse(text).get<PlixData::PlixUserGameDetail>();
+}
+
+void seedFor(Table& t, int count, int pick) {
+    for (uint64_t s = 0; s < 1000; ++s) {
+        engine::Device probe;
+        probe.seed(s);
+        if (probe.randomRange(0, count) == pick) {
+            t.engine().device().seed(s);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no seed picks " << pick << " of " << count;
 }
 
 std::string detailText(const std::vector<std::pair<std::string, int>>& moves,

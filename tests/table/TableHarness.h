@@ -95,6 +95,10 @@ private:
     std::unique_ptr<engine::HeadlessPlatform> platform_;
 };
 
+// Seeds the game's random generator so that its next pick in [0, count) is
+// `pick`: which piece the next hint takes among `count` candidates.
+void seedFor(Table& t, int count, int pick);
+
 // Convenience: a detail record as JSON text for the store.
 std::string detailText(const std::vector<std::pair<std::string, int>>& moves,
                        const std::vector<std::pair<std::string, int>>& hints = {});
