@@ -296,7 +296,8 @@ std::string levelFileName(int size, int level) {
 
 std::optional<LevelFileName> parseLevelFileName(std::string_view name) {
     auto number = [&](std::string_view& rest, int& out) {
-        if (rest.empty() || rest.front() == '0') return false;
+        // Plain decimal: no sign, no leading zero.
+        if (rest.empty() || rest.front() < '1' || rest.front() > '9') return false;
         auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), out);
         if (ec != std::errc{}) return false;
         rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
@@ -310,6 +311,8 @@ std::optional<LevelFileName> parseLevelFileName(std::string_view name) {
     if (!number(rest, again) || again != parsed.size || !rest.starts_with("_")) return std::nullopt;
     rest.remove_prefix(1);
     if (!number(rest, parsed.level) || rest != ".json") return std::nullopt;
+    if (parsed.size < kMinBoardSize || parsed.size > kMaxBoardSize || parsed.level < 1 || parsed.level > kLevelsPerSize)
+        return std::nullopt;
     return parsed;
 }
 

@@ -40,7 +40,8 @@ struct LevelFileName {
     int size = 0;
     int level = 0;
 };
-// The size and level of a level file name, or nullopt when the name is not one.
+// The size and level of a level file name, or nullopt when the name is not one:
+// sizes 5 to 15 and levels 1 to 150 only.
 std::optional<LevelFileName> parseLevelFileName(std::string_view name);
 
 }  // namespace PlixLevelKit

@@ -210,9 +210,16 @@ TEST(ManagerReadGame, NamesThatAreNotLevelFileNamesAreRefused) {
     FixtureAssets assets;
     assets.add("5x5_1.json", "5x5_1.json");
     FreshGame game(assets.root());
-    for (const char* name : {"../game_data/5x5_1.json", "/etc/passwd", "5x5_1.json/..", "", "5x5_0.json"}) {
+    // Sound level files under names outside the catalogue stay closed too.
+    for (const char* stray : {"5x5_151.json", "4x4_1.json", "-5x-5_1.json"}) assets.add(stray, "5x5_1.json");
+    for (const char* name : {"../game_data/5x5_1.json", "/etc/passwd", "5x5_1.json/..", "", "5x5_0.json",
+                             "5x5_151.json", "4x4_1.json", "-5x-5_1.json"}) {
         SCOPED_TRACE(name);
+        game.log().takeNew();
         EXPECT_FALSE(manager().readGame(name));
         EXPECT_EQ(manager().game, nullptr);
+        const auto lines = game.log().takeNew();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("not a level file name"), std::string::npos) << lines[0];
     }
 }

@@ -191,8 +191,17 @@ TEST(LevelFileNames, OnlyTheGamesNamesParse) {
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(parsed->size, 12);
     EXPECT_EQ(parsed->level, 150);
+    for (int n : {kMinBoardSize, kMaxBoardSize}) {
+        for (int k : {1, kLevelsPerSize}) {
+            const auto edge = parseLevelFileName(levelFileName(n, k));
+            ASSERT_TRUE(edge.has_value()) << levelFileName(n, k);
+            EXPECT_EQ(edge->size, n);
+            EXPECT_EQ(edge->level, k);
+        }
+    }
     for (const char* bad : {"5x6_1.json", "05x05_1.json", "5x5_01.json", "5x5_1.JSON", "5x5_1.json.bak", "5x5_.json",
-                            "x5_1.json", "notes.txt", "", "5x5_1"}) {
+                            "x5_1.json", "notes.txt", "", "5x5_1", "5x5_0.json", "5x5_151.json", "4x4_1.json",
+                            "16x16_1.json", "-5x-5_1.json", "5x5_-1.json", "5x5_+1.json", "5x5_99999999999.json"}) {
         EXPECT_FALSE(parseLevelFileName(bad).has_value()) << bad;
     }
 }
