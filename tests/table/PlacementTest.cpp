@@ -85,6 +85,63 @@ TEST_F(Placement, APieceRunningPastTheEdgeGoesHomeWithoutAStepButIsSaved) {
     EXPECT_EQ(t.sounds().back(), "pieceFalseLocate");
 }
 
+// Refused over covered cells only: the overlapping cells are the count, and
+// the piece goes back to its cell when (units + 1) / 2 <= count, in halves.
+TEST(PlacementRefused, TheCountAgainstHalfThePieceDecidesBackOrHome) {
+    struct Case {
+        const char* piece;
+        int from;
+        Vec2 offsetFrom18;  // in cells from the centre of cell 18 (X's)
+        int count;
+        bool back;
+    };
+    const Case cases[] = {
+        {"A", 0, {0, 0}, 1, true},          // 1 unit: 1 <= 1
+        {"B", 1, {0, 0}, 1, false},         // 3 units: 2 > 1
+        {"B", 1, {0.5f, 0}, 2, true},       // 18 and 19: 2 <= 2
+        {"D", 5, {0, 0}, 1, false},         // 4 units: 2.5 > 1
+        {"D", 5, {0.5f, 0}, 2, false},      // 2.5 > 2
+        {"D", 5, {0.5f, -0.5f}, 4, true},   // 18, 19, 23, 24
+    };
+    for (const Case& c : cases) {
+        Table t;
+        ASSERT_TRUE(t.open("5x5_1.json"));
+        t.dropOnCell(c.piece, c.from);
+        t.waitMs(250);
+        ASSERT_EQ(t.piece(c.piece).currentStartIndex, c.from);
+        t.sounds();
+        t.dropOnCell(c.piece, 18, c.offsetFrom18);
+        const std::string what = std::string(c.piece) + " over " + std::to_string(c.count) + " covered cells";
+        EXPECT_EQ(t.piece(c.piece).currentStartIndex, c.back ? c.from : -1) << what;
+        EXPECT_EQ(t.piece(c.piece).scaled, c.back) << what;
+        EXPECT_EQ(t.piece(c.piece).touchHandleGameObject->activeSelf(), !c.back) << what;
+        EXPECT_EQ(t.steps().size(), 1u) << what << ": a refusal adds no step";
+        EXPECT_EQ(t.sounds().back(), "pieceFalseLocate") << what;
+        EXPECT_FALSE(t.invariant()) << what << ": " << t.invariant().value_or("");
+    }
+}
+
+// Overlap is strict: a start unit exactly three quarters of a cell off a
+// cell's centre does not reach that cell.
+TEST(PlacementRefused, ThreeQuartersOfACellOffACentreMissesThatCell) {
+    struct Case {
+        int cell;
+        Vec2 offset;
+        int landsOn;  // -1: nothing found, home
+    };
+    const Case cases[] = {
+        {12, {0.75f, 0}, 13},  {12, {0, -0.75f}, 17}, {12, {0.74f, 0}, 12}, {12, {0, -0.74f}, 12},
+        {0, {-0.75f, 0}, -1},  {4, {0, 0.75f}, -1},   {0, {-0.74f, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        Table t;
+        ASSERT_TRUE(t.open("5x5_1.json"));
+        t.dropOnCell("A", c.cell, c.offset);
+        EXPECT_EQ(t.piece("A").currentStartIndex, c.landsOn)
+            << "cell " << c.cell << " offset " << c.offset.x << ", " << c.offset.y;
+    }
+}
+
 TEST_F(Placement, ARefusedPieceFromTheBoardGoesBackWhenMoreThanHalfOfItWasFound) {
     // B from cell 1 onto 3: 3 is free, 4 is C's, column 5 is off (count 2 of 3).
     t.dropOnCell("C", 4);
