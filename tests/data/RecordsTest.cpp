@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/data/Game.h"
 #include "game/data/PlixRecords.h"
 #include "tests/support/TestSupport.h"
@@ -69,6 +71,36 @@ TEST(RecordJson, ValuesOfTheWrongTypeAreRefused) {
         SCOPED_TRACE(text);
         EXPECT_THROW(ordered_json::parse(text).get<PlixUserStatistics>(), nlohmann::json::exception);
     }
+}
+
+TEST(RecordJson, NumbersMustBeIntegersThatFitTheirField) {
+    struct Case {
+        const char* text;
+        std::function<void(const ordered_json&)> read;
+    };
+    auto statistics = [](const ordered_json& j) { j.get<PlixUserStatistics>(); };
+    auto type = [](const ordered_json& j) { j.get<PlixLevelType>(); };
+    auto detail = [](const ordered_json& j) { j.get<PlixUserGameDetail>(); };
+    auto game = [](const ordered_json& j) { j.get<Game>(); };
+    const Case bad[] = {
+        {R"({"hintCount":2.5})", statistics},
+        {R"({"hintCount":1e300})", statistics},
+        {R"({"hintCount":4294967301})", statistics},
+        {R"({"hintCount":-2147483649})", statistics},
+        {R"({"hintCount":18446744073709551615})", statistics},
+        {R"({"hintCount":true})", statistics},
+        {R"({"solvedCount":1e20})", type},
+        {R"({"usedHints":[{"pieceName":"A","startIndex":3.5}]})", detail},
+        {R"({"pieces":[{"color":{"r":1e300}}]})", game},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.text);
+        EXPECT_THROW(c.read(ordered_json::parse(c.text)), nlohmann::json::exception);
+    }
+    EXPECT_EQ(ordered_json::parse(R"({"hintCount":2147483647})").get<PlixUserStatistics>().hintCount, 2147483647);
+    EXPECT_EQ(ordered_json::parse(R"({"hintCount":-2147483648})").get<PlixUserStatistics>().hintCount,
+              -2147483647 - 1);
+    EXPECT_EQ(ordered_json::parse(R"({"r":12,"g":0.5,"b":255})").get<PlixColor>(), (PlixColor{12, 0.5f, 255}));
 }
 
 TEST(RecordJson, ShippedFixtureParsesIntoTheModel) {
