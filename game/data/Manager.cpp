@@ -105,14 +105,11 @@ void Manager::createData() {
     if (env_.store->getInt(kGameDataCreated, 0) != 0) return;
     env_.store->setInt(kGameDataCreated, 1);
 
-    PlixUserSettings settings;
-    settings.sound = 1;
-    userSettings = settings;
-    env_.store->setString(kUserSettings, toJsonText(settings));
+    userSettings.sound = 1;
+    env_.store->setString(kUserSettings, toJsonText(userSettings));
 
-    PlixUserStatistics stats;
-    stats.hintCount = kFirstRunHints;
-    env_.store->setString(kUserStatistics, toJsonText(stats));
+    userStatistics.hintCount = kFirstRunHints;
+    env_.store->setString(kUserStatistics, toJsonText(userStatistics));
 
     PlixLevelTypes types;
     for (int n : boardSizes()) {
