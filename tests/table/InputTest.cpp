@@ -146,6 +146,76 @@ TEST_F(Input, RestingPiecesGlideATenthPerHundredthOfASecond) {
     EXPECT_FALSE(engine::differs(pos("A"), home));
 }
 
+// The second press of a double tap: sent home when it comes less than
+// 200 ms after the first; later it only clears the first tap, silently.
+TEST_F(Input, TheDoubleTapWindowIsTwoHundredMilliseconds) {
+    struct Case {
+        double secondPressAfterMs;
+        bool home;
+    };
+    const Case cases[] = {{40, true}, {150, true}, {199, true}, {201, false}, {260, false}};
+    for (const Case& c : cases) {
+        Table u;
+        ASSERT_TRUE(u.open("5x5_1.json"));
+        u.dropOnCell("B", 1);
+        u.waitMs(300);
+        const Vec2 at = u.grabPoint("B");
+        u.press(at);
+        u.sounds();
+        u.platform().pointerUp();
+        u.frames(1, 0.01f);
+        u.platform().runFrames(1, static_cast<float>((c.secondPressAfterMs - 30) / 1000.0));
+        u.platform().pointerDown();
+        u.frames(1, 0.02f);  // the second press, c.secondPressAfterMs after the first
+        EXPECT_EQ(u.piece("B").currentStartIndex, c.home ? -1 : 1) << c.secondPressAfterMs << " ms";
+        EXPECT_EQ(u.sounds(), c.home ? Sounds{"pieceFalseLocate"} : Sounds{}) << c.secondPressAfterMs << " ms";
+        EXPECT_EQ(u.creator().selectedPiece(), c.home ? nullptr : &u.piece("B")) << c.secondPressAfterMs << " ms";
+    }
+}
+
+// A piece just tapped waits for the pointer to move, or for more than 200 ms.
+TEST_F(Input, AJustTappedPieceWaitsTwoHundredMillisecondsForTheDrag) {
+    struct Case {
+        double heldMs;
+        bool dragged;
+    };
+    const Case cases[] = {{100, false}, {199, false}, {201, true}, {300, true}};
+    for (const Case& c : cases) {
+        Table u;
+        ASSERT_TRUE(u.open("5x5_1.json"));
+        const Vec3 home = u.piece("A").gameObject->position();
+        u.platform().pointerMove(u.grabPoint("A"));
+        u.platform().pointerDown();
+        u.frames(1, 0.01f);
+        u.platform().runFrames(1, static_cast<float>(c.heldMs / 1000.0));
+        EXPECT_EQ(engine::differs(u.piece("A").gameObject->position(), home), c.dragged) << c.heldMs << " ms";
+    }
+}
+
+// Each frame a resting piece covers 10 x the frame's duration of the way
+// left, and never more than all of it.
+TEST_F(Input, TheGlideCoversTenTimesTheFramesDurationAtMostAll) {
+    struct Case {
+        float dt;
+        float share;
+    };
+    const Case cases[] = {{0.02f, 0.2f}, {0.05f, 0.5f}, {0.1f, 1}, {0.25f, 1}, {1.0f, 1}};
+    for (const Case& c : cases) {
+        Table u;
+        ASSERT_TRUE(u.open("5x5_1.json"));
+        u.press(u.grabPoint("A"));
+        u.pointerTo({1000, 1800});
+        u.release();  // refused off the board: A glides home from there
+        const Vec3 from = u.piece("A").gameObject->position();
+        const Vec3 home = u.piece("A").firstPosition;
+        ASSERT_TRUE(engine::differs(from, home));
+        u.frames(1, c.dt);
+        const Vec3 expected = engine::lerp(from, home, c.share);
+        EXPECT_NEAR(u.piece("A").gameObject->position().x, expected.x, 1e-2) << c.dt;
+        EXPECT_NEAR(u.piece("A").gameObject->position().y, expected.y, 1e-2) << c.dt;
+    }
+}
+
 }  // namespace
 }  // namespace table_test
 
