@@ -58,6 +58,82 @@ TEST(Layout, WorkedExampleOfFiveColumns) {
     EXPECT_NEAR(box->size.y, 5, 1e-4);
 }
 
+// Every board size: the tray unit is the tray's width over 7 x (columns / 2
+// + 1), and piece i goes to row i div p, slot i mod p, with p = columns / 1.5.
+TEST(Layout, TrayRowsAndUnitsFollowTheColumnCountOfEverySize) {
+    struct Case {
+        int size;
+        int sevenA;
+        int perRow;
+    };
+    const Case cases[] = {{5, 21, 3},  {6, 28, 4},  {7, 28, 4},  {8, 35, 5},  {9, 35, 6},  {10, 42, 6},
+                          {11, 42, 7}, {12, 49, 8}, {13, 49, 8}, {14, 56, 9}, {15, 56, 10}};
+    game::PuzzleLayout l = fixtureLayout();
+    const Vec3 O{900, -1100, 3};
+    l.origin = O;
+    for (const Case& c : cases) {
+        Table t(l);
+        const std::string file = std::to_string(c.size) + "x" + std::to_string(c.size) + "_1.json";
+        ASSERT_TRUE(t.open(file)) << file;
+        const float sx = l.tray.width / static_cast<float>(c.sevenA);
+        const float sy = sx * t.cellSize().y / t.cellSize().x;
+        EXPECT_NEAR(t.manager().pieceSelectScale.x, t.cellSize().x / sx, 1e-3) << file;
+        EXPECT_NEAR(t.manager().pieceSelectScale.y, t.cellSize().y / sy, 1e-3) << file;
+        const auto pieces = t.creator().piecesInLevelOrder();
+        ASSERT_GT(static_cast<int>(pieces.size()), c.perRow) << file << " fills more than one row";
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const PieceGameObject& p = *pieces[i];
+            const float k = static_cast<float>(static_cast<int>(i) % c.perRow);
+            const float r = static_cast<float>(static_cast<int>(i) / c.perRow);
+            int maxOffsetX = 0;
+            int maxOffsetY = 0;
+            for (const auto& o : p.piece.indexesOffset) {
+                maxOffsetX = std::max(maxOffsetX, -o.y);
+                maxOffsetY = std::max(maxOffsetY, o.x);
+            }
+            const Vec3 handle{O.x - sx * (6 * k + 9), O.y - 6 * sy * r, O.z + 5};
+            const std::string what = file + " piece " + p.piece.name;
+            expectNear(p.touchHandleGameObject->position(), handle, what + " handle");
+            expectNear(p.gameObject->position(),
+                       {handle.x - static_cast<float>(maxOffsetX) * sx / 2,
+                        handle.y - static_cast<float>(maxOffsetY) * sy, O.z},
+                       what + " start unit");
+            EXPECT_NEAR(p.gameObject->get<engine::Renderer>()->bounds().size().x, sx, 1e-3) << what;
+        }
+    }
+}
+
+// Depths: pieces at home at the origin's z, handles 5 behind it, and
+// everything on the board (fixed pieces, hint copies, placed pieces) at
+// the board's z.
+TEST(Layout, PiecesInTheTrayAndOnTheBoardLieAtTheirOwnDepths) {
+    game::PuzzleLayout l = fixtureLayout();
+    Table probe(l);
+    ASSERT_TRUE(probe.open("5x5_1.json"));
+    Vec3 O = probe.engine().scene()->find("CreateOrigin")->position();
+    O.z = 3;
+    l.origin = O;
+    Table t(l);
+    ASSERT_TRUE(t.open("5x5_1.json"));
+    const float boardZ = t.board().object().position().z;
+    ASSERT_NE(boardZ, O.z);
+    EXPECT_FLOAT_EQ(t.piece("A").gameObject->position().z, O.z);
+    EXPECT_FLOAT_EQ(t.piece("A").touchHandleGameObject->position().z, O.z + 5);
+    EXPECT_FLOAT_EQ(t.creator().fixedPieceRecords().front().gameObject->position().z, boardZ);
+    EXPECT_FLOAT_EQ(t.piece("A").hintObject->gameObject->position().z, boardZ);
+    t.dropOnCell("A", 12);
+    ASSERT_EQ(t.piece("A").currentStartIndex, 12);
+    EXPECT_FLOAT_EQ(t.piece("A").gameObject->position().z, boardZ) << "dropped";
+    t.waitMs(250);
+    t.dropOnCell("A", 0);
+    t.click("stepBackButton");
+    t.frames(1, 0.1f);
+    EXPECT_FLOAT_EQ(t.piece("A").gameObject->position().z, boardZ) << "glided back by undo";
+    t.click("stepBackButton");
+    t.frames(1, 0.1f);
+    EXPECT_FLOAT_EQ(t.piece("A").gameObject->position().z, O.z) << "home again";
+}
+
 TEST(Layout, HandleCountsFollowTheOffsets) {
     Table t;
     ASSERT_TRUE(t.open("5x5_1.json"));
