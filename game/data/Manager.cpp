@@ -223,6 +223,12 @@ bool Manager::nextLevel() {
     if (!currentLevel || !currentLevelType) return false;
     PlixLevelType* previousType = currentLevelType;
     std::shared_ptr<PlixLevels> previousLevels = levels;
+    // A next level that does not open leaves the player where they are.
+    auto stay = [&] {
+        currentLevelType = previousType;
+        levels = previousLevels;
+        return false;
+    };
     int k = currentLevel->level;
     std::shared_ptr<PlixLevel> next;
     if (k >= 0 && k < static_cast<int>(levels->levels.size())) {
@@ -233,16 +239,9 @@ bool Manager::nextLevel() {
         if (i + 1 >= levelTypes.levelTypes.size()) return false;
         setCurrentLevelType(levelTypes.levelTypes[i + 1]);
         next = levelAt(1);
-        if (!next) return false;
+        if (!next) return stay();
     }
-    if (!readGame(next->fileName)) {
-        // A next level that does not open leaves the player where they are.
-        if (currentLevelType != previousType) {
-            currentLevelType = previousType;
-            levels = previousLevels;
-        }
-        return false;
-    }
+    if (!readGame(next->fileName)) return stay();
     currentLevel = next;
     return true;
 }

@@ -157,3 +157,28 @@ TEST(Progression, TheLevelPlayedLastOutlivesAReloadOfItsList) {
     ASSERT_NE(m.currentLevel, nullptr);
     EXPECT_EQ(m.currentLevel->level, 7);
 }
+
+TEST(Progression, ANextSizeWithoutAnOpenableFirstLevelLeavesTypeAndLevelAsTheyWere) {
+    struct Case {
+        const char* what;
+        const char* storedSixList;
+    };
+    const Case cases[] = {
+        {"an empty list", R"({"levels":[]})"},
+        {"a first level whose name is no level file name", R"({"levels":[{"fileName":"../5x5_1.json","unlocked":true,"level":1}]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AllLevels assets{5, 6};
+        plix_test::FreshGame game(assets.root());
+        game.store().setString("6x6_levels", c.storedSixList);
+        Manager& m = Manager::Instance();
+        open(m, 0, 150);
+        auto level = m.currentLevel;
+        EXPECT_FALSE(m.nextLevel());
+        EXPECT_EQ(m.currentLevelType, &m.levelTypes.levelTypes[0]);
+        EXPECT_EQ(m.currentLevel, level);
+        ASSERT_EQ(m.levels->levels.size(), 150u);
+        EXPECT_EQ(m.levels->levels[0].fileName, "5x5_1.json");
+    }
+}
