@@ -196,6 +196,11 @@ void Manager::setCurrentLevelType(PlixLevelType& levelType) {
         // An unreadable list would leave the size unplayable: start it afresh.
         log("The level list " + key + " is missing; using its initial list");
         levels = std::make_shared<PlixLevels>(seededLevels(levelType.rowCount));
+    } else {
+        // A size the game has no levels for: keeping the previous size's list
+        // would show and store that list under this size.
+        log("The level list " + key + " is missing and the size has no levels");
+        levels = std::make_shared<PlixLevels>();
     }
 }
 

@@ -182,3 +182,45 @@ TEST(Progression, ANextSizeWithoutAnOpenableFirstLevelLeavesTypeAndLevelAsTheyWe
         EXPECT_EQ(m.levels->levels[0].fileName, "5x5_1.json");
     }
 }
+
+TEST(Progression, ChoosingASizeLoadsItsStoredListOrAFreshOne) {
+    struct Case {
+        const char* what;
+        const char* storedList;  // nullptr: the seeded list stays
+        int unlockedLevels;      // of the list loaded
+        bool logged;
+    };
+    const Case cases[] = {
+        {"the stored list", nullptr, 1, false},
+        {"a stored list with two unlocked", R"({"levels":[{"fileName":"5x5_1.json","unlocked":true,"level":1},)"
+                                            R"({"fileName":"5x5_2.json","unlocked":true,"level":2}]})", 2, false},
+        {"an empty text", "", 1, true},
+        {"a text that does not parse", "{\"levels\":", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plix_test::FreshGame game;
+        if (c.storedList) game.store().setString("5x5_levels", c.storedList);
+        Manager& m = Manager::Instance();
+        m.setCurrentLevelType(m.levelTypes.levelTypes[1]);
+        game.log().takeNew();
+        m.setCurrentLevelType(m.levelTypes.levelTypes[0]);
+        EXPECT_EQ(m.currentLevelType, &m.levelTypes.levelTypes[0]);
+        ASSERT_FALSE(m.levels->levels.empty());
+        EXPECT_EQ(m.levels->levels[0].fileName, "5x5_1.json");
+        int unlocked = 0;
+        for (const auto& l : m.levels->levels) unlocked += l.unlocked ? 1 : 0;
+        EXPECT_EQ(unlocked, c.unlockedLevels);
+        EXPECT_EQ(game.log().takeNew().empty(), !c.logged);
+    }
+}
+
+TEST(Progression, ASizeWithoutLevelsDoesNotKeepThePreviousSizesList) {
+    plix_test::FreshGame game;
+    Manager& m = Manager::Instance();
+    m.setCurrentLevelType(m.levelTypes.levelTypes[0]);
+    PlixLevelType& unknown = m.levelTypes.levelTypes.emplace_back(PlixLevelType{20, 20, "20x20", 150, 0});
+    m.setCurrentLevelType(unknown);
+    EXPECT_EQ(m.currentLevelType, &unknown);
+    EXPECT_TRUE(m.levels->levels.empty());
+}
