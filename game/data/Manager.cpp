@@ -89,14 +89,18 @@ void Manager::log(const std::string& line) const {
 }
 
 template <typename T>
-std::optional<T> Manager::readRecord(const std::string& key) {
+std::optional<T> Manager::readRecord(const std::string& key, const std::string& fallback) {
     std::string text = env_.store->getString(key, "");
-    if (text.empty()) return std::nullopt;
+    if (text.empty()) {
+        if (!fallback.empty()) log("Stored record " + key + " is missing; " + fallback);
+        return std::nullopt;
+    }
     try {
         auto j = nlohmann::ordered_json::parse(text);
         return j.template get<T>();
     } catch (const std::exception& e) {
-        log("Stored record " + key + " is unreadable and counts as absent: " + e.what());
+        log("Stored record " + key + " is unreadable and counts as absent" + (fallback.empty() ? "" : "; " + fallback) +
+            ": " + e.what());
         return std::nullopt;
     }
 }
@@ -121,12 +125,11 @@ void Manager::createData() {
 }
 
 void Manager::readGames() {
-    if (auto types = readRecord<PlixLevelTypes>(kLevelTypes)) {
+    // Without a catalogue there is nothing to play: fall back to the seeded
+    // one (kept in memory until the next save writes it).
+    if (auto types = readRecord<PlixLevelTypes>(kLevelTypes, "using the initial catalogue")) {
         levelTypes = std::move(*types);
     } else {
-        // Without a catalogue there is nothing to play: fall back to the
-        // seeded one (kept in memory until the next save writes it).
-        log("The level catalogue is missing; using the initial catalogue");
         levelTypes = seededLevelTypes();
     }
 }
@@ -189,18 +192,15 @@ void Manager::saveUserGameDetail() {
 
 void Manager::setCurrentLevelType(PlixLevelType& levelType) {
     currentLevelType = &levelType;
-    std::string key = levelsKey(levelType);
-    if (auto list = readRecord<PlixLevels>(key)) {
+    // An unreadable list would leave the size unplayable: start it afresh. A
+    // size the game has no levels for gets an empty list: keeping the previous
+    // size's list would show and store that list under this size.
+    const bool known = levelType.rowCount >= kFirstSize && levelType.rowCount <= kLastSize;
+    if (auto list = readRecord<PlixLevels>(levelsKey(levelType),
+                                           known ? "using its initial list" : "the size has no levels")) {
         levels = std::make_shared<PlixLevels>(std::move(*list));
-    } else if (levelType.rowCount >= kFirstSize && levelType.rowCount <= kLastSize) {
-        // An unreadable list would leave the size unplayable: start it afresh.
-        log("The level list " + key + " is missing; using its initial list");
-        levels = std::make_shared<PlixLevels>(seededLevels(levelType.rowCount));
     } else {
-        // A size the game has no levels for: keeping the previous size's list
-        // would show and store that list under this size.
-        log("The level list " + key + " is missing and the size has no levels");
-        levels = std::make_shared<PlixLevels>();
+        levels = std::make_shared<PlixLevels>(known ? seededLevels(levelType.rowCount) : PlixLevels{});
     }
 }
 

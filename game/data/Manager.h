@@ -93,9 +93,11 @@ private:
     std::optional<std::string> readTextFile(const std::string& path);
     void log(const std::string& line) const;
 
-    // Reads a stored record; a text that does not parse counts as absent.
+    // Reads a stored record; a text that does not parse counts as absent. With
+    // a `fallback` (what the caller does instead), an absent or bad record is
+    // one log line that says so; without, only a bad record is logged.
     template <typename T>
-    std::optional<T> readRecord(const std::string& key);
+    std::optional<T> readRecord(const std::string& key, const std::string& fallback = {});
 
     ManagerEnvironment env_;
 };

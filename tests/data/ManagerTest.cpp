@@ -121,6 +121,8 @@ TEST(ManagerSeeding, UnreadableStoredRecordsCountAsAbsent) {
             ++lines;
     }
     EXPECT_EQ(lines, 3);
+    // One line per bad record, the catalogue's fallback included.
+    EXPECT_EQ(game.log().all().size(), 3u);
 }
 
 TEST(ManagerReadGame, AFirstOpenStoresAnEmptyProgressRecord) {

@@ -211,7 +211,7 @@ TEST(Progression, ChoosingASizeLoadsItsStoredListOrAFreshOne) {
         int unlocked = 0;
         for (const auto& l : m.levels->levels) unlocked += l.unlocked ? 1 : 0;
         EXPECT_EQ(unlocked, c.unlockedLevels);
-        EXPECT_EQ(game.log().takeNew().empty(), !c.logged);
+        EXPECT_EQ(game.log().takeNew().size(), c.logged ? 1u : 0u);
     }
 }
 
