@@ -1,6 +1,8 @@
 // Hints: the hint button's count, the choice of piece, clearing its cells,
 // the 0.4 s display, and what a hint leaves alone.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "tests/table/TableHarness.h"
@@ -120,6 +122,68 @@ TEST(Hint, APlayerPieceOnItsSolvedCellIsPassedOver) {
         u.click("useHintButton");
         ASSERT_EQ(u.creator().hintPieces().size(), 1u);
         EXPECT_EQ(u.creator().hintPieces()[0]->piece.name, pick == 0 ? "F" : "G");
+    }
+}
+
+// A piece is passed over only when the level's record lists it as placed
+// by the player and it lies on its solved start cell now; where its entry
+// says it lies does not matter. B to F lie listed on their solved cells and
+// G waits at home (cells 0 and 17 are free), so the hint takes A when A is a
+// candidate and G when not.
+TEST(Hint, ThePassedOverPieceIsListedAndLiesOnItsSolvedCellNow) {
+    struct Case {
+        const char* what;
+        std::function<void(Table&)> setUp;
+        int aAt;  // where A lies before the hint
+        const char* hinted;
+    };
+    auto settle = [](Table& t) { t.waitMs(250); };
+    const Case cases[] = {
+        {"listed on 0, lying on 0", [&](Table& t) { t.dropOnCell("A", 0); }, 0, "G"},
+        {"listed on 17, lying on 0 after an undo",
+         [&](Table& t) {
+             t.dropOnCell("A", 0);
+             settle(t);
+             t.dropOnCell("A", 17);
+             t.click("stepBackButton");
+         },
+         0, "G"},
+        {"listed on 0, sent home by a double tap",
+         [&](Table& t) {
+             t.dropOnCell("A", 0);
+             settle(t);
+             const Vec2 at = t.grabPoint("A");
+             t.press(at);
+             t.release();
+             t.press(at);
+             t.release();
+         },
+         -1, "A"},
+        {"not listed, lying on 0 after an undo",
+         [&](Table& t) {
+             t.dropOnCell("A", 0);
+             settle(t);
+             t.dropOnCell("A", 17);
+             settle(t);
+             t.dropOnCell("A", 4, {0, 0.8f});  // off the top: home, saved without A
+             t.click("stepBackButton");
+         },
+         0, "A"},
+    };
+    for (const Case& c : cases) {
+        Table t;
+        ASSERT_TRUE(t.open("5x5_1.json"));
+        for (const char* n : {"B", "C", "D", "E", "F"}) {
+            t.dropOnCell(n, t.piece(n).piece.startIndex);
+            settle(t);
+        }
+        c.setUp(t);
+        ASSERT_EQ(t.piece("A").currentStartIndex, c.aAt) << c.what;
+        ASSERT_EQ(t.piece("G").currentStartIndex, -1) << c.what;
+        seedFor(t, 2, 0);  // of two candidates, the first: A when it is one
+        t.click("useHintButton");
+        ASSERT_EQ(t.creator().hintPieces().size(), 1u) << c.what;
+        EXPECT_EQ(t.creator().hintPieces()[0]->piece.name, c.hinted) << c.what;
     }
 }
 
