@@ -225,3 +225,75 @@ TEST(ManagerReadGame, NamesThatAreNotLevelFileNamesAreRefused) {
         EXPECT_NE(lines[0].find("not a level file name"), std::string::npos) << lines[0];
     }
 }
+
+TEST(ManagerReadGame, ALevelThatDoesNotOpenLeavesTheOpenOneAsItWas) {
+    FixtureAssets assets;
+    assets.add("5x5_1.json", "5x5_1.json");
+    assets.addText("5x5_2.json", "{\"column\": 5,");
+    FreshGame game(assets.root());
+    Manager& m = manager();
+    game.store().setString("5x5_1.json", R"({"userMoves":[{"pieceName":"A","startIndex":0}],"usedHints":[]})");
+    ASSERT_TRUE(m.readGame("5x5_1.json"));
+    const auto detail = m.userGameDetail;
+    for (const char* name : {"5x5_2.json", "5x5_3.json", "5x5_151.json"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(m.readGame(name));
+        EXPECT_EQ(m.game, nullptr);
+        EXPECT_EQ(m.fileName, "5x5_1.json");
+        EXPECT_EQ(m.userGameDetail, detail);
+        ASSERT_EQ(m.userGameDetail->userMoves.size(), 1u);
+        EXPECT_EQ(game.store().getString(name, "absent"), "absent");
+    }
+}
+
+TEST(ManagerReadGame, LevelsThatBendNoRuleOpenAsWritten) {
+    const std::string good = plix_test::readFile(plix_test::fixturesDir() / "data" / "5x5_1.json");
+    auto edited = [&](auto change) {
+        auto j = ordered_json::parse(good);
+        change(j);
+        return j.dump();
+    };
+    struct Case {
+        std::string name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"no fixed pieces", edited([](auto& j) {
+             j["pieces"].push_back(j["fixedPieces"][0]);
+             j["fixedPieces"] = ordered_json::array();
+         })},
+        {"a movable piece flagged fixed", edited([](auto& j) { j["pieces"][0]["fixedPiece"] = true; })},
+        {"any totalPoint and level", edited([](auto& j) {
+             j["totalPoint"] = -3;
+             j["level"] = 99;
+         })},
+        {"single squares", edited([](auto& j) {
+             // H's three cells as three single squares.
+             auto h = j["fixedPieces"][0];
+             j["fixedPieces"] = ordered_json::array();
+             for (int cell : {20, 21, 22}) {
+                 auto square = h;
+                 square["startIndex"] = cell;
+                 square["indexes"] = ordered_json::array();
+                 square["indexesOffset"] = ordered_json::array();
+                 square["name"] = "S" + std::to_string(cell);
+                 j["fixedPieces"].push_back(square);
+             }
+         })},
+        {"keys in another order", edited([](auto& j) {
+             ordered_json reordered;
+             for (const char* key : {"fixedPieces", "pieces", "level", "totalPoint", "row", "column"}) reordered[key] = j[key];
+             j = reordered;
+         })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureAssets assets;
+        assets.addText("5x5_1.json", c.text);
+        FreshGame game(assets.root());
+        Manager& m = manager();
+        ASSERT_TRUE(m.readGame("5x5_1.json"));
+        ASSERT_NE(m.game, nullptr);
+        EXPECT_EQ(*m.game, ordered_json::parse(c.text).get<Game>());
+    }
+}

@@ -111,6 +111,9 @@ TEST(Progression, AfterTheLastLevelOfASizeComesTheFirstOfTheNext) {
     open(m, 0, 150);
     m.levelEnded();
     EXPECT_EQ(m.levelTypes.levelTypes[0].solvedCount, 150);
+    // After the last level of a size there is nothing to unlock.
+    const auto fiveList = storedList(game, "5x5");
+    for (int k = 2; k <= 150; ++k) EXPECT_FALSE(fiveList.levels[static_cast<size_t>(k - 1)].unlocked) << k;
     ASSERT_TRUE(m.nextLevel());
     EXPECT_EQ(m.currentLevelType, &m.levelTypes.levelTypes[1]);
     EXPECT_EQ(m.currentLevel->fileName, "6x6_1.json");
