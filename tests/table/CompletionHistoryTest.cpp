@@ -90,6 +90,24 @@ TEST(Completion, AnUndoThatPutsBackTheLastMissingPieceEndsTheLevel) {
     EXPECT_EQ(t.piece("A").currentStartIndex, 0);
     EXPECT_TRUE(t.creator().gameEnded());
     EXPECT_TRUE(t.screen().ended());
+    // The level has ended, and A still glides home to its cell.
+    EXPECT_TRUE(engine::differs(t.piece("A").gameObject->position(), t.cellCentre(0)));
+    t.frames(1, 0.1f);
+    EXPECT_FALSE(engine::differs(t.piece("A").gameObject->position(), t.cellCentre(0)));
+}
+
+TEST(Completion, TheHintThatSolvesTheLevelStillGlidesAndShowsItsCopy) {
+    Table t;
+    ASSERT_TRUE(t.open("5x5_2.json"));  // one movable piece
+    t.click("useHintButton");
+    ASSERT_TRUE(t.creator().gameEnded());
+    const PieceGameObject& m = t.piece("M");
+    EXPECT_TRUE(engine::differs(m.gameObject->position(), t.cellCentre(0))) << "still in the tray";
+    t.frames(1, 0.1f);
+    EXPECT_FALSE(engine::differs(m.gameObject->position(), t.cellCentre(0)));
+    t.platform().runFor(0.4, 0.02f);
+    EXPECT_FALSE(m.gameObject->activeSelf());
+    EXPECT_TRUE(m.hintObject->gameObject->activeSelf());
 }
 
 TEST(History, UndoWalksBackThroughTheAcceptedDrops) {
