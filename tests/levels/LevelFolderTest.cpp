@@ -111,5 +111,33 @@ TEST(VerifyFolder, OversizedFilesAreNotRead) {
     EXPECT_NE(report.problem->find("too large"), std::string::npos);
 }
 
+TEST(VerifyFolder, HostileTextsAreBadFilesWithAReason) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a number too large for a double", R"({"column":1e999})", "malformed JSON: number overflow"},
+        {"a colour too large for a float",
+         R"({"column":1,"row":1,"totalPoint":1,"level":1,"fixedPieces":[],"pieces":[{"startIndex":0,)"
+         R"("fixedPiece":false,"indexes":[],"indexesOffset":[],"name":"A","color":{"r":1e300,"g":0,"b":0}}]})",
+         "does not fit in a float"},
+        {"arrays nested very deep", std::string(100000, '[') + std::string(100000, ']'), "not an object"},
+        {"bytes that are not UTF-8", "\xff\xfe{}", "malformed JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempFolder folder;
+        {
+            std::ofstream file(folder.path() / "5x5_1.json", std::ios::binary);
+            file << c.text;
+        }
+        const LevelReport report = checkLevelFile(folder.path() / "5x5_1.json");
+        ASSERT_TRUE(report.problem.has_value());
+        EXPECT_NE(report.problem->find(c.reason), std::string::npos) << *report.problem;
+    }
+}
+
 }  // namespace
 }  // namespace PlixLevelKit
