@@ -78,6 +78,21 @@ TEST_F(Input, TwoQuickPressesOnAPlacedPieceSendItHome) {
     EXPECT_FALSE(t.invariant());
 }
 
+TEST_F(Input, AQuickSecondPressOnAnotherPieceSendsThatPieceHome) {
+    t.dropOnCell("B", 1);
+    t.waitMs(300);
+    t.press(t.grabPoint("A"));  // a tap on A in the tray
+    t.release();
+    t.sounds();
+    t.press(t.grabPoint("B"));  // 33 ms later, on B
+    EXPECT_EQ(t.sounds(), Sounds{"pieceFalseLocate"});
+    EXPECT_EQ(t.piece("B").currentStartIndex, -1);
+    EXPECT_FALSE(t.piece("B").scaled);
+    EXPECT_EQ(t.creator().selectedPiece(), nullptr);
+    t.release();
+    EXPECT_FALSE(t.invariant());
+}
+
 TEST_F(Input, ASecondPressAfterTheWindowOnlyClearsTheFirstTap) {
     const Vec2 at = t.grabPoint("A");
     t.press(at);
