@@ -220,11 +220,17 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     screen.gainButton = &button(scene, "gainButton", slot(3), {0.3f, 0.69f, 0.31f, 1}, "");
     screen.getHintButtonText = &caption(scene, "getHintButtonText", *screen.gainButton, 34, kUiLayer);
 
-    // The end panel over everything; hidden by the screen at start.
+    // The end panel over the table; hidden by the screen at start. Its shade
+    // leaves the title bar and the button row uncovered: back and the
+    // rewarded hint still act once the level is solved, and the counter shows.
     SceneObject& panel = uiObject(scene, "endGamePanel", {0, 0, engine::Screen::kReferenceWidth,
                                                           engine::Screen::kReferenceHeight},
                                   nullptr, kEndPanelLayer);
-    auto& shade = panel.add<engine::Image>();
+    const float shadeTop = tb.y + tb.height;
+    SceneObject& shadeObject = uiObject(scene, "endGameShade",
+                                        {0, shadeTop, engine::Screen::kReferenceWidth, br.y - shadeTop}, &panel,
+                                        kEndPanelLayer);
+    auto& shade = shadeObject.add<engine::Image>();
     shade.color = {0, 0, 0, 0.6f};
     shade.blocksPointer = true;
     SceneObject& card = uiObject(scene, "endGameCard", {140, 620, 800, 620}, &panel, kEndPanelLayer);

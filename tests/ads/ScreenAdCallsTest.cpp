@@ -115,6 +115,17 @@ TEST_F(ScreenAdCalls, TheInterstitialIsShownAtTheLevelsEndOnlyWhenLoadedAndThePa
     }
 }
 
+TEST_F(ScreenAdCalls, AfterTheLevelsEndTheGainButtonStillOffersTheRewardedAd) {
+    openPuzzle();
+    s.engine().scene()->findBehaviour<PlixScreens::GameScene>()->endLevel();
+    package.take();
+    s.tap("gainButton");
+    EXPECT_THAT(package.take(), ElementsAre("load rewarded"));
+    package.rewarded->ready = true;
+    s.tap("gainButton");
+    EXPECT_THAT(package.take(), ElementsAre("show rewarded"));
+}
+
 TEST_F(ScreenAdCalls, EveryHandlerWritesItsLineWordForWord) {
     openPuzzle();
     auto* r = package.rewarded;

@@ -19,6 +19,15 @@ std::string label(Table& t, const char* name) {
     return {};
 }
 
+// A player's tap on the middle of the named control, through the screen.
+void tap(Table& t, const char* name) {
+    engine::SceneObject* o = t.engine().scene()->find(name);
+    ASSERT_NE(o, nullptr) << name;
+    const engine::Rect r = o->get<engine::UiRect>()->canvasRect();
+    t.press(t.engine().screen().canvasToScreen({r.x + r.width / 2, r.y + r.height / 2}));
+    t.release();
+}
+
 void solve(Table& t) {
     for (const PieceGameObject* p : t.creator().piecesInLevelOrder()) {
         t.dropOnCell(p->piece.name, p->piece.startIndex);
@@ -103,6 +112,36 @@ TEST(GameScreen, BackAndCloseLeaveForTheLevelSelectionAfterTheWait) {
         EXPECT_EQ(t.engine().scene()->name(), "SampleScene") << button;
         t.platform().runFor(0.04, 0.02f);
         EXPECT_EQ(t.engine().scene()->name(), "GLevelSelect") << button;
+    }
+}
+
+TEST(GameScreen, AfterTheEndBackAndCloseStillLeaveAndNextLevelActsUnsolvedToo) {
+    // Pressed as a player presses them: nothing on the end panel may cover them.
+    struct Case {
+        const char* button;
+        bool solved;
+        const char* scene;
+    };
+    for (const Case& c : {Case{"backButton", true, "GLevelSelect"}, Case{"closeButton", true, "GLevelSelect"},
+                          Case{"nextLevelButton", false, "SampleScene"}}) {
+        SCOPED_TRACE(std::string(c.button) + (c.solved ? " solved" : " unsolved"));
+        Table t;
+        ASSERT_TRUE(t.open("5x5_1.json"));
+        engine::Scene* first = t.engine().scene();
+        if (c.solved) {
+            solve(t);
+            ASSERT_TRUE(t.screen().ended());
+        } else {
+            for (engine::SceneObject* o : first->objects()) {
+                if (o->name() == "endGamePanel") o->setActive(true);
+            }
+        }
+        tap(t, c.button);
+        t.platform().runFor(0.15, 0.02f);
+        EXPECT_EQ(t.engine().scene(), first) << "the load waits 0.2 s";
+        t.platform().runFor(0.06, 0.02f);
+        EXPECT_NE(t.engine().scene(), first);
+        EXPECT_EQ(t.engine().scene()->name(), c.scene);
     }
 }
 
