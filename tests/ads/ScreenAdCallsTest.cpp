@@ -126,6 +126,35 @@ TEST_F(ScreenAdCalls, AfterTheLevelsEndTheGainButtonStillOffersTheRewardedAd) {
     EXPECT_THAT(package.take(), ElementsAre("show rewarded"));
 }
 
+TEST_F(ScreenAdCalls, TheMenusRewardedHandlersWriteTheSameLinesWordForWord) {
+    package.record.startCallback({});
+    auto* r = package.rewarded;
+    ASSERT_NE(r, nullptr);
+    struct Case {
+        std::function<void()> raise;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {[&] { r->loaded.raise(r, {}); }, "HandleRewardedAdLoaded event received"},
+        {[&] { r->failedToLoad.raise(r, {"no network"}); },
+         "HandleRewardedAdFailedToLoad event received with message: no network"},
+        {[&] { r->opening.raise(r, {}); }, "HandleRewardedAdOpening event received"},
+        {[&] { r->failedToShow.raise(r, {"busy"}); },
+         "HandleRewardedAdFailedToShow event received with message: busy"},
+        {[&] { r->closed.raise(r, {}); }, "HandleRewardedAdClosed event received"},
+        {[&] { r->userEarnedReward.raise(r, {"coins", 1e-05}); },
+         "HandleRewardedAdRewarded event received for 1E-05 coins"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        s.engine().log().takeNew();
+        c.raise();
+        auto lines = s.engine().log().takeNew();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines.front(), c.line);
+    }
+}
+
 TEST_F(ScreenAdCalls, EveryHandlerWritesItsLineWordForWord) {
     openPuzzle();
     auto* r = package.rewarded;

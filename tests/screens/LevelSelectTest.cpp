@@ -203,6 +203,29 @@ TEST(LevelSelect, ComingBackFromAPuzzleOpensItsSizeScrolledToTheLevelsRow) {
     }
 }
 
+TEST(LevelSelect, TheScrollFollowsTheCurrentLevelWhateverItsSizeAndIsLeftAloneWithoutOne) {
+    {
+        // Level 10 of 5x5 is current; back shows the sizes, and 6x6 opens at that row.
+        ScreenSession s;
+        returnFromPuzzle(s, 0, 10);
+        s.tap("BackButton");
+        s.tap(*rows(s)[1]);
+        EXPECT_EQ(s.text("TitleText"), "6x6");
+        EXPECT_FLOAT_EQ(grid(s).normalizedPosition().y, 1 + 3 / -50.0f);
+    }
+    {
+        // With no level current the grid keeps the position it had.
+        ScreenSession s;
+        openSelection(s);
+        s.tap(*rows(s)[0]);
+        grid(s).setNormalizedPosition({0, 0.5f});
+        s.tap("BackButton");
+        s.tap(*rows(s)[1]);
+        EXPECT_EQ(Manager::Instance().currentLevel, nullptr);
+        EXPECT_FLOAT_EQ(grid(s).normalizedPosition().y, 0.5f);
+    }
+}
+
 TEST(LevelSelect, TheCurrentLevelsRowStaysInsideTheViewWhenScrolledTo) {
     for (int level : {1, 40, 99, 150}) {
         SCOPED_TRACE(level);

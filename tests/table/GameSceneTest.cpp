@@ -48,6 +48,22 @@ TEST(GameScreen, StartShowsTheTitleTheCounterAndTheTextsAndHidesThePanel) {
     EXPECT_EQ(label(t, "nextLevelButtonText"), s.next_level);
 }
 
+TEST(GameScreen, TheTitleIsTheLevelWordABlankAndTheLevelNumber) {
+    struct Case {
+        const char* language;
+        int level;
+    };
+    for (const Case& c : {Case{"English", 7}, Case{"English", 12}, Case{"German", 150}}) {
+        SCOPED_TRACE(c.level);
+        Table t;
+        t.manager().plixStrings = PlixData::PlixStrings(c.language);
+        ASSERT_TRUE(t.open("5x5_1.json"));
+        t.manager().currentLevel = t.manager().levelAt(c.level);
+        t.reload();
+        EXPECT_EQ(label(t, "titleText"), PlixData::PlixStrings(c.language).level + " " + std::to_string(c.level));
+    }
+}
+
 TEST(GameScreen, TextsComeInTheDevicesLanguage) {
     Table t;
     t.manager().plixStrings = PlixData::PlixStrings("Turkish");
@@ -153,10 +169,17 @@ TEST(GameScreen, TheBackKeyLeavesAtOnceOnAndroidOnly) {
     for (const Case& c : {Case{"Linux", "SampleScene"}, Case{"Android", "GLevelSelect"}}) {
         Table t;
         ASSERT_TRUE(t.open("5x5_1.json"));
+        t.dropOnCell("A", 0);
+        const std::string progress = t.stored("5x5_1.json");
+        const auto level = t.manager().currentLevel;
         t.engine().device().platform = c.platform;
         t.platform().key("Escape", true);
         t.frames(1, 0.02f);
         EXPECT_EQ(t.engine().scene()->name(), c.after) << c.platform;
+        // Left as it stands: the current level kept, nothing stored.
+        EXPECT_EQ(t.manager().currentLevel, level);
+        EXPECT_EQ(t.manager().fileName, "5x5_1.json");
+        EXPECT_EQ(t.stored("5x5_1.json"), progress);
     }
 }
 
