@@ -74,6 +74,30 @@ TEST(LevelSelect, TheTypesPageHasOneRowPerSizeWithItsStoredProgress) {
     EXPECT_FALSE(s.has("LevelsPanel"));
 }
 
+TEST(LevelSelect, AnEmptyCatalogueOrLevelListGivesAnEmptyPage) {
+    {
+        ScreenSession s;
+        s.session().store().setString("LevelTypes", R"({"levelTypes":[]})");
+        s.restart();
+        openSelection(s);
+        EXPECT_TRUE(rows(s).empty());
+        EXPECT_TRUE(screen(s).onLevelTypePage());
+        s.tap("BackButton");
+        s.runFor(0.3);
+        EXPECT_EQ(s.sceneName(), "MainMenu");
+    }
+    {
+        ScreenSession s;
+        s.session().store().setString("5x5_levels", R"({"levels":[]})");
+        openSelection(s);
+        s.tap(*rows(s)[0]);
+        EXPECT_FALSE(screen(s).onLevelTypePage());
+        EXPECT_TRUE(screen(s).cells().empty());
+        s.runFor(0.1);
+        EXPECT_EQ(s.sceneName(), "GLevelSelect");
+    }
+}
+
 TEST(LevelSelect, AFreshGameListsElevenSizesAndTheRowsTakeTheirPlacesInTheList) {
     ScreenSession s;
     openSelection(s);
