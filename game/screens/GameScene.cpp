@@ -92,7 +92,13 @@ void GameScene::onStepBack() {
 }
 
 void GameScene::onNextLevel() {
-    if (PlixData::Manager::Instance().nextLevel()) startRoutine(loadScene(game::kPuzzleScene));
+    // The next level is already current and its scene on the way: a second
+    // quick press must not skip a level (into one that may still be locked).
+    if (nextLevelOnTheWay_) return;
+    if (PlixData::Manager::Instance().nextLevel()) {
+        nextLevelOnTheWay_ = true;
+        startRoutine(loadScene(game::kPuzzleScene));
+    }
 }
 
 }  // namespace PlixScreens

@@ -88,6 +88,8 @@ private:
     void onGain();
     // endLevel's first step: the interstitial, when one has loaded.
     void showInterstitialIfLoaded();
+
+    bool nextLevelOnTheWay_ = false;
 };
 
 }  // namespace PlixScreens

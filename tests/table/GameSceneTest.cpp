@@ -102,6 +102,18 @@ TEST(GameScreen, NextLevelLoadsThePuzzleAgainAfterTheWait) {
     EXPECT_EQ(t.creator().piecesInLevelOrder().size(), 1u);
 }
 
+TEST(GameScreen, ASecondQuickNextLevelPressDoesNotSkipALevel) {
+    Table t;
+    ASSERT_TRUE(t.open("5x5_1.json"));
+    solve(t);
+    t.click("nextLevelButton");
+    t.click("nextLevelButton");  // before the 0.2 s wait is over
+    t.platform().runFor(0.3, 0.02f);
+    EXPECT_EQ(t.manager().fileName, "5x5_2.json");
+    EXPECT_EQ(t.manager().currentLevel->level, 2);
+    EXPECT_EQ(label(t, "titleText"), "Level 2");
+}
+
 TEST(GameScreen, NextLevelOnTheVeryLastLevelDoesNothing) {
     Table t;
     ASSERT_TRUE(t.open("15x15_1.json"));
