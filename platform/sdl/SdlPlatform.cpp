@@ -125,6 +125,7 @@ void SdlPlatform::handle(const SDL_Event& e, bool live) {
         return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+        painter_->forgetLayers();
         forceDraw_ = true;
         return;
     default:
@@ -172,8 +173,8 @@ void SdlPlatform::handle(const SDL_Event& e, bool live) {
     }
 }
 
-void SdlPlatform::draw(const DrawList& list) {
-    painter_->paint(list, engine_.screen().width, engine_.screen().height);
+void SdlPlatform::draw(const DrawList& list, UnchangedEnds same) {
+    painter_->paint(list, same);
     SDL_RenderPresent(renderer_);
     ++framesDrawn_;
 }
@@ -184,9 +185,10 @@ bool SdlPlatform::step(float dt, std::chrono::system_clock::time_point utc) {
     DrawList list = buildDrawList(engine_);
     // Only a frame that looks different is drawn; a scene that was touched
     // without visible change costs no drawing.
-    bool changed = forceDraw_ || !(list == shown_);
+    const UnchangedEnds same = unchangedEnds(list, shown_);
+    bool changed = forceDraw_ || same.head != list.items.size() || list.items.size() != shown_.items.size();
     if (changed) {
-        draw(list);
+        draw(list, same);
         forceDraw_ = false;
     }
     engine_.markDrawn();
@@ -250,7 +252,7 @@ bool SdlPlatform::screenshot(const std::filesystem::path& file, std::string& err
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e, false);
     DrawList list = buildDrawList(engine_);
-    painter_->paint(list, engine_.screen().width, engine_.screen().height);
+    painter_->paint(list, unchangedEnds(list, shown_));
     int w = engine_.screen().width;
     int h = engine_.screen().height;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB24);

@@ -80,7 +80,7 @@ private:
     // Runs one frame and draws it if it looks different; true when more
     // frames are wanted right away.
     bool step(float dt, std::chrono::system_clock::time_point utc);
-    void draw(const DrawList& list);
+    void draw(const DrawList& list, UnchangedEnds same);
     engine::Vec2 toDrawable(float windowX, float windowY) const;
 
     engine::Engine& engine_;

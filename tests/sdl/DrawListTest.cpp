@@ -156,3 +156,30 @@ TEST_F(DrawListTest, EqualScenesGiveEqualListsAndAMoveChangesIt) {
     r.object().setPosition({541, -960, 0});
     EXPECT_FALSE(a == buildDrawList(engine_));
 }
+
+TEST(UnchangedEnds, CountsTheSameItemsAtTheStartAndAtTheEndWithoutOverlap) {
+    auto list = [](std::vector<float> xs) {
+        DrawList l;
+        for (float x : xs) {
+            DrawItem item;
+            item.kind = DrawItem::Kind::Tile;
+            item.rect = {x, 0, 10, 10};
+            l.items.push_back(item);
+        }
+        return l;
+    };
+    struct Case {
+        std::vector<float> now;
+        std::vector<float> before;
+        UnchangedEnds same;
+    };
+    for (const Case& c : {Case{{1, 2, 3, 4}, {1, 2, 3, 4}, {4, 0}},
+                          Case{{1, 2, 9, 4}, {1, 2, 3, 4}, {2, 1}},
+                          Case{{1, 2, 9, 8, 4, 5}, {1, 2, 3, 4, 5}, {2, 2}},  // moved to a new place, one more
+                          Case{{1, 4, 5}, {1, 2, 3, 4, 5}, {1, 2}},
+                          Case{{7, 2, 3}, {1, 2, 3}, {0, 2}},
+                          Case{{1, 1, 1}, {1, 1}, {2, 0}},  // the ends never share an item
+                          Case{{}, {1}, {0, 0}}}) {
+        EXPECT_EQ(unchangedEnds(list(c.now), list(c.before)), c.same) << c.now.size() << " " << c.before.size();
+    }
+}

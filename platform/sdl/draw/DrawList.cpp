@@ -61,13 +61,17 @@ void addWorld(engine::Engine& engine, std::vector<DrawItem>& out) {
     engine::Camera* camera = engine.mainCamera();
     engine::Scene* scene = engine.scene();
     if (!camera || !scene) return;
+    // The sort moves these small keys; the items stay where they are made.
     struct Entry {
         float z;
         int order;
         size_t index;
-        DrawItem item;
+        size_t item;
     };
     std::vector<Entry> entries;
+    std::vector<DrawItem> made;
+    entries.reserve(scene->objectCount());
+    made.reserve(scene->objectCount());
     const engine::Screen& screen = engine.screen();
     for (size_t i = 0; i < scene->objectCount(); ++i) {
         engine::SceneObject& o = scene->objectAt(i);
@@ -95,7 +99,8 @@ void addWorld(engine::Engine& engine, std::vector<DrawItem>& out) {
             item.radius = rounded ? std::round(std::min(rect.width, rect.height) * 0.035f) : 0;
             item.shadow = m.look == "board";
         }
-        entries.push_back({b.center.z, r->drawOrder, i, std::move(item)});
+        entries.push_back({b.center.z, r->drawOrder, i, made.size()});
+        made.push_back(std::move(item));
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
         // The scene's draw order first (board, cells, pieces, the held piece),
@@ -105,7 +110,8 @@ void addWorld(engine::Engine& engine, std::vector<DrawItem>& out) {
         if (x.z != y.z) return x.z > y.z;  // farther first: nearer means smaller z
         return x.index < y.index;
     });
-    for (auto& e : entries) out.push_back(std::move(e.item));
+    out.reserve(out.size() + entries.size());
+    for (const Entry& e : entries) out.push_back(std::move(made[e.item]));
 }
 
 struct UiEntry {
@@ -226,6 +232,17 @@ std::optional<TileLook> tileLookOf(const std::string& look) {
 }
 
 bool isInvisibleLook(const std::string& look) { return look == "handle"; }
+
+UnchangedEnds unchangedEnds(const DrawList& now, const DrawList& before) {
+    const std::vector<DrawItem>& a = now.items;
+    const std::vector<DrawItem>& b = before.items;
+    UnchangedEnds same;
+    same.head = static_cast<size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    const size_t room = std::min(a.size(), b.size()) - same.head;
+    same.tail = static_cast<size_t>(std::mismatch(a.rbegin(), a.rbegin() + static_cast<std::ptrdiff_t>(room), b.rbegin()).first -
+                                    a.rbegin());
+    return same;
+}
 
 DrawCounts countDraws(const DrawList& list) {
     DrawCounts c;

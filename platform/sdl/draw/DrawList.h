@@ -50,6 +50,15 @@ struct DrawList {
     bool operator==(const DrawList& o) const { return items == o.items; }
 };
 
+// Which items of `now` are as they were in `before`: the first `head` and
+// the last `tail`, which never overlap (head + tail <= the size of either).
+struct UnchangedEnds {
+    size_t head = 0;
+    size_t tail = 0;
+    bool operator==(const UnchangedEnds&) const = default;
+};
+UnchangedEnds unchangedEnds(const DrawList& now, const DrawList& before);
+
 // How long the hint counter pulses after "IncreaseHintTrigger".
 inline constexpr double kPulseSeconds = 0.6;
 // A pressed button shrinks to this size, about its centre.
