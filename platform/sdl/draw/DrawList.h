@@ -64,8 +64,10 @@ inline constexpr double kPulseSeconds = 0.6;
 // A pressed button shrinks to this size, about its centre.
 inline constexpr float kPressedScale = 0.94f;
 
-// How many primitives the painter issues for a list: filled rectangles (and
-// the backdrop), texture copies (tiles, corners, icons) and text textures.
+// How many primitives a list is made of: filled rectangles (and the
+// backdrop), texture copies (tiles, corners, icons) and text textures. The
+// painter sends them in far fewer draws (one atlas, layers); the benchmark's
+// minimal program draws this many one by one.
 struct DrawCounts {
     int rects = 0;
     int textures = 0;
