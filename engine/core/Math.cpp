@@ -20,6 +20,7 @@ Quat Quat::axisAngle(Vec3 axis, float degrees) {
 }
 
 Quat Quat::fromEuler(Vec3 d) {
+    if (d.x == 0 && d.y == 0 && d.z == 0) return {};  // most objects are not rotated
     // z first, then x, then y.
     return axisAngle({0, 1, 0}, d.y) * axisAngle({1, 0, 0}, d.x) * axisAngle({0, 0, 1}, d.z);
 }
@@ -45,6 +46,7 @@ Vec3 Quat::toEuler() const {
 }
 
 Vec3 Quat::rotate(Vec3 v) const {
+    if (w == 1 && x == 0 && y == 0 && z == 0) return v;
     Quat p{0, v.x, v.y, v.z};
     Quat r = (*this) * p * inverse();
     return {r.x, r.y, r.z};

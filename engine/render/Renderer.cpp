@@ -11,9 +11,14 @@ namespace engine {
 Bounds worldBoundsOf(const SceneObject& object, Vec3 c, Vec3 h) {
     Vec3 lo{1e30f, 1e30f, 1e30f};
     Vec3 hi{-1e30f, -1e30f, -1e30f};
+    // The transform once, not per corner: this runs for every drawn object
+    // in every frame.
+    const Vec3 position = object.position();
+    const Quat rotation = object.worldRotation();
+    const Vec3 scale = object.lossyScale();
     for (int i = 0; i < 8; ++i) {
         Vec3 corner{c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y), c.z + ((i & 4) ? h.z : -h.z)};
-        Vec3 w = object.transformPoint(corner);
+        Vec3 w = position + rotation.rotate(scaleEach(scale, corner));
         lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
         hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
     }
