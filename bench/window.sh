@@ -73,8 +73,8 @@ hy=${handle#*,}
 } >"$work/drag.script"
 /usr/bin/time -f "%M" -o "$work/game.mem" "$plix" --data-dir "$data" --script "$work/drag.script" >"$work/game.out"
 drag_line=$(grep '"medianMs"' "$work/game.out" | tail -1)
-game_median=$(echo "$drag_line" | field medianMs)
-game_p99=$(echo "$drag_line" | field p99Ms)
+game_median=$(awk -v v="$(echo "$drag_line" | field medianMs)" 'BEGIN { printf "%.2f", v }')
+game_p99=$(awk -v v="$(echo "$drag_line" | field p99Ms)" 'BEGIN { printf "%.2f", v }')
 renderer=$(echo "$drag_line" | grep -o '"renderer":"[^"]*"' | cut -d'"' -f4)
 rects=$(echo "$drag_line" | field rects)
 textures=$(echo "$drag_line" | field textures)
@@ -84,8 +84,8 @@ game_idle=$(awk -v c="$(echo "$idle_line" | field cpuSeconds)" -v s="$(echo "$id
 game_mem=$(awk -v k="$(cat "$work/game.mem")" 'BEGIN { printf "%.1f", k / 1024 }')
 
 /usr/bin/time -f "%M" -o "$work/min.mem" "$minimal" --drag 600 --rects "$rects" --textures "$textures" --texts "$texts" >"$work/min.out"
-min_median=$(field medianMs <"$work/min.out")
-min_p99=$(field p99Ms <"$work/min.out")
+min_median=$(awk -v v="$(field medianMs <"$work/min.out")" 'BEGIN { printf "%.2f", v }')
+min_p99=$(awk -v v="$(field p99Ms <"$work/min.out")" 'BEGIN { printf "%.2f", v }')
 min_mem=$(awk -v k="$(cat "$work/min.mem")" 'BEGIN { printf "%.1f", k / 1024 }')
 "$minimal" --idle 10 >"$work/min-idle.out"
 min_idle=$(awk -v c="$(field cpuSeconds <"$work/min-idle.out")" 'BEGIN { printf "%.2f", 100 * c / 10 }')
