@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 
+#include "engine/ui/Toast.h"
+
 namespace plix_sdl {
 
 void SdlShareSheet::share(const engine::ShareRequest& request, ResultCallback onResult) {
     engine::ShareOutcome outcome;
     if (SDL_SetClipboardText(request.text.c_str()) == 0) {
         outcome = {engine::ShareResult::Shared, "Clipboard"};
+        // The desktop has no share sheet to show: say where the text went.
+        engine_.post([this] { engine::showToast(engine_, "Copied to the clipboard"); });
     } else {
         outcome = {engine::ShareResult::NotShared, ""};
     }
