@@ -2,6 +2,12 @@
 # when the asan preset asks for them.
 add_library(plix_options INTERFACE)
 target_compile_options(plix_options INTERFACE -Wall -Wextra -Wpedantic)
+# GCC 12 at -O2/-O3 reports impossible overlaps and sizes inside libstdc++'s
+# own string and vector code (GCC bugs 105329, 105651): noise, not our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(plix_options INTERFACE -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
 if(PLIX_SANITIZE)
   target_compile_options(plix_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
