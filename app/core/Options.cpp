@@ -37,7 +37,7 @@ std::string usageText() {
            "  --seed N              seed the random generator\n"
            "  --platform NAME       act as that platform (Linux, Android)\n"
            "  --frames N --screenshot PATH   screenshot of the main menu after N frames, then quit\n"
-           "  --ads SPEC            scripted advertising outcomes, e.g. fill=0,fail_show=1,reward_amount=10\n"
+           "  --ads LIST            scripted advertising outcomes, e.g. fill=0,fail_show=1,reward_amount=10\n"
            "  --help                this text\n";
 }
 

@@ -22,16 +22,16 @@ bool parseSwitch(std::string_view text, bool& out) {
 
 }  // namespace
 
-std::optional<LocalAdScript> LocalAdScript::parse(std::string_view spec, std::string* error) {
+std::optional<LocalAdScript> LocalAdScript::parse(std::string_view settings, std::string* error) {
     LocalAdScript s;
     auto fail = [&](std::string message) -> std::optional<LocalAdScript> {
         if (error) *error = std::move(message);
         return std::nullopt;
     };
-    while (!spec.empty()) {
-        size_t comma = spec.find(',');
-        std::string_view item = spec.substr(0, comma);
-        spec = comma == std::string_view::npos ? std::string_view{} : spec.substr(comma + 1);
+    while (!settings.empty()) {
+        size_t comma = settings.find(',');
+        std::string_view item = settings.substr(0, comma);
+        settings = comma == std::string_view::npos ? std::string_view{} : settings.substr(comma + 1);
         if (item.empty()) continue;
         size_t eq = item.find('=');
         if (eq == std::string_view::npos) return fail("advertising setting \"" + std::string(item) + "\" needs KEY=VALUE");

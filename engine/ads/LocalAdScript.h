@@ -23,7 +23,7 @@ struct LocalAdScript {
     // Keys: fill, fail_show (0 or 1), reward_amount, reward_type,
     // start_delay, load_delay, countdown. Unknown keys and bad values are
     // errors, reported in `error`.
-    static std::optional<LocalAdScript> parse(std::string_view spec, std::string* error = nullptr);
+    static std::optional<LocalAdScript> parse(std::string_view settings, std::string* error = nullptr);
 };
 
 }  // namespace engine::ads

@@ -72,7 +72,7 @@ double differingShare(const Picture& a, const Picture& b) {
 void solve(WindowSession& game) {
     json s = game.state();
     double unitX = s["unitSize"][0].get<double>();
-    double unitY = s["unitSize"][1].get<double>();
+    double cellHeight = s["unitSize"][1].get<double>();
     for (const json& piece : s["pieces"]) {
         if (piece["currentStartIndex"].get<int>() != -1) continue;
         const json& cell = s["cells"][piece["solvedIndex"].get<size_t>()];
@@ -81,7 +81,7 @@ void solve(WindowSession& game) {
         double h = piece["horizontalUnitCount"].get<double>();
         double v = std::fabs(piece["verticalUnitCount"].get<double>());
         double worldX = cell["x"].get<double>() + 0.5 * unitX * h;
-        double worldY = cell["y"].get<double>() - unitY * (v + 1);
+        double worldY = cell["y"].get<double>() - cellHeight * (v + 1);
         json to = game.send({{"cmd", "world_to_screen"}, {"x", worldX}, {"y", worldY}});
         game.drag(piece["handle"][0].get<double>(), piece["handle"][1].get<double>(), to["x"].get<double>(),
                   to["y"].get<double>());
