@@ -13,7 +13,7 @@
 #include <set>
 
 #include "tests/support/TestSupport.h"
-#include "tests/window/WindowSession.h"
+#include "tests/support/WindowSession.h"
 
 using nlohmann::json;
 using plix_window_test::WindowSession;

@@ -1,4 +1,4 @@
-#include "tests/window/WindowSession.h"
+#include "tests/support/WindowSession.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,7 +22,8 @@ std::string findXvfbRun() {
 
 std::filesystem::path plixProgram() { return plix_test::buildDir() / "app" / "plix"; }
 
-WindowSession::WindowSession(const std::filesystem::path& dataDir, const std::string& language) {
+WindowSession::WindowSession(const std::filesystem::path& dataDir, const std::string& language,
+                             const std::vector<std::string>& extraArguments) {
     // One virtual display at a time: `xvfb-run -a` started twice at once may
     // pick the same display number.
     lock_ = open("/tmp/plix-window-tests.lock", O_CREAT | O_RDWR, 0666);
@@ -40,13 +41,16 @@ WindowSession::WindowSession(const std::filesystem::path& dataDir, const std::st
         // Under the sanitizers, the display and GL libraries' own allocations
         // at exit are not the game's leaks.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        std::string xvfb = findXvfbRun();
-        std::string program = plixProgram().string();
-        std::string data = dataDir.string();
-        std::string assets = plix_test::assetsDir().string();
-        execl(xvfb.c_str(), xvfb.c_str(), "-a", "-s", "-screen 0 1200x2200x24", program.c_str(), "--data-dir",
-              data.c_str(), "--assets", assets.c_str(), "--lang", language.c_str(), "--seed", "7", "--script", "-",
-              static_cast<char*>(nullptr));
+        const std::vector<std::string> fixed = {findXvfbRun(), "-a", "-s", "-screen 0 1200x2200x24",
+                                                plixProgram().string(), "--data-dir", dataDir.string(),
+                                                "--assets", plix_test::assetsDir().string(), "--lang", language,
+                                                "--seed", "7", "--script", "-"};
+        std::vector<std::string> args = fixed;
+        args.insert(args.end(), extraArguments.begin(), extraArguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(in[0]);

@@ -20,8 +20,10 @@ std::filesystem::path plixProgram();
 
 class WindowSession {
 public:
-    // Starts the game in a 1080 x 1920 window, keeping progress in `dataDir`.
-    WindowSession(const std::filesystem::path& dataDir, const std::string& language);
+    // Starts the game in a 1080 x 1920 window, keeping progress in `dataDir`;
+    // `extraArguments` go on its command line (for example {"--ads", "fill=0"}).
+    WindowSession(const std::filesystem::path& dataDir, const std::string& language,
+                  const std::vector<std::string>& extraArguments = {});
     ~WindowSession();
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
