@@ -43,7 +43,8 @@ install(FILES ${PLIX_GZ_DIR}/plix.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PLIX_PACKAGING_DIR}/copyright ${PLIX_GZ_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package (Debian 12 names and the minimum versions dpkg-shlibdeps
-# gives for what the program links; tests/install checks the list against
+# gives for what the program links (FreeType comes with fontconfig's link line;
+# without --as-needed, as in the sanitizer build, it is linked); tests/install checks the list against
 # dpkg-shlibdeps). The fonts are found through fontconfig at run time.
 # dpkg-shlibdeps is not run by CPack here: it looks at every one of the 1650
 # level files and takes half a minute.
@@ -60,7 +61,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://plix.games/")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), libsdl2-2.0-0 (>= 2.0.18), libsdl2-ttf-2.0-0 (>= 2.20.0), libsdl2-mixer-2.0-0 (>= 2.6.0), libsdl2-image-2.0-0 (>= 2.0.5), libsqlite3-0 (>= 3.20.0), libfontconfig1 (>= 2.12.6), fontconfig, fonts-noto-core, fonts-noto-cjk")
+    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), libsdl2-2.0-0 (>= 2.0.18), libsdl2-ttf-2.0-0 (>= 2.20.0), libsdl2-mixer-2.0-0 (>= 2.6.0), libsdl2-image-2.0-0 (>= 2.0.5), libsqlite3-0 (>= 3.20.0), libfontconfig1 (>= 2.12.6), libfreetype6 (>= 2.2.1), fontconfig, fonts-noto-core, fonts-noto-cjk")
 # Debian's games live in /usr/games: cmake/DebianGamesLayout.cmake moves the program there.
 set(CPACK_PLIX_BINDIR ${CMAKE_INSTALL_BINDIR})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/DebianGamesLayout.cmake)

@@ -14,7 +14,25 @@ need() {
 # A fresh scratch folder, removed when the test ends.
 scratch() {
   SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/plix-install-test.XXXXXX")
-  trap 'rm -rf "$SCRATCH"' EXIT
+  trap cleanup EXIT
+}
+MANIFEST=""
+cleanup() {
+  # Put back the build tree's install manifest (the record of a real
+  # `cmake --install`, which uninstalling reads), or remove the test's own.
+  if [ -n "$MANIFEST" ]; then
+    if [ -f "$SCRATCH/install_manifest.saved" ]; then
+      mv -f "$SCRATCH/install_manifest.saved" "$MANIFEST"
+    else
+      rm -f "$MANIFEST"
+    fi
+  fi
+  rm -rf "$SCRATCH"
+}
+# cmake --install and cpack write BUILD/install_manifest.txt; keep the one there.
+keep_install_manifest() {  # BUILD_DIR (after scratch)
+  MANIFEST="$1/install_manifest.txt"
+  if [ -f "$MANIFEST" ]; then cp -p "$MANIFEST" "$SCRATCH/install_manifest.saved"; fi
 }
 
 expect_file() { [ -f "$1" ] || fail "missing file $1"; }

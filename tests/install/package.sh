@@ -7,9 +7,13 @@ source "$(dirname "$0")/lib.sh"
 build=$1 src=$2 cpack=$3
 need dpkg-deb dpkg-shlibdeps lintian
 scratch
+keep_install_manifest "$build"
 
 # CPack's staging folder goes into the scratch folder too, not the build tree.
-"$cpack" --config "$build/CPackConfig.cmake" -B "$SCRATCH/out" >"$SCRATCH/cpack.log" 2>&1 ||
+# gzip in place of the release package's xz: xz takes half a minute over the
+# sanitizer build's program, and the contents are the same.
+env -u DESTDIR "$cpack" --config "$build/CPackConfig.cmake" -B "$SCRATCH/out" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip \
+  >"$SCRATCH/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$SCRATCH/cpack.log")"
 debs=("$SCRATCH"/out/plix_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one plix_*.deb, found: ${debs[*]}"

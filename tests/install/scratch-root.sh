@@ -6,9 +6,10 @@
 source "$(dirname "$0")/lib.sh"
 build=$1 src=$2 cmake=$3
 scratch
+keep_install_manifest "$build"
 root="$SCRATCH/root"
 
-"$cmake" --install "$build" --prefix "$root" >"$SCRATCH/install.log" 2>&1 ||
+env -u DESTDIR "$cmake" --install "$build" --prefix "$root" >"$SCRATCH/install.log" 2>&1 ||
   fail "cmake --install failed: $(cat "$SCRATCH/install.log")"
 
 expect_file "$root/bin/plix"
