@@ -135,6 +135,8 @@ check_metadata() {  # DESKTOP_FILE METAINFO_FILE SOURCE_DIR
       grep -q "^$key\[$code\]=." "$desktop" || fail "$desktop has no $key[$code] ($lang)"
     done
     grep -q "<summary xml:lang=\"$code\">" "$metainfo" || fail "$metainfo has no summary for $code ($lang)"
+    [ "$(grep -c "<caption xml:lang=\"$code\">" "$metainfo")" -eq "$(grep -c '<caption>' "$metainfo")" ] ||
+      fail "$metainfo lacks screenshot captions for $code ($lang)"
     count=$((count + 1))
   done < <(game_languages "$src")
   [ "$count" -eq 18 ] || fail "expected the 18 translated languages of the game, found $count"
