@@ -14,7 +14,7 @@ bare_env() {
 }
 
 set +e
-err=$(bare_env "$program" --data-dir "$SCRATCH/data" --frames 1 2>&1 >/dev/null)
+err=$(bare_env "$program" --data-dir "$SCRATCH/data" --frames 1 2>&1 >/dev/null </dev/null)
 status=$?
 set -e
 [ "$status" -eq 1 ] || fail "the windowed game without a display exited with $status, not 1: $err"
@@ -24,7 +24,7 @@ note "the game: status 1 and the message"
 
 # Asking for the offscreen driver is allowed: it draws, and the screenshot comes out.
 bare_env SDL_VIDEODRIVER=offscreen "$program" --data-dir "$SCRATCH/data" --frames 2 \
-  --screenshot "$SCRATCH/shot.png" >/dev/null 2>"$SCRATCH/offscreen.err" ||
+  --screenshot "$SCRATCH/shot.png" </dev/null >/dev/null 2>"$SCRATCH/offscreen.err" ||
   fail "SDL_VIDEODRIVER=offscreen was refused: $(cat "$SCRATCH/offscreen.err")"
 expect_file "$SCRATCH/shot.png"
 note "SDL_VIDEODRIVER=offscreen still runs"
@@ -32,7 +32,7 @@ note "SDL_VIDEODRIVER=offscreen still runs"
 # make run says it before building anything (a timeout guards against a build).
 need make timeout
 set +e
-err=$(bare_env timeout 60 make --no-print-directory -C "$src" run 2>&1)
+err=$(bare_env timeout 60 make --no-print-directory -C "$src" run 2>&1 </dev/null)
 status=$?
 set -e
 [ "$status" -ne 0 ] || fail "make run without a display succeeded: $err"
