@@ -120,7 +120,7 @@ TEST_F(PuzzleLooks, TheBoardReadsAtAGlanceAndAHintedPieceKeepsItsColour) {
     const double cellOnFrame = contrast(darkCell, gap);
     RecordProperty("checker_contrast", std::to_string(checker));
     RecordProperty("cell_on_frame_contrast", std::to_string(cellOnFrame));
-    // Measured on this build: checker 1.2:1, darkest cell on the frame 1.4:1,
+    // Measured on this build: checker 1.21:1, darkest cell on the frame 1.30:1,
     // empty chroma under 0.06, empty luminance under 0.05.
     EXPECT_GT(checker, 1.05) << "a checker, however quiet";
     EXPECT_LT(checker, 1.4) << "a quiet one";
