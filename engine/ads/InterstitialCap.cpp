@@ -81,7 +81,7 @@ CapMemory CapMemoryFile::load(Log& log) const {
     return {};
 }
 
-bool CapMemoryFile::save(const CapMemory& memory, Log& log) const {
+bool CapMemoryFile::save(const CapMemory& memory, Log* log) const {
     if (path_.empty()) return true;
     std::filesystem::path next = path_;
     next += ".new";
@@ -90,14 +90,14 @@ bool CapMemoryFile::save(const CapMemory& memory, Log& log) const {
         out << memory.text();
         out.flush();
         if (!out) {
-            log.line("Advertising: cannot write " + next.string());
+            if (log) log->line("Advertising: cannot write " + next.string());
             return false;
         }
     }
     std::error_code ec;
     std::filesystem::rename(next, path_, ec);
     if (ec) {
-        log.line("Advertising: cannot replace " + path_.string() + ": " + ec.message());
+        if (log) log->line("Advertising: cannot replace " + path_.string() + ": " + ec.message());
         return false;
     }
     return true;

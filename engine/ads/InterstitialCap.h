@@ -62,8 +62,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // A missing file is a new player; a damaged one is a log line and a new player.
     CapMemory load(Log& log) const;
-    // False (and a log line) when the file cannot be written.
-    bool save(const CapMemory& memory, Log& log) const;
+    // False (and a log line, when there is a log) when the file cannot be written.
+    bool save(const CapMemory& memory, Log* log) const;
 
 private:
     std::filesystem::path path_;

@@ -189,9 +189,10 @@ struct LocalAdCore : std::enable_shared_from_this<LocalAdCore> {
         saveMemory();
     }
 
-    void saveMemory() {
+    // `log`: none once the engine may be gone (the package outlives it at exit).
+    void saveMemory(bool withLog = true) {
         savedPlaySeconds = memory.playSeconds;
-        memoryFile.save(memory, engine->log());
+        memoryFile.save(memory, withLog ? &engine->log() : nullptr);
     }
 
     // Play time from the frames' clock: every step forward up to the
@@ -441,7 +442,8 @@ LocalAdPackage::LocalAdPackage(Engine& engine, LocalAdScript script) : core_(std
 }
 
 LocalAdPackage::~LocalAdPackage() {
-    if (core_->memoryFile.attached()) core_->saveMemory();
+    // The engine may already be gone: the last play seconds are stored without a log line.
+    if (core_->memoryFile.attached()) core_->saveMemory(false);
 }
 
 void LocalAdPackage::setInterstitialCap(const InterstitialCap& cap, const std::filesystem::path& memoryFile) {

@@ -98,12 +98,13 @@ TEST(InterstitialCapMemory, AFileThatIsMissingOrDamagedIsANewPlayerAndASaveRepla
 
     CapMemory m;
     m.playSeconds = 42;
-    ASSERT_TRUE(file.save(m, log));
+    ASSERT_TRUE(file.save(m, &log));
     EXPECT_EQ(file.load(log).playSeconds, 42);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "ads.json.new"));
 
     CapMemoryFile nowhere(dir.path() / "no-such-folder" / "ads.json");
-    EXPECT_FALSE(nowhere.save(m, log));
+    EXPECT_FALSE(nowhere.save(m, &log));
+    EXPECT_FALSE(nowhere.save(m, nullptr)) << "quietly, without a log";
 }
 
 TEST(InterstitialCapConfig, ReadsTheCapFromTheConfigurationAndKeepsDefaultsForBadValues) {
