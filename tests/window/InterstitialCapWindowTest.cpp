@@ -35,7 +35,7 @@ protected:
             json to = game.send({{"cmd", "world_to_screen"}, {"x", worldX}, {"y", worldY}});
             game.drag(piece["handle"][0].get<double>(), piece["handle"][1].get<double>(), to["x"].get<double>(),
                       to["y"].get<double>());
-            game.frames(15);  // past the double tap, the next piece is a new press
+            game.frames(8);  // with the drag's own frames, past the 200 ms double tap
         }
     }
     json state(WindowSession& game) {
@@ -54,17 +54,17 @@ protected:
         for (const auto& line : log_) n += line.rfind(start, 0) == 0 ? 1 : 0;
         return n;
     }
-    // Four levels from 5x5_1 on through the next-level button: whether a card
-    // was up right after each end and a second later.
-    std::vector<std::pair<bool, bool>> playFour(WindowSession& game, const std::filesystem::path& shot = {}) {
+    // Levels from 5x5_1 on through the next-level button: whether a card was
+    // up right after each end and a second later.
+    std::vector<std::pair<bool, bool>> play(WindowSession& game, int levels, const std::filesystem::path& shot = {}) {
         std::vector<std::pair<bool, bool>> cards;
         game.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}});
-        game.frames(90);
-        for (int level = 1; level <= 4; ++level) {
+        game.frames(30);
+        for (int level = 1; level <= levels; ++level) {
             solve(game);
             EXPECT_TRUE(state(game)["endPanelShown"].get<bool>()) << "level " << level;
             const bool atOnce = !game.send({{"cmd", "ads"}})["showing"].is_null();
-            game.frames(75);
+            game.frames(66);  // the one-second beat, and a little
             const json ads = game.send({{"cmd", "ads"}});
             const bool later = ads["showing"] == "interstitial";
             cards.emplace_back(atOnce, later);
@@ -74,7 +74,7 @@ protected:
                 game.frames(5);
             }
             tapButton(game, "nextLevelButton");
-            game.frames(40);
+            game.frames(30);  // the 0.2 s wait, the new screen, its 0.2 s load
             EXPECT_EQ(state(game)["levelNumber"], level + 1);
         }
         return cards;
@@ -87,7 +87,7 @@ using Cards = std::vector<std::pair<bool, bool>>;
 
 TEST_F(InterstitialCapWindow, ANewPlayerMeetsNoCardInFourSolvedLevels) {
     WindowSession game(dir_.path() / "data", "English", {"--ads", "load_delay=0.2"});
-    EXPECT_EQ(playFour(game), (Cards{{false, false}, {false, false}, {false, false}, {false, false}}));
+    EXPECT_EQ(play(game, 4), (Cards{{false, false}, {false, false}, {false, false}, {false, false}}));
     // Every level screen asks for one: the four solved and the fifth, opened last.
     EXPECT_EQ(logged("HandleFailedToReceiveAd event received with message: Frequency cap: no interstitial in a new "
                      "player's first 300 s of play"),
@@ -100,7 +100,7 @@ TEST_F(InterstitialCapWindow, ASeasonedPlayerMeetsOneCardASecondAfterTheFirstLev
     plix_test::writeFile(dir_.path() / "data" / "ads-frequency.json", R"({"playSeconds":1000})");
     WindowSession game(dir_.path() / "data", "English", {"--ads", "load_delay=0.2"});
     const auto shot = plix_test::buildDir() / "screenshots" / "interstitial-after-beat.png";
-    EXPECT_EQ(playFour(game, shot), (Cards{{false, true}, {false, false}, {false, false}, {false, false}}));
+    EXPECT_EQ(play(game, 4, shot), (Cards{{false, true}, {false, false}, {false, false}, {false, false}}));
     EXPECT_EQ(logged("HandleAdOpened event received"), 1);
     EXPECT_EQ(logged("HandleFailedToReceiveAd event received with message: Frequency cap: one interstitial per 3 "
                      "solved levels"),
@@ -113,7 +113,8 @@ TEST_F(InterstitialCapWindow, ASeasonedPlayerMeetsOneCardASecondAfterTheFirstLev
 
 TEST_F(InterstitialCapWindow, TheOptionSwitchesTheCapOffForTests) {
     WindowSession game(dir_.path() / "data", "English", {"--ads", "load_delay=0.2,cap=0"});
-    EXPECT_EQ(playFour(game), (Cards{{false, true}, {false, true}, {false, true}, {false, true}}));
+    // Two levels in a row are enough to show it (the headless tests count four).
+    EXPECT_EQ(play(game, 2), (Cards{{false, true}, {false, true}}));
 }
 
 }  // namespace
