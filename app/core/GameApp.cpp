@@ -31,13 +31,15 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
     auto adScript = options.ads ? engine::ads::LocalAdScript::parse(*options.ads, &adsError)
                                 : std::optional<engine::ads::LocalAdScript>(engine::ads::LocalAdScript{});
     if (!adScript) throw std::runtime_error("--ads: " + adsError);
-    houseAds_ = std::make_unique<PlixAds::HouseAds>(*assets_);
+    houseAds_ = std::make_unique<PlixAds::HouseAds>();
     ads_ = std::make_unique<engine::ads::LocalAdPackage>(e, *adScript);
     ads_->setCreativeSource([house = houseAds_.get()](engine::ads::AdKind kind) { return (*house)(kind); });
     e.provide<engine::ads::AdvertisingPackage>(ads_.get());
 
     auto dataDir = engine::findDataDir(options.dataDir, engine::processEnvironment());
     store_ = engine::SqlitePreferenceStore::open(engine::preferenceFile(dataDir), e.log());
+    // The package's own memory of the player's play time, beside the store.
+    ads_->setInterstitialCap(config_.interstitialCap, engine::preferenceFile(dataDir).parent_path() / kAdMemoryFile);
 
     e.device().systemLanguage =
         options.lang ? *options.lang : engine::languageFromLocale(engine::localeFromEnvironment());

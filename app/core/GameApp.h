@@ -18,6 +18,9 @@
 
 namespace plix {
 
+// The local advertising package's memory (play time, the last card), in the data folder.
+inline constexpr const char* kAdMemoryFile = "ads-frequency.json";
+
 class GameSession {
 public:
     // Everything is made here; the manager is made (and the store seeded on

@@ -14,6 +14,8 @@ constexpr Color kCardColor{0.96f, 0.96f, 0.96f, 1};
 constexpr Color kInk{0.13f, 0.15f, 0.19f, 1};
 constexpr Color kOnAccent{1, 1, 1, 1};
 constexpr Color kCloseFace{0.13f, 0.15f, 0.19f, 0.9f};
+// An empty square of a picture: a faint slot, so the blocks stand on a grid.
+constexpr Color kEmptySquare{0.13f, 0.15f, 0.19f, 0.07f};
 
 SceneObject& node(Scene& scene, std::string name, SceneObject* parent, Rect rect, int layer) {
     SceneObject& o = scene.create(std::move(name), parent);
@@ -64,7 +66,8 @@ void miniature(Scene& scene, const std::string& prefix, SceneObject& parent, Rec
         const float row = static_cast<float>(static_cast<int>(i) / columns);
         SceneObject& square = node(scene, prefix + "Square", &picture,
                                    {col * cell + gap / 2, row * cell + gap / 2, cell - gap, cell - gap}, layer);
-        face(square, creative.miniature[i], cell * 0.12f);
+        const Color c = creative.miniature[i];
+        face(square, c.a > 0 ? c : kEmptySquare, cell * 0.12f);
     }
 }
 

@@ -22,7 +22,8 @@ struct HouseAdCreative {
     // A named picture beside the headline; empty for none.
     std::string picture;
     Color accent{0.0f, 0.68f, 0.71f, 1};
-    // A small picture made of squares, row by row; empty for none.
+    // A small picture made of squares, row by row; empty for none. A square
+    // of alpha 0 is an empty slot of the picture.
     std::vector<Color> miniature;
     int miniatureColumns = 0;
 };

@@ -1,10 +1,13 @@
 #include "engine/ads/LocalAdPackage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/ads/HouseAdCards.h"
+#include "engine/ads/InterstitialCap.h"
 
 namespace engine::ads {
 
@@ -49,6 +52,11 @@ struct Placement {
     bool released = false;
     int loadRequests = 0;
     int shows = 0;
+    // Interstitial: the application has asked whether it is ready (its show
+    // opportunity, counted once), and a show waiting for its beat.
+    bool opportunityCounted = false;
+    bool pendingShow = false;
+    double showAt = 0;
     double readyAt = 0;
     double rewardAt = 0;
     bool rewardEarned = false;
@@ -68,6 +76,12 @@ struct LocalAdCore : std::enable_shared_from_this<LocalAdCore> {
     int initializeCalls = 0;
     std::vector<AdvertisingPackage::StartCallback> waiting;
     std::vector<AdvertisingPackage::StartCallback> startedCallbacks;
+
+    InterstitialCap cap;
+    CapMemoryFile memoryFile;
+    CapMemory memory;
+    std::optional<std::chrono::system_clock::time_point> lastClock;
+    double savedPlaySeconds = 0;
 
     std::vector<std::shared_ptr<Placement>> placements;
     std::vector<std::pair<std::shared_ptr<Placement>, EventRecord>> events;
@@ -116,14 +130,28 @@ struct LocalAdCore : std::enable_shared_from_this<LocalAdCore> {
         if (p->destroyed) return;
         auto fail = [&](const char* message) { queue(p, {EventKind::FailedToShow, message, {}}); };
         if (!p->loaded) return fail(kNotLoaded);
-        if (fullScreenUp()) return fail(kBusy);
+        if (fullScreenUp() || p->pendingShow) return fail(kBusy);
         if (script.failShow) {
             p->loaded = false;  // a failed show uses the advertisement up
             return fail(kShowFailed);
         }
-        Scene* scene = engine->scene();
-        if (!scene) return fail(kNoScene);
+        if (!engine->scene()) return fail(kNoScene);
         p->loaded = false;
+        if (p->kind == AdKind::Interstitial && cap.beatSeconds > 0) {
+            // The card comes up after a beat, in the frame hook.
+            p->pendingShow = true;
+            p->showAt = now() + cap.beatSeconds;
+            engine->requestFrame();
+            return;
+        }
+        present(p);
+    }
+
+    void present(const std::shared_ptr<Placement>& p) {
+        p->pendingShow = false;
+        Scene* scene = engine->scene();
+        if (!scene) return queue(p, {EventKind::FailedToShow, kNoScene, {}});
+        if (fullScreenUp()) return queue(p, {EventKind::FailedToShow, kBusy, {}});
         p->showing = true;
         p->rewardEarned = false;
         ++p->shows;
@@ -141,7 +169,42 @@ struct LocalAdCore : std::enable_shared_from_this<LocalAdCore> {
             p->rewardAt = now() + script.countdownSeconds;
             updateCountdown(*p);
         }
+        if (p->kind == AdKind::Interstitial) {
+            memory.lastCardAt = memory.playSeconds;
+            memory.opportunitiesSinceCard = 0;
+            ++memory.cards;
+            saveMemory();
+        }
         queue(p, {EventKind::Opening, {}, {}});
+    }
+
+    bool capOn() const { return cap.enabled && script.frequencyCap; }
+
+    // The application asked whether this interstitial is ready: the moment
+    // it would show one. Counted once per handle.
+    void noteOpportunity(Placement& p) {
+        if (p.kind != AdKind::Interstitial || p.opportunityCounted || p.destroyed) return;
+        p.opportunityCounted = true;
+        ++memory.opportunitiesSinceCard;
+        saveMemory();
+    }
+
+    // `log`: none once the engine may be gone (the package outlives it at exit).
+    void saveMemory(bool withLog = true) {
+        savedPlaySeconds = memory.playSeconds;
+        memoryFile.save(memory, withLog ? &engine->log() : nullptr);
+    }
+
+    // Play time from the frames' clock: every step forward up to the
+    // longest pause that still counts as play; steps back count nothing.
+    void countPlay() {
+        const auto clock = engine->time().utcNow;
+        if (lastClock) {
+            const double step = std::chrono::duration<double>(clock - *lastClock).count();
+            if (step > 0) memory.playSeconds += std::min(step, kLongestCountedPause);
+        }
+        lastClock = clock;
+        if (memory.playSeconds - savedPlaySeconds >= 15) saveMemory();
     }
 
     void pressed(const std::shared_ptr<Placement>& p, bool action) {
@@ -210,6 +273,7 @@ struct LocalAdCore : std::enable_shared_from_this<LocalAdCore> {
     void tick() {
         const double t = now();
         bool busy = false;
+        countPlay();
         if (starting && t + 1e-9 >= startAt) {
             starting = false;
             started = true;
@@ -225,6 +289,9 @@ struct LocalAdCore : std::enable_shared_from_this<LocalAdCore> {
                     queue(p, {EventKind::FailedToLoad, kNoUnitId, {}});
                 } else if (!script.fill) {
                     queue(p, {EventKind::FailedToLoad, kNoFill, {}});
+                } else if (auto reason = p->kind == AdKind::Interstitial && capOn() ? memory.capReason(cap)
+                                                                                     : std::nullopt) {
+                    queue(p, {EventKind::FailedToLoad, *reason, {}});
                 } else {
                     p->loaded = true;
                     if (p->kind == AdKind::Banner) bannerLoaded(*p);
@@ -232,6 +299,10 @@ struct LocalAdCore : std::enable_shared_from_this<LocalAdCore> {
                 }
             }
             busy = busy || p->loading;
+            if (p->pendingShow && !p->destroyed) {
+                if (t + 1e-9 >= p->showAt) present(p);
+                else busy = true;
+            }
             if (p->showing && (!p->card || !p->card->alive())) {
                 // The card went with its scene: for the handle, it was closed.
                 p->showing = false;
@@ -287,6 +358,7 @@ public:
 protected:
     void destroyPlacement() {
         placement_->destroyed = true;
+        placement_->pendingShow = false;
         placement_->loading = false;
         placement_->loaded = false;
         placement_->dispatch = nullptr;
@@ -337,7 +409,10 @@ public:
     }
     const std::string& unitId() const override { return placement_->unitId; }
     void loadAd(const AdRequest&) override { core_->load(placement_); }
-    bool isLoaded() const override { return placement_->loaded; }
+    bool isLoaded() const override {
+        core_->noteOpportunity(*placement_);
+        return placement_->loaded;
+    }
     void show() override { core_->show(placement_); }
     void destroy() override { destroyPlacement(); }
 };
@@ -366,7 +441,21 @@ LocalAdPackage::LocalAdPackage(Engine& engine, LocalAdScript script) : core_(std
     engine.addEndOfFrameHook([core = core_] { core->tick(); });
 }
 
-LocalAdPackage::~LocalAdPackage() = default;
+LocalAdPackage::~LocalAdPackage() {
+    // The engine may already be gone: the last play seconds are stored without a log line.
+    if (core_->memoryFile.attached()) core_->saveMemory(false);
+}
+
+void LocalAdPackage::setInterstitialCap(const InterstitialCap& cap, const std::filesystem::path& memoryFile) {
+    core_->cap = cap;
+    core_->memoryFile = CapMemoryFile(memoryFile);
+    core_->memory = core_->memoryFile.load(core_->engine->log());
+    core_->savedPlaySeconds = core_->memory.playSeconds;
+}
+
+const InterstitialCap& LocalAdPackage::interstitialCap() const { return core_->cap; }
+
+const CapMemory& LocalAdPackage::capMemory() const { return core_->memory; }
 
 void LocalAdPackage::initialize(StartCallback onComplete) { core_->initialize(std::move(onComplete)); }
 
@@ -412,6 +501,7 @@ std::vector<PlacementReport> LocalAdPackage::placements() const {
         r.loading = p->loading;
         r.loaded = p->loaded;
         r.showing = p->showing && p->card && p->card->alive();
+        r.pendingShow = p->pendingShow;
         r.destroyed = p->destroyed;
         r.released = p->released;
         r.loadRequests = p->loadRequests;

@@ -11,12 +11,14 @@
 // events. The package may be dropped before or after the engine and the
 // handles it made, in any order.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ads/Advertising.h"
 #include "engine/ads/HouseAdCreative.h"
+#include "engine/ads/InterstitialCap.h"
 #include "engine/ads/LocalAdScript.h"
 
 namespace engine {
@@ -45,6 +47,8 @@ struct PlacementReport {
     bool loading = false;
     bool loaded = false;
     bool showing = false;
+    // Interstitial: shown, its card waiting for the beat.
+    bool pendingShow = false;
     bool destroyed = false;
     // The handle was deleted by its owner (its screen went away).
     bool released = false;
@@ -71,6 +75,12 @@ public:
     void setCreativeSource(HouseAdCreativeSource source);
     // Takes effect for loads and shows asked for from now on.
     LocalAdScript& script();
+    // The interstitials' frequency cap and the file where it keeps the
+    // player's play time across runs (empty: kept for this run only); the
+    // memory is read from that file now.
+    void setInterstitialCap(const InterstitialCap& cap, const std::filesystem::path& memoryFile);
+    const InterstitialCap& interstitialCap() const;
+    const CapMemory& capMemory() const;
 
     bool started() const;
     int initializeCalls() const;

@@ -46,6 +46,8 @@ std::optional<LocalAdScript> LocalAdScript::parse(std::string_view settings, std
             if (!parseSwitch(value, s.fill)) return bad("0 or 1");
         } else if (key == "fail_show") {
             if (!parseSwitch(value, s.failShow)) return bad("0 or 1");
+        } else if (key == "cap") {
+            if (!parseSwitch(value, s.frequencyCap)) return bad("0 or 1");
         } else if (key == "reward_amount") {
             if (!parseNumber(value, s.rewardAmount)) return bad("a number");
         } else if (key == "reward_type") {
@@ -58,7 +60,7 @@ std::optional<LocalAdScript> LocalAdScript::parse(std::string_view settings, std
             else s.countdownSeconds = number;
         } else {
             return fail("unknown advertising setting \"" + std::string(key) +
-                        "\" (fill, fail_show, reward_amount, reward_type, start_delay, load_delay, countdown)");
+                        "\" (fill, fail_show, cap, reward_amount, reward_type, start_delay, load_delay, countdown)");
         }
     }
     return s;

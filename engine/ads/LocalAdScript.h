@@ -19,9 +19,11 @@ struct LocalAdScript {
     double loadDelay = 1.0;
     // How long a rewarded advertisement must be watched.
     double countdownSeconds = 5;
+    // Off ("cap=0"): the interstitials' frequency cap holds nothing back.
+    bool frequencyCap = true;
 
     // Keys: fill, fail_show (0 or 1), reward_amount, reward_type,
-    // start_delay, load_delay, countdown. Unknown keys and bad values are
+    // start_delay, load_delay, countdown, cap (0 or 1). Unknown keys and bad values are
     // errors, reported in `error`.
     static std::optional<LocalAdScript> parse(std::string_view settings, std::string* error = nullptr);
 };

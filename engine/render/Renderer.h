@@ -60,6 +60,10 @@ public:
 
     // Later draws on top among objects at the same depth.
     int drawOrder = 0;
+    // From this draw order on, an object is drawn over the screen's own
+    // controls (its bars, buttons and panels), under advertisement cards and
+    // notes: a piece held by the player.
+    static constexpr int kAboveInterface = 1000;
     bool visible = true;
 
     std::unique_ptr<Component> clone() const override;

@@ -1,5 +1,7 @@
 #include "game/data/GameConfig.h"
 
+#include <type_traits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetFolder.h"
@@ -20,6 +22,36 @@ void readText(const nlohmann::json& j, const char* key, std::string& into, std::
     into = it->get<std::string>();
 }
 
+// A number within [low, high]; anything else keeps the built-in value.
+template <typename T>
+void readNumber(const nlohmann::json& j, const char* key, T& into, double low, double high, std::string_view source,
+                engine::Log& log) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    const bool whole = std::is_integral_v<T> ? it->is_number_integer() : it->is_number();
+    if (!whole || it->get<double>() < low || it->get<double>() > high) {
+        log.line(std::string(source) + ": \"interstitialCap\"." + key + " is not a number from " +
+                 std::to_string(static_cast<long long>(low)) + " to " + std::to_string(static_cast<long long>(high)) +
+                 "; using " + std::to_string(into));
+        return;
+    }
+    into = it->get<T>();
+}
+
+void readCap(const nlohmann::json& j, engine::ads::InterstitialCap& cap, std::string_view source, engine::Log& log) {
+    auto it = j.find("interstitialCap");
+    if (it == j.end()) return;
+    if (!it->is_object()) {
+        log.line(std::string(source) + ": \"interstitialCap\" is not an object; the interstitial is not capped");
+        return;
+    }
+    cap.enabled = true;
+    readNumber(*it, "levelsPerCard", cap.levelsPerCard, 1, 1000, source, log);
+    readNumber(*it, "secondsBetween", cap.secondsBetween, 0, 86400, source, log);
+    readNumber(*it, "newPlayerSeconds", cap.newPlayerSeconds, 0, 86400, source, log);
+    readNumber(*it, "beatSeconds", cap.beatSeconds, 0, 10, source, log);
+}
+
 }  // namespace
 
 GameConfig GameConfig::parse(std::string_view text, std::string_view source, engine::Log& log) {
@@ -34,6 +66,7 @@ GameConfig GameConfig::parse(std::string_view text, std::string_view source, eng
     readText(j, "rewardedAdUnitId", config.rewardedAdUnitId, source, log);
     readText(j, "bannerAdUnitId", config.bannerAdUnitId, source, log);
     readText(j, "interstitialAdUnitId", config.interstitialAdUnitId, source, log);
+    readCap(j, config.interstitialCap, source, log);
     return config;
 }
 

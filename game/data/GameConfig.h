@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ads/InterstitialCap.h"
+
 namespace engine {
 class AssetFolder;
 class Log;
@@ -23,6 +25,10 @@ struct GameConfig {
     std::string rewardedAdUnitId;
     std::string bannerAdUnitId;
     std::string interstitialAdUnitId;
+    // How often the interstitial may come ("interstitialCap": levelsPerCard,
+    // secondsBetween, newPlayerSeconds, beatSeconds). Without the key the
+    // cap is off and a card comes up at once.
+    engine::ads::InterstitialCap interstitialCap;
 
     static GameConfig load(const engine::AssetFolder& assets, engine::Log& log);
     // `source` names the text in log lines.

@@ -33,6 +33,18 @@ constexpr int kDrawBoard = 0;
 constexpr int kDrawCell = 1;
 constexpr int kDrawFixed = 2;
 constexpr int kDrawPiece = 3;
+// Over the held piece (which is raised above the interface).
+constexpr int kDrawLanding = engine::Renderer::kAboveInterface + 500;
+
+// The board's looks. The cells' own two colours (the manager's) show only as
+// a trace over the ground, a quiet checker; the frame between them is darker
+// still, so an empty cell reads as a cell, not a hole. Fixed pieces are flat
+// in a shade of the frame: part of the board. The pieces, in their level
+// colours, are the brightest and most saturated things on it.
+constexpr Color kBoardFrame{0.05f, 0.055f, 0.07f, 1};
+constexpr Color kCellGround{0.15f, 0.17f, 0.21f, 1};
+constexpr Color kFixedFace{0.085f, 0.095f, 0.12f, 1};
+constexpr Color kLandingOutline{1, 1, 1, 0.9f};
 
 constexpr float kBoardZ = 0;
 constexpr float kTrayZ = 1;  // behind the pieces that wait on it
@@ -132,16 +144,21 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
 
     // Templates.
     SceneObject& cellTemplate = scene.createTemplate("boardUnitGameObject");
-    cellTemplate.add<Renderer>(Renderer::Shape::PlaneXZ, material("cell", {1, 1, 1, 1})).drawOrder = kDrawCell;
+    auto cellLook = material("cell", {1, 1, 1, 1});
+    cellLook->setColor("_Ground", kCellGround);
+    cellTemplate.add<Renderer>(Renderer::Shape::PlaneXZ, cellLook).drawOrder = kDrawCell;
 
     SceneObject& unitTemplate = scene.createTemplate("pieceUnit");
     unitTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("piece", {1, 1, 1, 1})).drawOrder = kDrawPiece;
     unitTemplate.add<engine::BoxHitVolume>().size = {1, 1, kUnitHitDepth};
 
     SceneObject& fixedTemplate = scene.createTemplate("fixedPieceUnit");
-    fixedTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("fixed", {0.42f, 0.45f, 0.5f, 1})).drawOrder =
-        kDrawFixed;
+    fixedTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("fixed", kFixedFace)).drawOrder = kDrawFixed;
     fixedTemplate.add<engine::BoxHitVolume>().size = {1, 1, kUnitHitDepth};
+
+    // No hit volume: the outline never takes a press.
+    SceneObject& landingTemplate = scene.createTemplate("landingUnit");
+    landingTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("landing", kLandingOutline)).drawOrder = kDrawLanding;
 
     SceneObject& handleTemplate = scene.createTemplate("touchHandleGameObjectt");
     auto& handleLook = handleTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("handle", {1, 1, 1, 0}));
@@ -154,7 +171,7 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     board.setPosition(canvasToWorld(b.x + b.width / 2, b.y + b.height / 2, kBoardZ));
     board.setRotation({-90, 0, 0});  // the floor tile stands up, facing the camera
     board.setLocalScale({b.width, 1, b.height});
-    board.add<Renderer>(Renderer::Shape::PlaneXZ, material("board", {0.1f, 0.12f, 0.15f, 1})).drawOrder = kDrawBoard;
+    board.add<Renderer>(Renderer::Shape::PlaneXZ, material("board", kBoardFrame)).drawOrder = kDrawBoard;
     board.add<engine::AudioSource>();
     auto& boardBehaviour = board.add<PlixTable::Board>();
     boardBehaviour.boardUnitGameObject = &cellTemplate;
@@ -182,6 +199,9 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     creator.createOrigin = &origin;
     creator.piecesBoardGameObject = &tray;
     creator.touchHandleGameObjectt = &handleTemplate;
+    creator.landingUnit = &landingTemplate;
+    creator.hintCopyLook = "hint";
+    creator.hintCopyStartLook = "hint_start";
     creator.mainCamera = &cameraObject;
     creator.levelEndSound = {"levelEndSound"};
     creator.pieceSound = {"pieceSound"};
@@ -214,26 +234,34 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     const float bw = (br.width - 5 * gap) / 4;
     auto slot = [&](int i) { return Rect{br.x + gap + static_cast<float>(i) * (bw + gap), br.y, bw, br.height}; };
     const Color buttonColor{0.22f, 0.25f, 0.31f, 1};
-    screen.useHintButton = &button(scene, "useHintButton", slot(0), accent, "hint");
-    screen.stepBackButton = &button(scene, "stepBackButton", slot(1), buttonColor, "undo");
-    screen.resetButton = &button(scene, "resetButton", slot(2), buttonColor, "reset");
-    screen.gainButton = &button(scene, "gainButton", slot(3), {0.3f, 0.69f, 0.31f, 1}, "");
+    // Hint and undo side by side; reset (every piece back to the tray)
+    // apart from undo, so the one is not pressed for the other.
+    const float small = 200;
+    const Rect gainSlot = slot(3);
+    screen.useHintButton = &button(scene, "useHintButton", {br.x + gap, br.y, small, br.height}, accent, "hint");
+    screen.stepBackButton =
+        &button(scene, "stepBackButton", {br.x + 2 * gap + small, br.y, small, br.height}, buttonColor, "undo");
+    screen.resetButton =
+        &button(scene, "resetButton", {gainSlot.x - 2 * gap - small, br.y, small, br.height}, buttonColor, "tray");
+    screen.gainButton = &button(scene, "gainButton", gainSlot, {0.3f, 0.69f, 0.31f, 1}, "");
     screen.getHintButtonText = &caption(scene, "getHintButtonText", *screen.gainButton, 34, kUiLayer);
 
-    // The end panel over the table; hidden by the screen at start. Its shade
-    // leaves the title bar and the button row uncovered: back and the
-    // rewarded hint still act once the level is solved, and the counter shows.
+    // The end panel over the tray; hidden by the screen at start. The solved
+    // board above it stays in view. Its shade covers the tray only: the
+    // title bar and the button row stay uncovered, so back and the rewarded
+    // hint still act once the level is solved, and the counter shows.
     SceneObject& panel = uiObject(scene, "endGamePanel", {0, 0, engine::Screen::kReferenceWidth,
                                                           engine::Screen::kReferenceHeight},
                                   nullptr, kEndPanelLayer);
-    const float shadeTop = tb.y + tb.height;
+    const float shadeTop = layout.board.y + layout.board.height + 10;
     SceneObject& shadeObject = uiObject(scene, "endGameShade",
                                         {0, shadeTop, engine::Screen::kReferenceWidth, br.y - shadeTop}, &panel,
                                         kEndPanelLayer);
     auto& shade = shadeObject.add<engine::Image>();
     shade.color = {0, 0, 0, 0.6f};
     shade.blocksPointer = true;
-    SceneObject& card = uiObject(scene, "endGameCard", {140, 620, 800, 620}, &panel, kEndPanelLayer);
+    SceneObject& card = uiObject(scene, "endGameCard", {140, shadeTop + 8, 800, br.y - shadeTop - 24}, &panel,
+                                 kEndPanelLayer);
     card.add<engine::Image>().color = {0.13f, 0.15f, 0.19f, 1};
     card.get<engine::Image>()->cornerRadius = 40;
     SceneObject& done = uiObject(scene, "nextLevelText", {0, 60, 800, 140}, &card, kEndPanelLayer);

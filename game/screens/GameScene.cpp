@@ -44,6 +44,32 @@ void GameScene::start() {
     setupLangs();
 }
 
+void GameScene::update() { showControlStates(); }
+
+void GameScene::showControlStates() {
+    auto remember = [](ControlLook& look, engine::Button* button) {
+        if (look.image || !button) return;
+        look.image = button->object().get<engine::Image>();
+        if (look.image) {
+            look.color = look.image->color;
+            look.picture = look.image->picture;
+        }
+    };
+    remember(undoLook_, stepBackButton);
+    remember(hintLook_, useHintButton);
+    auto show = [](ControlLook& look, bool dim) {
+        if (!look.image || look.dim == dim) return;
+        look.dim = dim;
+        // Faint: a see-through grey face and a faint icon.
+        look.image->color = dim ? engine::Color{0.22f, 0.25f, 0.31f, 0.55f} : look.color;
+        look.image->picture = dim && !look.picture.empty() ? look.picture + "_dim" : look.picture;
+        look.image->object().scene().markChanged();
+    };
+    const bool nothingToUndo = isGameEnded || !pieceCreator || pieceCreator->steps().empty();
+    show(undoLook_, nothingToUndo);
+    show(hintLook_, PlixData::Manager::Instance().userStatistics.hintCount <= 0);
+}
+
 void GameScene::fixedUpdate() {
     engine::Engine& e = engine();
     if (e.device().platform == "Android" && e.input().keyHeld("Escape")) e.loadScene(game::kLevelSelectScene);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
+
 #include "engine/ads/Advertising.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
@@ -48,6 +50,7 @@ public:
     engine::Label* nextLevelButtonText = nullptr;
 
     void start() override;
+    void update() override;
     void fixedUpdate() override;
     // Releases the interstitial, then the banner (game/ads/GameSceneAds.cpp).
     void onUnload() override;
@@ -90,6 +93,18 @@ private:
     void showInterstitialIfLoaded();
 
     bool nextLevelOnTheWay_ = false;
+
+    // The controls' looks: undo faint with nothing to undo, the hint button
+    // spent at a count of 0. Presses act as always; only the look tells.
+    void showControlStates();
+    struct ControlLook {
+        engine::Image* image = nullptr;
+        engine::Color color;
+        std::string picture;
+        bool dim = false;
+    };
+    ControlLook undoLook_;
+    ControlLook hintLook_;
 };
 
 }  // namespace PlixScreens

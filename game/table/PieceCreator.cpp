@@ -186,6 +186,7 @@ void PieceCreator::createPieces(Vec3 unitSize) {
         buildUnits(record, *fixedPieceUnit, s, false, 0);
         selectScale(record, true);
         if (BoardUnit* cell = cellAt(piece.startIndex)) startUnit.setPosition({cell->rect.x, cell->rect.y, P.z});
+        dressHintCopy(record);
         startUnit.setActive(false);
         pieceGameObjects[i]->hintObject = &record;
     }

@@ -75,6 +75,34 @@ public:
     engine::AudioClip hintSound;
     bool piecesMoveAvaible = true;
 
+    // The scene's looks for what the table adds of its own (empty or none:
+    // left out). Hint copies keep their template and data; only their look
+    // changes, so that a hinted piece keeps its colour and carries a mark.
+    std::string hintCopyLook;
+    std::string hintCopyStartLook;
+    // One outline square of the cells a held piece would take if let go now.
+    engine::SceneObject* landingUnit = nullptr;
+
+    // The feel of the table, in game seconds: a piece that snaps settles, a
+    // solved board pops in a wave from its top left. Drawing only.
+    static constexpr double kSettleSeconds = 0.16;
+    static constexpr float kSettleDepth = -0.08f;
+    static constexpr double kPopSeconds = 0.26;
+    static constexpr double kPopWaveSeconds = 0.36;
+    static constexpr float kPopDepth = 0.16f;
+
+    // What a drop now would do, by the drop test's own walk: the candidate
+    // cell (none: no free cell under the start unit), whether the piece fits
+    // there, the cells it would take (candidate first) and the count that
+    // decides where a refused piece goes.
+    struct DropProbe {
+        BoardUnit* candidate = nullptr;
+        bool fits = false;
+        int count = 0;
+        std::vector<BoardUnit*> cells;
+    };
+    DropProbe probeDrop(const PieceGameObject& piece) const;
+
     void start() override;
     void update() override;
 
@@ -90,6 +118,8 @@ public:
     const std::deque<PieceGameObject>& fixedPieceRecords() const { return fixedRecords_; }
     const std::vector<Step>& steps() const { return history; }
     const PieceGameObject* selectedPiece() const { return selectedPieceGameObject; }
+    // The cells outlined for the held piece (empty: no outline shown).
+    std::vector<int32_t> landingCells() const;
     bool holding() const { return onMove; }
     bool gameEnded() const { return isGameEnded; }
     engine::Vec3 unitSize() const { return _unitSize; }
@@ -113,6 +143,11 @@ private:
     // Draws the held piece over everything else on the table (none: no piece
     // is held), putting the piece held before back in its place.
     void drawOnTop(PieceGameObject* piece);
+    // Outlines the cells of an accepted drop of the held piece now, or hides the outline.
+    void showLanding(const PieceGameObject* piece);
+    void settle(const PieceGameObject& piece);
+    void celebrate();
+    void dressHintCopy(PieceGameObject& copy);
 
     bool checkOverlap(PieceGameObject& pieceGameObject);
     void moveGameObject(PieceGameObject* pieceGameObject, int32_t boardIndex);
@@ -134,6 +169,9 @@ private:
     std::deque<PieceGameObject> fixedRecords_;
     std::deque<PieceGameObject> hintRecords_;
     PieceGameObject* drawnOnTop_ = nullptr;
+    std::vector<engine::SceneObject*> landingSquares_;
+    std::vector<int32_t> landingShown_;
+    bool celebrated_ = false;
     // Set when a move without the drop test (undo, reset, a hint) takes the
     // held piece; its release then leaves the piece where that move put it.
     bool heldPieceMoved_ = false;

@@ -104,8 +104,9 @@ void PieceCreator::press() {
 }
 
 void PieceCreator::drawOnTop(PieceGameObject* piece) {
-    // Above the pieces' own order, whatever the scene gave them.
-    constexpr int kHeldRaise = 100;
+    // Above the pieces' own order, whatever the scene gave them, and over
+    // the screen's controls: a piece carried up over the title bar stays in sight.
+    constexpr int kHeldRaise = engine::Renderer::kAboveInterface;
     if (piece == drawnOnTop_) return;
     auto raise = [](PieceGameObject* p, int by) {
         if (!p) return;
@@ -142,10 +143,14 @@ void PieceCreator::hold() {
             mayDrag = false;
         }
     }
-    if (!mayDrag || !selectedPieceGameObject) return;
+    if (!mayDrag || !selectedPieceGameObject || heldPieceMoved_) {
+        showLanding(nullptr);
+        return;
+    }
     // A hint may have taken the held piece (a button pressed with a second
     // finger); it is no longer the player's to drag.
     if (std::find(pieceGameObjects.begin(), pieceGameObjects.end(), selectedPieceGameObject) == pieceGameObjects.end()) {
+        showLanding(nullptr);
         return;
     }
     engine::Camera* camera = cameraOf(mainCamera, e);
@@ -159,6 +164,7 @@ void PieceCreator::hold() {
     startUnit.setPosition({q.x - 0.5f * w * static_cast<float>(selectedPieceGameObject->horizontalUnitCount),
                            q.y + h * static_cast<float>(std::abs(selectedPieceGameObject->verticalUnitCount) + 1),
                            startUnit.position().z});
+    showLanding(selectedPieceGameObject);
 }
 
 void PieceCreator::release() {
@@ -171,6 +177,7 @@ void PieceCreator::release() {
             if (engine::differs(screenPoint(engine().input()), mouseFirstPosition)) play(pieceSound);
             piece->targetPosition = piece->gameObject->position();
             if (piece->touchHandleGameObject) piece->touchHandleGameObject->setActive(false);
+            settle(*piece);
             isLevelEnd();
         } else {
             play(pieceFalseLocate);
@@ -179,6 +186,7 @@ void PieceCreator::release() {
     selectedPieceGameObject = nullptr;
     onMove = false;
     drawOnTop(nullptr);
+    showLanding(nullptr);
 }
 
 }  // namespace PlixTable

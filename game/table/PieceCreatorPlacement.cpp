@@ -1,6 +1,7 @@
 // Putting pieces on the board and taking them off: the drop test, the move
 // without a test, and the completion test that follows every move.
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Engine.h"
@@ -22,34 +23,44 @@ bool overlaps(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-bool PieceCreator::checkOverlap(PieceGameObject& piece) {
+PieceCreator::DropProbe PieceCreator::probeDrop(const PieceGameObject& piece) const {
+    DropProbe probe;
+    if (!board || !game) return probe;
     const Vec3 P = piece.gameObject->position();
     const float w = _unitSize.x;
     const float h = _unitSize.y;
     const Rect D{P.x + 0.25f * w, P.y + 0.25f * h, 0.5f * w, 0.5f * h};
-    int count = 0;
-    BoardUnit* candidate = nullptr;
-    bool fits = false;
     for (BoardUnit& C : board->boardUnits) {
         if (!overlaps(D, C.rect)) continue;
-        ++count;
+        ++probe.count;
         if (C.fff) continue;
-        candidate = &C;
-        piece.ocupiedBoardUnits.push_back(&C);
-        fits = true;
+        probe.candidate = &C;
+        probe.cells.push_back(&C);
+        probe.fits = true;
         for (const auto& o : piece.piece.indexesOffset) {
             const int32_t row = C.x - o.x;
             const int32_t column = C.y - o.y;
             if (row < 0 || row >= game->row || column < 0 || column >= game->column) {
-                fits = false;
+                probe.fits = false;
                 continue;
             }
             BoardUnit* U = &board->boardUnits[static_cast<size_t>(row * game->column + column)];
-            ++count;
-            if (U->fff) fits = false;
-            if (!piece.isOcupied(U)) piece.ocupiedBoardUnits.push_back(U);
+            ++probe.count;
+            if (U->fff) probe.fits = false;
+            if (std::find(probe.cells.begin(), probe.cells.end(), U) == probe.cells.end()) probe.cells.push_back(U);
         }
         break;
+    }
+    return probe;
+}
+
+bool PieceCreator::checkOverlap(PieceGameObject& piece) {
+    const DropProbe probe = probeDrop(piece);
+    const int count = probe.count;
+    BoardUnit* candidate = probe.candidate;
+    const bool fits = probe.fits;
+    for (BoardUnit* cell : probe.cells) {
+        if (cell == candidate || !piece.isOcupied(cell)) piece.ocupiedBoardUnits.push_back(cell);
     }
 
     if (candidate && fits) {
@@ -147,6 +158,7 @@ void PieceCreator::isLevelEnd() {
     if (control || control2) {
         play(levelEndSound);
         isGameEnded = true;
+        celebrate();
         if (gameScene) gameScene->endLevel();
     }
 }

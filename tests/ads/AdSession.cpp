@@ -21,7 +21,12 @@ AdSession::AdSession(AdSetup setup) : setup_(std::move(setup)) {
     plix_test::writeFile(assets_ / "config.json",
                          R"({"androidStoreLink":"https://android.example/plix","iosStoreLink":"https://ios.example/plix",)"
                          R"("rewardedAdUnitId":"test/rewarded","bannerAdUnitId":"test/banner",)"
-                         R"("interstitialAdUnitId":"test/interstitial"})");
+                         R"("interstitialAdUnitId":"test/interstitial")" +
+                             (setup_.configMembers.empty() ? std::string() : "," + setup_.configMembers) + "}");
+    if (!setup_.adMemory.empty()) {
+        std::filesystem::create_directories(dataDir());
+        plix_test::writeFile(dataDir() / plix::kAdMemoryFile, setup_.adMemory);
+    }
     start();
     if (setup_.hintCount >= 0) {
         session_->store().setString("UserStatistics", "{\"hintCount\":" + std::to_string(setup_.hintCount) + "}");

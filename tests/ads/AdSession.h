@@ -23,6 +23,10 @@ struct AdSetup {
     int width = 1080;
     int height = 1920;
     int hintCount = -1;  // stored before the game starts; -1 keeps the first-run 5
+    // Further members of the asset folder's config.json, e.g. R"("interstitialCap":{...})".
+    std::string configMembers{};
+    // The package's memory file written before the game starts; empty for none.
+    std::string adMemory{};
 };
 
 class AdSession {
@@ -37,6 +41,7 @@ public:
     engine::Engine& engine() { return session_->engine(); }
     engine::HeadlessPlatform& platform() { return *platform_; }
     engine::ads::LocalAdPackage& ads() { return session_->ads(); }
+    std::filesystem::path dataDir() const { return dir_.path() / "data"; }
     std::string sceneName();
 
     void runFor(double seconds) { platform_->runFor(seconds, kFrame); }

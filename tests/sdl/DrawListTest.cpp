@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawBounce.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
 #include "platform/sdl/draw/DrawList.h"
@@ -182,4 +183,60 @@ TEST(UnchangedEnds, CountsTheSameItemsAtTheStartAndAtTheEndWithoutOverlap) {
                           Case{{}, {1}, {0, 0}}}) {
         EXPECT_EQ(unchangedEnds(list(c.now), list(c.before)), c.same) << c.now.size() << " " << c.before.size();
     }
+}
+
+TEST_F(DrawListTest, AWorldObjectAboveTheInterfaceComesAfterTheControlsButUnderCardsAndNotes) {
+    auto control = [&](const std::string& name, int layer, engine::Color color) {
+        auto& o = scene().create(name);
+        o.add<engine::UiRect>(engine::Rect{0, 0, 1080, 140}).layer = layer;
+        o.add<engine::Image>().color = color;
+    };
+    control("titleBar", 0, {0.1f, 0.1f, 0.1f, 1});
+    control("endPanel", 10, {0.2f, 0.2f, 0.2f, 1});
+    control("card", kModalLayer + 50, {0.9f, 0.9f, 0.9f, 1});
+    square("resting", "piece", {300, -300, 0}, 50, 3);
+    square("held", "piece", {300, -60, 0}, 50, Renderer::kAboveInterface + 3);
+    std::vector<std::string> order;
+    for (const DrawItem& item : items()) {
+        if (item.kind == DrawItem::Kind::Tile) order.push_back(item.rect.y < 100 ? "held" : "resting");
+        if (item.kind == DrawItem::Kind::Panel) order.push_back(item.color.r < 0.15f ? "bar" : item.color.r < 0.5f ? "panel" : "card");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"resting", "bar", "panel", "held", "card"}));
+}
+
+TEST_F(DrawListTest, ACellShowsATraceOfItsColourOverItsGround) {
+    Renderer& r = square("cell", "cell", {100, -100, 1}, 50, 1);
+    r.material().setColor("_Color", {1, 1, 1, 1});
+    r.material().setColor("_Ground", {0, 0, 0, 1});
+    const DrawItem cell = items().back();
+    EXPECT_NEAR(cell.color.r, kCellTint, 1e-6);
+    EXPECT_EQ(cell.color.a, 1);
+}
+
+TEST_F(DrawListTest, ABounceScalesThePictureOnlyAndKeepsFramesComingUntilItEnds) {
+    Renderer& r = square("start", "piece", {200, -200, 0}, 50, 3);
+    auto& child = scene().create("1_B", &r.object());
+    child.setPosition({250, -200, 0});
+    child.setLocalScale({1, 1, 1});
+    child.add<Renderer>(Renderer::Shape::QuadXY, std::make_shared<engine::Material>(r.sharedMaterial())).drawOrder = 3;
+    auto& b = r.object().add<engine::DrawBounce>();
+    b.startsAt = 1.0;
+    b.seconds = 0.2;
+    b.depth = 0.2f;
+    auto at = [&](double t) {
+        engine_.time().time = t;
+        return buildDrawList(engine_);
+    };
+    DrawList before = at(0.5);
+    EXPECT_TRUE(before.animating) << "a bounce still to come keeps the loop awake";
+    EXPECT_FLOAT_EQ(before.items[1].rect.width, 50);
+    DrawList middle = at(1.1);
+    EXPECT_TRUE(middle.animating);
+    EXPECT_NEAR(middle.items[1].rect.width, 60, 1.01);
+    EXPECT_NEAR(middle.items[2].rect.width, 60, 1.01) << "the further unit bounces with its start unit";
+    EXPECT_NEAR(middle.items[1].rect.x + middle.items[1].rect.width / 2, 200, 1.01) << "about its own centre";
+    DrawList after = at(1.3);
+    EXPECT_FALSE(after.animating) << "the loop may sleep again";
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(r.bounds().size().x, 50) << "bounds, and so hit tests, never bounce";
 }

@@ -16,7 +16,7 @@ const engine::Color kBlue{0.2f, 0.45f, 0.9f, 1};
 }  // namespace
 
 TEST(Raster, TilesAreRoundedSquaresWithTransparentCorners) {
-    for (TileLook look : {TileLook::Piece, TileLook::Fixed, TileLook::Hint, TileLook::Cell}) {
+    for (TileLook look : {TileLook::Piece, TileLook::Hint, TileLook::HintMarked, TileLook::Cell, TileLook::Landing}) {
         for (int size : {8, 33, 72}) {
             Pixels p = rasterTile(look, size, kBlue);
             ASSERT_EQ(p.width, size);
@@ -38,16 +38,60 @@ TEST(Raster, PieceIsLitFromTheTopLeftAndTintedByItsColour) {
     EXPECT_EQ(p.alphaAt(32, 32), 255);
 }
 
-TEST(Raster, FixedAndHintTilesLookDifferentFromPieces) {
+TEST(Raster, FixedTilesAreFlatAndFillTheirCellHintTilesKeepTheirColourWithAMark) {
     Pixels piece = rasterTile(TileLook::Piece, 48, kBlue);
     Pixels fixed = rasterTile(TileLook::Fixed, 48, kBlue);
     Pixels hint = rasterTile(TileLook::Hint, 48, kBlue);
-    // The fixed one is darker and sunk: its top-left edge is in shadow.
-    EXPECT_LT(brightness(fixed.colorAt(14, 14)), brightness(piece.colorAt(14, 14)) - 0.2f);
-    EXPECT_LT(brightness(fixed.colorAt(8, 5)), brightness(piece.colorAt(8, 5)));
-    // The hint is an outline: solid at its edge, see-through inside.
-    EXPECT_GT(hint.alphaAt(24, 4), 200);
-    EXPECT_LT(hint.alphaAt(24, 24), 128);
+    Pixels marked = rasterTile(TileLook::HintMarked, 48, kBlue);
+    // Fixed: no bevel, no margin: edge and middle alike, corners filled,
+    // so fixed cells side by side make one flat part of the board.
+    EXPECT_EQ(fixed.alphaAt(0, 24), 255);
+    EXPECT_EQ(fixed.alphaAt(47, 24), 255);
+    EXPECT_NEAR(brightness(fixed.colorAt(2, 20)), brightness(fixed.colorAt(45, 20)), 0.05f) << "neither lit nor shaded";
+    EXPECT_GT(brightness(piece.colorAt(8, 5)), brightness(piece.colorAt(40, 43)) + 0.2f) << "a piece is raised";
+    // The hint tile is solid and lit like a piece, in the piece's colour...
+    EXPECT_EQ(hint.alphaAt(24, 24), 255);
+    EXPECT_GT(brightness(hint.colorAt(8, 5)), brightness(hint.colorAt(40, 43)) + 0.15f);
+    EXPECT_GT(hint.colorAt(24, 24).b, hint.colorAt(24, 24).r + 0.3f);
+    // ...with white dots on an inner outline and, on the marked one, a bulb.
+    int whiteDots = 0;
+    for (int x = 0; x < 48; ++x) {
+        for (int y = 0; y < 48; ++y) whiteDots += hint.colorAt(x, y).r > 0.7f ? 1 : 0;
+    }
+    EXPECT_GT(whiteDots, 30);
+    EXPECT_GT(marked.colorAt(24, 22).r, 0.8f) << "the bulb's white";
+    EXPECT_LT(hint.colorAt(24, 22).r, 0.3f) << "no bulb on the others";
+}
+
+TEST(Raster, TheLandingTileIsAnOutlineSeeThroughInside) {
+    Pixels landing = rasterTile(TileLook::Landing, 48, {1, 1, 1, 1});
+    EXPECT_GT(landing.alphaAt(24, 4), 200);
+    EXPECT_LT(landing.alphaAt(24, 24), 64);
+}
+
+TEST(Raster, ADimIconIsTheSameIconFainter) {
+    for (const char* icon : {"undo", "hint", "tray"}) {
+        Pixels full;
+        Pixels dim;
+        ASSERT_TRUE(rasterIcon(icon, 40, 40, full)) << icon;
+        ASSERT_TRUE(rasterIcon(std::string(icon) + "_dim", 40, 40, dim)) << icon;
+        int strongest = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                EXPECT_EQ(dim.alphaAt(x, y) > 0, full.alphaAt(x, y) > 0);
+                strongest = std::max(strongest, static_cast<int>(dim.alphaAt(x, y)));
+            }
+        }
+        EXPECT_LT(strongest, 110) << icon;
+    }
+    EXPECT_EQ(iconName("undo_dim"), "icon_undo_dim");
+    EXPECT_EQ(iconName("nothing_dim"), "");
+    // Reset has its own picture now, not a mirrored undo.
+    Pixels tray;
+    Pixels undo;
+    ASSERT_TRUE(rasterIcon("tray", 40, 40, tray));
+    ASSERT_TRUE(rasterIcon("undo", 40, 40, undo));
+    EXPECT_NE(tray.rgba, undo.rgba);
 }
 
 TEST(Raster, CornerIsAQuarterDiscRoundAtTheTopLeft) {

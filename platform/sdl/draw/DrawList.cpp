@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "engine/render/DrawBounce.h"
 #include "engine/render/Renderer.h"
 
 namespace plix_sdl {
@@ -57,7 +58,19 @@ Rect snapped(Rect r) {
     return {x0, y0, std::round(r.x + r.width) - x0, std::round(r.y + r.height) - y0};
 }
 
-void addWorld(engine::Engine& engine, std::vector<DrawItem>& out) {
+// The bounce of an object's drawing: its own, else its parent's (a piece's
+// start unit carries it for its further units).
+float bounceOf(const engine::SceneObject& o, double now, bool& animating) {
+    for (const engine::SceneObject* p = &o; p; p = p->parent()) {
+        if (auto* b = p->get<engine::DrawBounce>()) return b->scaleAt(now, animating);
+    }
+    return 1;
+}
+
+// World objects in drawing order, split into those under the interface and
+// those drawn over it (a held piece).
+void addWorld(engine::Engine& engine, std::vector<DrawItem>& out, std::vector<DrawItem>& overInterface,
+              bool& animating) {
     engine::Camera* camera = engine.mainCamera();
     engine::Scene* scene = engine.scene();
     if (!camera || !scene) return;
@@ -85,8 +98,17 @@ void addWorld(engine::Engine& engine, std::vector<DrawItem>& out) {
         engine::Vec2 c = screen.canvasToScreen(camera->worldToCanvas({b.max().x, b.min().y, b.center.z}));
         Rect rect{std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
         if (rect.width < 0.5f || rect.height < 0.5f) continue;
+        const float bounce = bounceOf(o, engine.time().time, animating);
+        if (bounce != 1) rect = scaledAbout(rect, centreOf(rect), bounce);
         DrawItem item;
         item.color = m.hasColor("_Color") ? m.color("_Color") : defaultColorOf(m.look);
+        if (m.hasColor("_Ground")) {
+            // The cell look: the board's ground with a trace of the cell's own
+            // colour, so the two board colours make a quiet checker.
+            const Color g = m.color("_Ground");
+            const Color c = item.color;
+            item.color = {g.r + (c.r - g.r) * kCellTint, g.g + (c.g - g.g) * kCellTint, g.b + (c.b - g.b) * kCellTint, g.a};
+        }
         item.name = m.look;
         if (auto tile = tileLookOf(m.look)) {
             item.kind = DrawItem::Kind::Tile;
@@ -111,7 +133,9 @@ void addWorld(engine::Engine& engine, std::vector<DrawItem>& out) {
         return x.index < y.index;
     });
     out.reserve(out.size() + entries.size());
-    for (const Entry& e : entries) out.push_back(std::move(made[e.item]));
+    for (const Entry& e : entries) {
+        (e.order >= engine::Renderer::kAboveInterface ? overInterface : out).push_back(std::move(made[e.item]));
+    }
 }
 
 struct UiEntry {
@@ -227,6 +251,8 @@ std::optional<TileLook> tileLookOf(const std::string& look) {
     if (look == "piece") return TileLook::Piece;
     if (look == "fixed") return TileLook::Fixed;
     if (look == "hint") return TileLook::Hint;
+    if (look == "hint_start") return TileLook::HintMarked;
+    if (look == "landing") return TileLook::Landing;
     if (look == "cell") return TileLook::Cell;
     return std::nullopt;
 }
@@ -286,9 +312,13 @@ DrawList buildDrawList(engine::Engine& engine) {
         return a.index < b.index;
     });
     auto firstFront = std::find_if(ui.begin(), ui.end(), [](const UiEntry& e) { return e.layer >= 0; });
+    auto firstModal = std::find_if(ui.begin(), ui.end(), [](const UiEntry& e) { return e.layer >= kModalLayer; });
+    std::vector<DrawItem> overInterface;
     for (auto it = ui.begin(); it != firstFront; ++it) addUiObject(engine, *it->object, list.items, list.animating);
-    addWorld(engine, list.items);
-    for (auto it = firstFront; it != ui.end(); ++it) addUiObject(engine, *it->object, list.items, list.animating);
+    addWorld(engine, list.items, overInterface, list.animating);
+    for (auto it = firstFront; it != firstModal; ++it) addUiObject(engine, *it->object, list.items, list.animating);
+    for (auto& item : overInterface) list.items.push_back(std::move(item));
+    for (auto it = firstModal; it != ui.end(); ++it) addUiObject(engine, *it->object, list.items, list.animating);
     return list;
 }
 

@@ -75,9 +75,18 @@ struct DrawCounts {
 };
 DrawCounts countDraws(const DrawList& list);
 
+// UI layers from this one on (advertisement cards, notes) are drawn over the
+// world objects that stand above the interface (Renderer::kAboveInterface).
+inline constexpr int kModalLayer = 50;
+// How much of a cell's own colour shows over its material's "_Ground".
+inline constexpr float kCellTint = 0.07f;
+
 // Everything of the current scene: backdrop, UI controls of negative layers,
-// the world through the main camera (farther first; then drawOrder; then
-// creation order), then the other UI controls (layer, then creation order).
+// the world through the main camera (drawOrder; then farther first; then
+// creation order), then the other UI controls (layer, then creation order)
+// up to kModalLayer, the world objects above the interface, and the UI
+// controls of kModalLayer and up. A DrawBounce scales a world object's
+// picture about its centre (and keeps frames coming while it lasts).
 DrawList buildDrawList(engine::Engine& engine);
 
 // The tile look of a world material look; nothing for panels and invisible looks.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string_view>
 
 namespace plix_sdl {
 
@@ -119,9 +120,10 @@ engine::Color Pixels::colorAt(int x, int y) const {
 Pixels rasterTile(TileLook look, int size, engine::Color color) {
     Pixels px = blank(size, size);
     const float s = static_cast<float>(px.width);
-    const float margin = std::max(1.0f, s * 0.045f);
+    const bool flat = look == TileLook::Fixed;
+    const float margin = flat ? 0.0f : std::max(1.0f, s * 0.045f);
     const P half{s / 2 - margin, s / 2 - margin};
-    const float radius = s * 0.17f;
+    const float radius = flat ? std::min(1.5f, s * 0.05f) : s * 0.17f;
     const float bevel = std::max(1.5f, s * 0.13f);
     const P light{-0.7071f, -0.7071f};  // from the top left
     for (int y = 0; y < px.height; ++y) {
@@ -143,20 +145,40 @@ Pixels rasterTile(TileLook look, int size, engine::Color color) {
                 else c = mix(c, kBlack, 0.35f * -facing * band);
                 break;
             case TileLook::Fixed: {
-                c = mix(c, kBlack, 0.30f);
-                // Sunk: the light catches the bottom right edge instead.
-                if (facing > 0) c = mix(c, kBlack, 0.35f * facing * band);
-                else c = mix(c, kWhite, 0.22f * -facing * band);
-                float rivet = circle(p, {0, 0}, s * 0.09f);
-                float rc = coverage(rivet);
-                c = mix(c, mix(color, kWhite, 0.35f), rc);
+                // Flat and seamless, so that neighbouring fixed cells make one
+                // surface; engraved with faint diagonals.
+                const float period = std::max(4.0f, s * 0.22f);
+                const float diag = std::fmod(static_cast<float>(x + y) + 1000 * period, period);
+                if (diag < std::max(1.0f, period * 0.18f)) c = mix(c, kBlack, 0.18f);
                 break;
             }
-            case TileLook::Hint: {
-                float ring = clamp01(std::max(1.5f, s * 0.07f) + 0.5f - depth);  // a solid outline
-                engine::Color fill = mix(color, kWhite, 0.25f);
-                c = mix(fill, color, ring);
-                a *= 0.30f + 0.70f * ring;
+            case TileLook::Hint:
+            case TileLook::HintMarked: {
+                // Raised like a piece, in the piece's colour...
+                c = mix(c, kWhite, 0.10f * -vertical * 0.5f + 0.04f);
+                c = vertical > 0 ? mix(c, kBlack, 0.10f * vertical) : c;
+                if (facing > 0) c = mix(c, kWhite, 0.35f * facing * band);
+                else c = mix(c, kBlack, 0.30f * -facing * band);
+                // ...with a dotted inner outline: "placed by a hint".
+                const float inset = s * 0.20f;
+                const P inner{half.x - inset, half.y - inset};
+                const float ring = std::fabs(roundBox(p, inner, radius * 0.6f));
+                const float along = std::atan2(p.y, p.x);
+                const float dots = 0.5f + 0.5f * std::cos(along * 16.0f);
+                const float lineWidth = std::max(1.0f, s * 0.035f);
+                c = mix(c, kWhite, 0.85f * coverage(ring - lineWidth) * (dots > 0.45f ? 1.0f : 0.0f));
+                if (look == TileLook::HintMarked) {
+                    const float u = s * 0.13f;  // the bulb's scale
+                    float bulb = circle(p, {0, -u * 0.35f}, u);
+                    bulb = std::min(bulb, roundBox(p - P{0, u * 0.95f}, {u * 0.48f, u * 0.42f}, u * 0.1f));
+                    c = mix(c, kWhite, 0.92f * coverage(bulb));
+                }
+                break;
+            }
+            case TileLook::Landing: {
+                const float ring = clamp01(std::max(1.5f, s * 0.06f) + 0.5f - depth);  // a solid outline
+                c = color;
+                a *= 0.14f + 0.86f * ring;
                 break;
             }
             case TileLook::Cell:
@@ -266,6 +288,21 @@ Field iconField(const std::string& name) {
             return std::min(d, polygon(p, head) - 0.02f);
         };
     }
+    if (name == "icon_tray") {
+        // Pieces going back down into the tray.
+        return [](P p) {
+            float d = roundBox(p - P{-0.42f, -0.62f}, {0.17f, 0.17f}, 0.04f);
+            d = std::min(d, roundBox(p - P{0.0f, -0.62f}, {0.17f, 0.17f}, 0.04f));
+            d = std::min(d, roundBox(p - P{0.42f, -0.62f}, {0.17f, 0.17f}, 0.04f));
+            d = std::min(d, segment(p, {0, -0.30f}, {0, 0.22f}, 0.09f));
+            static const std::vector<P> head{{-0.26f, 0.08f}, {0.26f, 0.08f}, {0, 0.40f}};
+            d = std::min(d, polygon(p, head) - 0.02f);
+            // The tray: an open box.
+            d = std::min(d, segment(p, {-0.80f, 0.36f}, {-0.80f, 0.80f}, 0.08f));
+            d = std::min(d, segment(p, {-0.80f, 0.80f}, {0.80f, 0.80f}, 0.08f));
+            return std::min(d, segment(p, {0.80f, 0.80f}, {0.80f, 0.36f}, 0.08f));
+        };
+    }
     if (name == "icon_close") {
         return [](P p) {
             return std::min(segment(p, {-0.58f, -0.58f}, {0.58f, 0.58f}, 0.12f),
@@ -277,18 +314,35 @@ Field iconField(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kDim = "_dim";
+constexpr float kDimAlpha = 0.38f;
+
+bool isDim(const std::string& name) {
+    return name.size() > kDim.size() && name.compare(name.size() - kDim.size(), kDim.size(), kDim) == 0;
+}
+
+std::string undimmed(const std::string& name) { return isDim(name) ? name.substr(0, name.size() - kDim.size()) : name; }
+
+}  // namespace
+
 std::string iconName(const std::string& picture) {
     if (picture.empty()) return {};
-    if (iconField(picture)) return picture;
-    std::string prefixed = "icon_" + picture;
-    return iconField(prefixed) ? prefixed : std::string();
+    const std::string base = undimmed(picture);
+    const std::string dim = isDim(picture) ? std::string(kDim) : std::string();
+    if (iconField(base)) return base + dim;
+    std::string prefixed = "icon_" + base;
+    return iconField(prefixed) ? prefixed + dim : std::string();
 }
 
 bool knownIcon(const std::string& name) { return !iconName(name).empty(); }
 
 bool rasterIcon(const std::string& name, int width, int height, Pixels& out) {
-    Field f = iconField(iconName(name));
+    const std::string full = iconName(name);
+    Field f = iconField(undimmed(full));
     if (!f) return false;
+    const float strength = isDim(full) ? kDimAlpha : 1.0f;
     out = blank(width, height);
     const float side = static_cast<float>(std::min(out.width, out.height));
     const float unit = side / 2;  // pixels per icon unit
@@ -297,7 +351,7 @@ bool rasterIcon(const std::string& name, int width, int height, Pixels& out) {
     for (int y = 0; y < out.height; ++y) {
         for (int x = 0; x < out.width; ++x) {
             P p{(static_cast<float>(x) + 0.5f - cx) / unit, (static_cast<float>(y) + 0.5f - cy) / unit};
-            float a = coverage(f(p) * unit);
+            float a = coverage(f(p) * unit) * strength;
             if (a > 0) put(out, x, y, kWhite, a);
         }
     }

@@ -23,10 +23,13 @@ struct Pixels {
 
 // How a unit square of the board looks.
 enum class TileLook {
-    Piece,  // raised, bevelled, lit from the top left
-    Fixed,  // sunk into the board, darker, with a rivet: it cannot be moved
-    Hint,   // a see-through outline of where a piece belongs
-    Cell,   // an empty board cell, slightly sunk
+    Piece,       // raised, bevelled, lit from the top left
+    Fixed,       // flat, filling its cell, sunk along the top and left, engraved
+                 // with faint diagonals: part of the board, not a thing on it
+    Hint,        // a piece placed by a hint: raised in its colour, with a dotted inner outline
+    Cell,        // an empty board cell, slightly sunk
+    HintMarked,  // as Hint, with a small bulb in the middle (the piece's start unit)
+    Landing,     // a see-through outline: where a held piece would land
 };
 
 // The tile for a square of `size` pixels, with the colour baked in.
@@ -39,7 +42,9 @@ Pixels rasterCorner(int radius);
 // A white icon filling a w x h box (kept square, centred); false when the
 // name is not one we draw. Names: icon_sound_on, icon_sound_off, icon_share,
 // icon_rate, icon_hint, icon_lock, icon_back, icon_undo, icon_reset,
-// icon_close; the same without "icon_" ("hint", "undo") name them too.
+// icon_close, icon_tray; the same without "icon_" ("hint", "undo") name them
+// too, and any of them with "_dim" ("undo_dim") is the faint one of a
+// control that has nothing to do.
 bool rasterIcon(const std::string& name, int width, int height, Pixels& out);
 bool knownIcon(const std::string& name);
 // The full icon name a picture stands for ("hint" -> "icon_hint"), or empty.
