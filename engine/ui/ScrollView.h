@@ -20,10 +20,12 @@ namespace engine {
 class SceneObject;
 
 // Places the active children of its object in rows of `columns` cells, left to
-// right, then top to bottom. The children's own rectangles do not count.
+// right (right to left when `rightToLeft`), then top to bottom. The children's
+// own rectangles do not count.
 class GridLayout : public Component {
 public:
     int columns = 1;
+    bool rightToLeft = false;
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};
     float paddingLeft = 0;
@@ -37,6 +39,8 @@ public:
     int cellCount() const;
     // Padding included: the height the content needs.
     float contentHeight() const;
+    // The width the cells take, padding at the start included.
+    float rowWidth() const;
 
     std::unique_ptr<Component> clone() const override { return std::make_unique<GridLayout>(*this); }
 };
