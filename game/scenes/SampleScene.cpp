@@ -8,9 +8,11 @@
 #include "engine/physics/HitVolume.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Mirror.h"
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
 #include "game/screens/GameScene.h"
+#include "game/strings/TextDirection.h"
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
 #include "levels/TrayLimits.h"
@@ -196,8 +198,9 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     SceneObject& bar = uiObject(scene, "titleBar", layout.titleBar);
     bar.add<engine::Image>().color = barColor;
     const Rect& tb = layout.titleBar;
+    const bool rightToLeft = PlixData::isRightToLeft(manager.plixStrings.langCode);
     screen.backButton = &button(scene, "backButton", {20, 20, tb.height - 40, tb.height - 40}, {1, 1, 1, 0.12f},
-                                "back", &bar);
+                                rightToLeft ? "back_mirrored" : "back", &bar);
     SceneObject& title = uiObject(scene, "titleText", {tb.height, 0, tb.width - 2 * tb.height, tb.height}, &bar);
     screen.titleText = &label(title, 64);
     screen.titleText->bold = true;
@@ -207,6 +210,9 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     counter.get<engine::Image>()->cornerRadius = (tb.height - 40) / 2;
     screen.hintCounText = &label(counter, 52, barColor);
     counter.add<engine::Animator>();
+    // Right to left: back at the right, the counter at the left. The board
+    // and the tray below keep their sides: levels are not mirrored.
+    if (rightToLeft) engine::mirrorHorizontally(bar, engine::Screen::kReferenceWidth);
 
     // The buttons under the tray.
     const Rect& br = layout.buttons;
