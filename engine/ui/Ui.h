@@ -46,6 +46,10 @@ public:
 
 enum class TextAlign { Left, Center, Right };
 
+// The smallest text a phone player can read at arm's length, in canvas
+// pixels (of a canvas 1080 wide): no label is set smaller.
+inline constexpr float kMinReadableFontSize = 28;
+
 class Label : public Component {
 public:
     Label() = default;
@@ -58,6 +62,11 @@ public:
     Color color{1, 1, 1, 1};
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    // A text too wide for the label is set smaller, down to `minFontSize`;
+    // before it shrinks far it wraps onto up to `maxLines` lines (line
+    // breaks in the text count among them).
+    float minFontSize = kMinReadableFontSize;
+    int maxLines = 2;
 
     std::unique_ptr<Component> clone() const override { return std::make_unique<Label>(*this); }
 

@@ -217,14 +217,25 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     // The buttons under the tray.
     const Rect& br = layout.buttons;
     const float gap = 24;
-    const float bw = (br.width - 5 * gap) / 4;
-    auto slot = [&](int i) { return Rect{br.x + gap + static_cast<float>(i) * (bw + gap), br.y, bw, br.height}; };
+    // The three icon buttons are narrower than the rewarded hint's, whose
+    // caption must stay readable in every language, on two lines where needed.
+    const float iconWidth = 170;
+    const float bw = br.width - 5 * gap - 3 * iconWidth;
+    auto slot = [&](int i) {
+        return Rect{br.x + gap + static_cast<float>(i) * (iconWidth + gap), br.y, i < 3 ? iconWidth : bw, br.height};
+    };
     const Color buttonColor{0.22f, 0.25f, 0.31f, 1};
     screen.useHintButton = &button(scene, "useHintButton", slot(0), accent, "hint");
     screen.stepBackButton = &button(scene, "stepBackButton", slot(1), buttonColor, "undo");
     screen.resetButton = &button(scene, "resetButton", slot(2), buttonColor, "reset");
     screen.gainButton = &button(scene, "gainButton", slot(3), {0.3f, 0.69f, 0.31f, 1}, "");
-    screen.getHintButtonText = &caption(scene, "getHintButtonText", *screen.gainButton, 34, kUiLayer);
+    screen.getHintButtonText = &caption(scene, "getHintButtonText", *screen.gainButton, 40, kUiLayer);
+    screen.getHintButtonText->bold = true;
+    {
+        // Clear of the button's rounded edges.
+        auto& r = screen.getHintButtonText->object().get<engine::UiRect>()->rect;
+        r = {24, 8, r.width - 48, r.height - 16};
+    }
 
     // The end panel over the table; hidden by the screen at start. Its shade
     // leaves the title bar and the button row uncovered: back and the
@@ -242,7 +253,8 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     SceneObject& card = uiObject(scene, "endGameCard", {140, 620, 800, 620}, &panel, kEndPanelLayer);
     card.add<engine::Image>().color = {0.13f, 0.15f, 0.19f, 1};
     card.get<engine::Image>()->cornerRadius = 40;
-    SceneObject& done = uiObject(scene, "nextLevelText", {0, 60, 800, 140}, &card, kEndPanelLayer);
+    // The heading keeps a margin from the card's edges in every language.
+    SceneObject& done = uiObject(scene, "nextLevelText", {56, 50, 800 - 2 * 56, 160}, &card, kEndPanelLayer);
     screen.nextLevelText = &label(done, 72, accent);
     screen.nextLevelText->bold = true;
     screen.nextLevelButton = &button(scene, "nextLevelButton", {100, 260, 600, 150}, accent, "", &card, kEndPanelLayer);
