@@ -166,6 +166,13 @@ void ScrollView::pointerReleased() {
     samples_.clear();
 }
 
+void ScrollView::wheelTurned(float notches) {
+    if (tracking_ || notches == 0) return;
+    velocity_ = 0;
+    scrollTo(scrolled() - notches * wheelStep);
+    placeContent();
+}
+
 void ScrollView::advance(float dt) {
     if (!tracking_ && velocity_ != 0 && dt > 0) {
         float before = scrolled();
@@ -185,6 +192,7 @@ std::unique_ptr<Component> ScrollView::clone() const {
     copy->inertia = inertia;
     copy->decelerationRate = decelerationRate;
     copy->dragThreshold = dragThreshold;
+    copy->wheelStep = wheelStep;
     copy->normalized_ = normalized_;
     return copy;
 }

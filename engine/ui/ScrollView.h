@@ -56,6 +56,8 @@ public:
     float decelerationRate = 0.135f;
     // Canvas pixels a press may travel and still be a tap.
     float dragThreshold = 16;
+    // Canvas pixels one notch of the mouse wheel scrolls.
+    float wheelStep = 160;
 
     SceneObject* viewport() const;
     SceneObject* content() const;
@@ -83,6 +85,9 @@ public:
     // True when this move turns the press into a drag.
     bool pointerMoved(Vec2 canvasPoint, float dt);
     void pointerReleased();
+    // The mouse wheel: notches away from the player scroll towards the top.
+    // Stops a glide; ignored while a finger holds the list.
+    void wheelTurned(float notches);
     // Once per frame: the glide, and the content kept where the position says.
     void advance(float dt);
 

@@ -103,8 +103,9 @@ private:
     std::vector<std::string> fired_;
 };
 
-// Turns this frame's pointer into button clicks and scroll view drags; runs
-// right after input is read. A press that lands on a button, a blocking image
+// Turns this frame's pointer into button clicks and scroll view drags, and the
+// mouse wheel into the scroll of the view under the pointer; runs right after
+// input is read. A press that lands on a button, a blocking image
 // or a scroll view does not reach the world; one that becomes a drag clicks
 // nothing. Controls outside a clipping ancestor are not hit.
 void processUiPointer(Engine& engine);
