@@ -62,7 +62,8 @@ public:
     Color color{1, 1, 1, 1};
     TextAlign align = TextAlign::Center;
     bool bold = false;
-    // A text too wide for the label is set smaller, down to `minFontSize`;
+    // A text too wide for the label is set smaller, down to `minFontSize`
+    // (a `fontSize` below it counts as `minFontSize`);
     // before it shrinks far it wraps onto up to `maxLines` lines (line
     // breaks in the text count among them).
     float minFontSize = kMinReadableFontSize;

@@ -74,6 +74,12 @@ TEST(TextFit, ALongTextWrapsAtTheBestSpaceRatherThanShrinkingFar) {
     EXPECT_EQ(one.fontPixels, 28);
 }
 
+TEST(TextFit, ALabelAskingForLessThanTheSmallestReadableSizeGetsThatSize) {
+    FittedText f = fakeFit("Ad", 20, 28, 2, 100, 50);
+    EXPECT_EQ(f.fontPixels, 28);
+    EXPECT_TRUE(f.fits);
+}
+
 TEST(TextFit, LineBreaksInTheTextCountAmongTheLinesAndAreKept) {
     FittedText f = fakeFit("5\nSuggerimento", 60, 28, 2, 300, 200);
     EXPECT_EQ(f.text, "5\nSuggerimento");
@@ -188,6 +194,11 @@ std::vector<Placed> layOut(const PlixData::PlixStrings& strings, TextRenderer& t
     setLabel(e, "titleText", strings.level + " 150");
     setLabel(e, "hintCounText", "999");
     fitScene(e, text, placed);
+    // The rewarded hint's card over the puzzle, with the words it shows.
+    platform.runFrames(120, 0.02f);
+    if (engine::Button* gain = engine::findButton(e, "gainButton")) gain->click();
+    platform.runFrames(5, 0.02f);
+    fitScene(e, text, placed);
     return placed;
 }
 
@@ -204,6 +215,7 @@ TEST_F(LabelFit, EveryTextOfEveryLanguageFitsItsControlAtAReadableSize) {
             std::ostringstream where;
             where << p.scene << " / " << p.object << ": \"" << p.text << "\" set at " << p.fitted.fontPixels << " px on "
                   << p.fitted.lines << " line(s), " << p.fitted.width << " x " << p.fitted.height;
+            // PLIX_PRINT_FITS=1 lists every label's size, to see the figures.
             if (std::getenv("PLIX_PRINT_FITS")) std::cout << strings.langCode << " " << where.str() << "\n";
             EXPECT_TRUE(p.fitted.fits) << where.str();
             EXPECT_GE(p.fitted.fontPixels, engine::kMinReadableFontSize) << where.str();

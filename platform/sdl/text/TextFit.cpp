@@ -143,8 +143,9 @@ std::string breakAt(const std::string& line, const std::vector<size_t>& offsets)
 
 FittedText fitText(const FitRequest& request, const MeasureText& measure) {
     Fitter f(request, measure);
-    const int preferred = std::max(1, request.fontPixels);
-    const int smallest = std::clamp(request.minFontPixels, 1, preferred);
+    // A label that asks for less than the smallest readable size gets that size.
+    const int smallest = std::max(1, request.minFontPixels);
+    const int preferred = std::max(request.fontPixels, smallest);
     const std::string& text = request.text;
     if (f.at(text, preferred).fits) return f.result(text, preferred, true);
 

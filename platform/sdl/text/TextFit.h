@@ -19,7 +19,7 @@ namespace plix_sdl {
 struct FitRequest {
     std::string text;        // may hold "\n": those breaks are kept
     int fontPixels = 0;      // the size the label asks for
-    int minFontPixels = 0;   // never smaller than this
+    int minFontPixels = 0;   // never smaller than this, even when asked
     int maxLines = 1;        // lines the text may take in all
     float width = 0;         // the rectangle; 0 means no limit that way
     float height = 0;
