@@ -31,6 +31,8 @@ void Input::beginFrame() {
         pendingUps_ = 0;  // an up without a down
     }
     keys_ = pendingKeys_;
+    wheel_ = pendingWheel_;
+    pendingWheel_ = {0, 0};
 }
 
 }  // namespace engine

@@ -19,6 +19,11 @@ public:
     // Screen pixels, origin at the top left.
     Vec2 pointerPosition() const { return position_; }
     bool keyHeld(std::string_view name) const { return keys_.contains(std::string(name)); }
+    // The mouse wheel's turn in this frame, in notches (fractions from a
+    // touchpad): y > 0 away from the player (towards the top of a list),
+    // x > 0 to the right. Zero once a list has taken it.
+    Vec2 wheel() const { return wheel_; }
+    void consumeWheel() { wheel_ = {0, 0}; }
 
     // A modal layer (an advertisement card, say) takes this frame's press and
     // release so that nothing under it sees them.
@@ -40,12 +45,15 @@ public:
     void reportPointerMoved(Vec2 screenPixels) { pendingPosition_ = screenPixels; }
     void reportPointerDown() { ++pendingDowns_; }
     void reportPointerUp() { ++pendingUps_; }
+    // Turns add up until the next frame takes them.
+    void reportWheel(Vec2 notches) { pendingWheel_ = pendingWheel_ + notches; }
     void reportKey(std::string_view name, bool down);
     void beginFrame();
     // Presses or releases reported but not yet seen by a frame (one
     // transition per frame), or a move not yet taken in.
     bool hasPendingEvents() const {
-        return pendingDowns_ > 0 || pendingUps_ > 0 || differs(pendingPosition_, position_) || pendingKeys_ != keys_;
+        return pendingDowns_ > 0 || pendingUps_ > 0 || differs(pendingPosition_, position_) || pendingKeys_ != keys_ ||
+               pendingWheel_.x != 0 || pendingWheel_.y != 0;
     }
 
 private:
@@ -55,6 +63,8 @@ private:
     bool wentUp_ = false;
     bool held_ = false;
     bool consumed_ = false;
+    Vec2 wheel_;
+    Vec2 pendingWheel_;
     int pendingDowns_ = 0;
     int pendingUps_ = 0;
     std::set<std::string, std::less<>> keys_;

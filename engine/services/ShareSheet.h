@@ -16,6 +16,10 @@ const char* shareResultName(ShareResult result);
 struct ShareRequest {
     std::string subject;
     std::string text;
+    // What a platform without a sheet says when it has put the text on the
+    // clipboard instead, in the player's language; the game supplies it
+    // because only the game knows that language. Empty: say nothing.
+    std::string copiedNote;
 };
 
 struct ShareOutcome {

@@ -24,6 +24,15 @@ Rect GridLayout::cellRect(int n) const {
     int cols = std::max(columns, 1);
     int row = n / cols;
     int col = n % cols;
+    if (rightToLeft) {
+        // The first cell of a row at the right: the row mirrored inside the
+        // layout's own width, so that the padding stays at the edges.
+        float width = rowWidth() + paddingLeft;
+        if (auto* r = object().get<UiRect>(); r && r->rect.width > 0) width = r->rect.width;
+        float x = paddingLeft + static_cast<float>(col) * (cellSize.x + spacing.x);
+        return {width - x - cellSize.x, paddingTop + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize.x,
+                cellSize.y};
+    }
     return {paddingLeft + static_cast<float>(col) * (cellSize.x + spacing.x),
             paddingTop + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize.x, cellSize.y};
 }
@@ -50,6 +59,11 @@ float GridLayout::contentHeight() const {
     int rows = (cellCount() + cols - 1) / cols;
     float body = rows > 0 ? static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y : 0;
     return paddingTop + body + paddingBottom;
+}
+
+float GridLayout::rowWidth() const {
+    int cols = std::max(columns, 1);
+    return paddingLeft + static_cast<float>(cols) * cellSize.x + static_cast<float>(cols - 1) * spacing.x;
 }
 
 SceneObject* ScrollView::viewport() const {
@@ -152,6 +166,13 @@ void ScrollView::pointerReleased() {
     samples_.clear();
 }
 
+void ScrollView::wheelTurned(float notches) {
+    if (tracking_ || notches == 0) return;
+    velocity_ = 0;
+    scrollTo(scrolled() - notches * wheelStep);
+    placeContent();
+}
+
 void ScrollView::advance(float dt) {
     if (!tracking_ && velocity_ != 0 && dt > 0) {
         float before = scrolled();
@@ -171,6 +192,7 @@ std::unique_ptr<Component> ScrollView::clone() const {
     copy->inertia = inertia;
     copy->decelerationRate = decelerationRate;
     copy->dragThreshold = dragThreshold;
+    copy->wheelStep = wheelStep;
     copy->normalized_ = normalized_;
     return copy;
 }

@@ -20,10 +20,12 @@ namespace engine {
 class SceneObject;
 
 // Places the active children of its object in rows of `columns` cells, left to
-// right, then top to bottom. The children's own rectangles do not count.
+// right (right to left when `rightToLeft`), then top to bottom. The children's
+// own rectangles do not count.
 class GridLayout : public Component {
 public:
     int columns = 1;
+    bool rightToLeft = false;
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};
     float paddingLeft = 0;
@@ -37,6 +39,8 @@ public:
     int cellCount() const;
     // Padding included: the height the content needs.
     float contentHeight() const;
+    // The width the cells take, padding at the start included.
+    float rowWidth() const;
 
     std::unique_ptr<Component> clone() const override { return std::make_unique<GridLayout>(*this); }
 };
@@ -52,6 +56,8 @@ public:
     float decelerationRate = 0.135f;
     // Canvas pixels a press may travel and still be a tap.
     float dragThreshold = 16;
+    // Canvas pixels one notch of the mouse wheel scrolls.
+    float wheelStep = 160;
 
     SceneObject* viewport() const;
     SceneObject* content() const;
@@ -79,6 +85,9 @@ public:
     // True when this move turns the press into a drag.
     bool pointerMoved(Vec2 canvasPoint, float dt);
     void pointerReleased();
+    // The mouse wheel: notches away from the player scroll towards the top.
+    // Stops a glide; ignored while a finger holds the list.
+    void wheelTurned(float notches);
     // Once per frame: the glide, and the content kept where the position says.
     void advance(float dt);
 

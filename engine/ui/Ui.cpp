@@ -192,6 +192,14 @@ void processUiPointer(Engine& engine) {
         }
     }
 
+    // The mouse wheel scrolls the list under the pointer, and no other.
+    if (Vec2 wheel = in.wheel(); wheel.y != 0 && engine.scene() == scene) {
+        if (ScrollView* view = scrollViewForPress(*scene, UiHit{}, canvas)) {
+            view->wheelTurned(wheel.y);
+            in.consumeWheel();
+        }
+    }
+
     // After the clicks, which may have changed what a view holds.
     if (engine.scene() == scene) {
         for (ScrollView* v : scrollViews(*scene)) {

@@ -46,6 +46,10 @@ public:
 
 enum class TextAlign { Left, Center, Right };
 
+// The smallest text a phone player can read at arm's length, in canvas
+// pixels (of a canvas 1080 wide): no label is set smaller.
+inline constexpr float kMinReadableFontSize = 28;
+
 class Label : public Component {
 public:
     Label() = default;
@@ -58,6 +62,12 @@ public:
     Color color{1, 1, 1, 1};
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    // A text too wide for the label is set smaller, down to `minFontSize`
+    // (a `fontSize` below it counts as `minFontSize`);
+    // before it shrinks far it wraps onto up to `maxLines` lines (line
+    // breaks in the text count among them).
+    float minFontSize = kMinReadableFontSize;
+    int maxLines = 2;
 
     std::unique_ptr<Component> clone() const override { return std::make_unique<Label>(*this); }
 
@@ -94,8 +104,9 @@ private:
     std::vector<std::string> fired_;
 };
 
-// Turns this frame's pointer into button clicks and scroll view drags; runs
-// right after input is read. A press that lands on a button, a blocking image
+// Turns this frame's pointer into button clicks and scroll view drags, and the
+// mouse wheel into the scroll of the view under the pointer; runs right after
+// input is read. A press that lands on a button, a blocking image
 // or a scroll view does not reach the world; one that becomes a drag clicks
 // nothing. Controls outside a clipping ancestor are not hit.
 void processUiPointer(Engine& engine);

@@ -1,9 +1,12 @@
 #include "game/scenes/LevelSelectScene.h"
 
 #include "engine/core/Screen.h"
+#include "engine/ui/Mirror.h"
 #include "engine/ui/ScrollView.h"
+#include "game/data/Manager.h"
 #include "game/scenes/UiKit.h"
 #include "game/screens/GLevelSelect.h"
+#include "game/strings/TextDirection.h"
 
 namespace game {
 
@@ -25,6 +28,11 @@ constexpr float kRowHeight = 170;
 constexpr float kCell = 280;
 constexpr float kCellGap = 40;
 constexpr float kCellRadius = 56;
+// The ring around the current level's cell, outside the cell.
+constexpr float kRing = 14;
+// The solved level's badge, in the cell's top corner at the end of the row.
+constexpr float kBadge = 80;
+constexpr float kBadgeInset = 16;
 
 engine::SceneObject& typesPage(engine::Scene& scene, engine::SceneObject*& content) {
     engine::SceneObject& page = node(scene, "LevelTypePanel", nullptr, kPageRect);
@@ -67,7 +75,7 @@ engine::SceneObject& levelsPage(engine::Scene& scene) {
     grid.cellSize = {kCell, kCell};
     grid.spacing = {kCellGap, kCellGap};
     grid.paddingLeft = (kWidth - 3 * kCell - 2 * kCellGap) / 2;
-    grid.paddingTop = 12;
+    grid.paddingTop = 12 + kRing;
     // Room below the last rows, so that the current level's row, scrolled to,
     // stays well inside the view down to the last level.
     grid.paddingBottom = 700;
@@ -76,14 +84,26 @@ engine::SceneObject& levelsPage(engine::Scene& scene) {
 }
 
 // Locked and unlocked cells share the shape; "Button" carries the face so
-// that it shows the pressed look, and the number is drawn over it.
+// that it shows the pressed look, and the number is drawn over it. An
+// unlocked cell also carries the marks the screen switches on: a ring for the
+// current level and a check for a solved one.
 engine::SceneObject& cellTemplate(engine::Scene& scene, const char* name, bool unlocked) {
     engine::SceneObject& cell = templateNode(scene, name, Rect{0, 0, kCell, kCell});
+    if (unlocked) {
+        engine::SceneObject& ring =
+            node(scene, game::GLevelSelect::kCurrentMarkName, &cell, Rect{-kRing, -kRing, kCell + 2 * kRing, kCell + 2 * kRing});
+        panel(ring, kHintGold, kCellRadius + kRing);
+        ring.setActive(false);
+    }
     engine::SceneObject& face = node(scene, "Button", &cell, Rect{0, 0, kCell, kCell});
     panel(face, unlocked ? kCard : kLockedCell, kCellRadius);
     face.add<engine::Button>();
     if (unlocked) {
         label(scene, "CellText", &cell, Rect{0, 0, kCell, kCell}, 104, kCardText, true);
+        engine::SceneObject& badge = node(scene, game::GLevelSelect::kSolvedMarkName, &cell,
+                                          Rect{kCell - kBadge - kBadgeInset, kBadgeInset, kBadge, kBadge});
+        panel(badge, kAccent, kBadge / 2).picture = "icon_check";
+        badge.setActive(false);
     } else {
         label(scene, "CellText", &cell, Rect{0, 40, kCell, 120}, 72, kLockedText, true);
         icon(scene, "LockIcon", &cell, Rect{(kCell - 76) / 2, 168, 76, 76}, "icon_lock", kLockedText);
@@ -94,12 +114,13 @@ engine::SceneObject& cellTemplate(engine::Scene& scene, const char* name, bool u
 }  // namespace
 
 void buildLevelSelectScene(engine::Scene& scene) {
+    const bool rightToLeft = PlixData::isRightToLeft(PlixData::Manager::Instance().plixStrings.langCode);
     panel(node(scene, "Background", nullptr, Rect{0, 0, kWidth, kHeight}), kBackground);
 
     engine::SceneObject& backObject = node(scene, "BackButton", nullptr, Rect{48, 70, 140, 140});
     panel(backObject, kCard, 70);
     auto& backButton = backObject.add<engine::Button>();
-    icon(scene, "Icon", &backObject, Rect{32, 32, 76, 76}, "icon_back", kCardText);
+    icon(scene, "Icon", &backObject, Rect{32, 32, 76, 76}, backPicture(rightToLeft), kCardText);
     auto& title = label(scene, "TitleText", nullptr, Rect{210, 70, kWidth - 420, 140}, 84, kTitle, true);
 
     engine::SceneObject* rowsContent = nullptr;
@@ -124,6 +145,17 @@ void buildLevelSelectScene(engine::Scene& scene) {
     select.backButton = &backButton;
     select.messagePanel = &notice;
     select.messageText = &message;
+
+    if (rightToLeft) {
+        // The header and both pages across the canvas; the templates, which a
+        // grid places, inside themselves.
+        for (engine::SceneObject* o : {&backObject, &title.object(), &types, &levels, &notice}) {
+            engine::mirrorHorizontally(*o, kWidth);
+        }
+        for (engine::SceneObject* o : {select.rowGameObject, select.levelCellItem, select.unLockCellItem}) {
+            engine::mirrorHorizontally(*o, o->get<engine::UiRect>()->rect.width);
+        }
+    }
 }
 
 }  // namespace game

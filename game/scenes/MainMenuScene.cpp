@@ -5,8 +5,11 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/Mirror.h"
+#include "game/data/Manager.h"
 #include "game/scenes/UiKit.h"
 #include "game/screens/MainMenu.h"
+#include "game/strings/TextDirection.h"
 
 namespace game {
 
@@ -93,6 +96,13 @@ void buildMainMenuScene(engine::Scene& scene) {
     menu.offSoundImage = "icon_sound_off";
     menu.onSoundImage = "icon_sound_on";
     menu.playText = &playText;
+
+    if (PlixData::isRightToLeft(PlixData::Manager::Instance().plixStrings.langCode)) {
+        // The counter card reads from the right, and sound, share, rate run right to left.
+        for (engine::SceneObject* o : {&card, &soundButton.object(), &shareButton.object(), &rateButton.object()}) {
+            engine::mirrorHorizontally(*o, kWidth);
+        }
+    }
 }
 
 }  // namespace game

@@ -4,9 +4,11 @@
 
 #include "engine/core/Screen.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Mirror.h"
 #include "game/data/Manager.h"
 #include "game/scenes/UiKit.h"
 #include "game/screens/LevelSelect.h"
+#include "game/strings/TextDirection.h"
 
 namespace game {
 
@@ -49,9 +51,13 @@ void buildPagedLevelGridScene(engine::Scene& scene) {
     engine::SceneObject& backObject = node(scene, "BackButton", &canvas, Rect{40, 60, 140, 140});
     panel(backObject, kCard, 70);
     auto& back = backObject.add<engine::Button>();
-    icon(scene, "BackIcon", &backObject, Rect{28, 28, 84, 84}, "icon_back", kCardText);
+    const bool rightToLeft = PlixData::isRightToLeft(manager.plixStrings.langCode);
+    icon(scene, "BackIcon", &backObject, Rect{28, 28, 84, 84}, backPicture(rightToLeft), kCardText);
     label(scene, "TitleText", &canvas, Rect{200, 60, kWidth - 400, 140}, 72, kTitle, true)
         .setText(manager.plixStrings.levels);
+    // Right to left the header turns round; the pages keep their order, as
+    // the swiper's drags count them.
+    if (rightToLeft) engine::mirrorHorizontally(backObject, kWidth);
 
     // The pages show through a window one page wide.
     engine::SceneObject& window = node(scene, "PageWindow", &canvas, Rect{0, kPagesTop, kWidth, kPagesHeight});

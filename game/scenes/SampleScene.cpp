@@ -8,9 +8,11 @@
 #include "engine/physics/HitVolume.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Mirror.h"
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
 #include "game/screens/GameScene.h"
+#include "game/strings/TextDirection.h"
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
 #include "levels/TrayLimits.h"
@@ -216,8 +218,9 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     SceneObject& bar = uiObject(scene, "titleBar", layout.titleBar);
     bar.add<engine::Image>().color = barColor;
     const Rect& tb = layout.titleBar;
+    const bool rightToLeft = PlixData::isRightToLeft(manager.plixStrings.langCode);
     screen.backButton = &button(scene, "backButton", {20, 20, tb.height - 40, tb.height - 40}, {1, 1, 1, 0.12f},
-                                "back", &bar);
+                                rightToLeft ? "back_mirrored" : "back", &bar);
     SceneObject& title = uiObject(scene, "titleText", {tb.height, 0, tb.width - 2 * tb.height, tb.height}, &bar);
     screen.titleText = &label(title, 64);
     screen.titleText->bold = true;
@@ -227,24 +230,35 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     counter.get<engine::Image>()->cornerRadius = (tb.height - 40) / 2;
     screen.hintCounText = &label(counter, 52, barColor);
     counter.add<engine::Animator>();
+    // Right to left: back at the right, the counter at the left. The board
+    // and the tray below keep their sides: levels are not mirrored.
+    if (rightToLeft) engine::mirrorHorizontally(bar, engine::Screen::kReferenceWidth);
 
     // The buttons under the tray.
     const Rect& br = layout.buttons;
     const float gap = 24;
-    const float bw = (br.width - 5 * gap) / 4;
-    auto slot = [&](int i) { return Rect{br.x + gap + static_cast<float>(i) * (bw + gap), br.y, bw, br.height}; };
+    // The three icon buttons are narrower than the rewarded hint's, whose
+    // caption must stay readable in every language, on two lines where needed.
+    // Hint and undo side by side; reset (every piece back to the tray) apart
+    // from undo, so the one is not pressed for the other.
+    const float iconWidth = 170;
+    const float resetGap = 3 * gap;
+    const float iconsRight = br.x + gap + 3 * iconWidth + gap + resetGap;
+    const Rect gainSlot{iconsRight + gap, br.y, br.x + br.width - gap - (iconsRight + gap), br.height};
     const Color buttonColor{0.22f, 0.25f, 0.31f, 1};
-    // Hint and undo side by side; reset (every piece back to the tray)
-    // apart from undo, so the one is not pressed for the other.
-    const float small = 200;
-    const Rect gainSlot = slot(3);
-    screen.useHintButton = &button(scene, "useHintButton", {br.x + gap, br.y, small, br.height}, accent, "hint");
-    screen.stepBackButton =
-        &button(scene, "stepBackButton", {br.x + 2 * gap + small, br.y, small, br.height}, buttonColor, "undo");
-    screen.resetButton =
-        &button(scene, "resetButton", {gainSlot.x - 2 * gap - small, br.y, small, br.height}, buttonColor, "tray");
+    screen.useHintButton = &button(scene, "useHintButton", {br.x + gap, br.y, iconWidth, br.height}, accent, "hint");
+    screen.stepBackButton = &button(scene, "stepBackButton", {br.x + 2 * gap + iconWidth, br.y, iconWidth, br.height},
+                                    buttonColor, "undo");
+    screen.resetButton = &button(scene, "resetButton", {iconsRight - iconWidth, br.y, iconWidth, br.height},
+                                 buttonColor, "tray");
     screen.gainButton = &button(scene, "gainButton", gainSlot, {0.3f, 0.69f, 0.31f, 1}, "");
-    screen.getHintButtonText = &caption(scene, "getHintButtonText", *screen.gainButton, 34, kUiLayer);
+    screen.getHintButtonText = &caption(scene, "getHintButtonText", *screen.gainButton, 40, kUiLayer);
+    screen.getHintButtonText->bold = true;
+    {
+        // Clear of the button's rounded edges.
+        auto& r = screen.getHintButtonText->object().get<engine::UiRect>()->rect;
+        r = {24, 8, r.width - 48, r.height - 16};
+    }
 
     // The end panel over the tray; hidden by the screen at start. The solved
     // board above it stays in view. Its shade covers the tray only: the
@@ -264,7 +278,8 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
                                  kEndPanelLayer);
     card.add<engine::Image>().color = {0.13f, 0.15f, 0.19f, 1};
     card.get<engine::Image>()->cornerRadius = 40;
-    SceneObject& done = uiObject(scene, "nextLevelText", {0, 60, 800, 140}, &card, kEndPanelLayer);
+    // The heading keeps a margin from the card's edges in every language.
+    SceneObject& done = uiObject(scene, "nextLevelText", {56, 50, 800 - 2 * 56, 160}, &card, kEndPanelLayer);
     screen.nextLevelText = &label(done, 72, accent);
     screen.nextLevelText->bold = true;
     screen.nextLevelButton = &button(scene, "nextLevelButton", {100, 260, 600, 150}, accent, "", &card, kEndPanelLayer);

@@ -64,6 +64,10 @@ inline engine::Label& label(engine::Scene& scene, std::string name, engine::Scen
     return l;
 }
 
+// The back arrow points the way back: to the left, or to the right on a
+// right-to-left screen.
+inline const char* backPicture(bool rightToLeft) { return rightToLeft ? "icon_back_mirrored" : "icon_back"; }
+
 // A template for copies: kept by the scene, switched off so that its children
 // are neither drawn nor hit; copies are switched on by the code that makes them.
 inline engine::SceneObject& templateNode(engine::Scene& scene, std::string name, engine::Rect rect) {

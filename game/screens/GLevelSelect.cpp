@@ -4,6 +4,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/data/Manager.h"
 #include "game/scenes/Scenes.h"
+#include "game/strings/NoteTexts.h"
 
 namespace game {
 
@@ -73,6 +74,12 @@ void GLevelSelect::showLevels(PlixData::PlixLevelType& levelType) {
         cell.setActive(true);
         cell.setName("Cell_" + std::to_string(i));
         setChildText(cell, "CellText", std::to_string(i + 1));
+        if (levels[i].unlocked) {
+            // The level played last counts as current only on its own size's page.
+            const bool current = m.currentLevel && m.currentLevel->fileName == levels[i].fileName;
+            if (auto* mark = cell.findChild(kCurrentMarkName)) mark->setActive(current);
+            if (auto* mark = cell.findChild(kSolvedMarkName)) mark->setActive(levelSolved(*m.levels, i, levelType));
+        }
         if (auto* buttonObject = cell.findChild("Button")) {
             if (auto* button = buttonObject->get<engine::Button>()) {
                 // The level as the manager's list stands when the cell is pressed.
@@ -87,14 +94,25 @@ void GLevelSelect::showLevels(PlixData::PlixLevelType& levelType) {
     if (m.currentLevel && scrollView) {
         int q = (m.currentLevel->level - 1) / kLevelsPerRow;
         scrollView->setNormalizedPosition({0, 1 + static_cast<float>(q) / -kRowsInGrid});
+    } else if (scrollView) {
+        // Without a current level a size opens at its first levels, not
+        // wherever another size's grid was left.
+        scrollView->setNormalizedPosition({0, 1});
     }
+}
+
+bool GLevelSelect::levelSolved(const PlixData::PlixLevels& levels, size_t i, const PlixData::PlixLevelType& type) {
+    const auto& list = levels.levels;
+    if (i >= list.size() || !list[i].unlocked) return false;
+    if (i + 1 < list.size()) return list[i + 1].unlocked;
+    return type.solvedCount == list[i].level;
 }
 
 void GLevelSelect::selectLevel(const std::shared_ptr<PlixData::PlixLevel>& level) {
     if (!level || !level->unlocked) return;
     Manager& m = Manager::Instance();
     if (!m.readGame(level->fileName)) {
-        showMessage("This level could not be opened");
+        showMessage(std::string(PlixData::noteText(PlixData::Note::LevelNotOpened, m.plixStrings.langCode)));
         return;
     }
     m.currentLevel = level;

@@ -18,6 +18,16 @@ class GLevelSelect : public engine::Behaviour {
 public:
     // How long the note about a level that does not open stays up.
     static constexpr double kMessageSeconds = 3.0;
+    // Children of an unlocked cell that the screen switches on: the mark of
+    // the current level and the mark of a solved one.
+    static constexpr const char* kCurrentMarkName = "CurrentMark";
+    static constexpr const char* kSolvedMarkName = "SolvedMark";
+
+    // Whether level i + 1 of a list has been solved. Solving a level is what
+    // unlocks the next one, so a level is solved when the one after it is
+    // open; the last level of a size counts as solved when it is the size's
+    // last solved level (`solvedCount`), the only record that speaks of it.
+    static bool levelSolved(const PlixData::PlixLevels& levels, size_t i, const PlixData::PlixLevelType& type);
 
     // Set in the scene. Templates are copied, never shown themselves.
     engine::SceneObject* rowGameObject = nullptr;

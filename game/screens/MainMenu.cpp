@@ -6,6 +6,7 @@
 #include "game/data/GameConfig.h"
 #include "game/data/Manager.h"
 #include "game/scenes/Scenes.h"
+#include "game/strings/NoteTexts.h"
 
 namespace game {
 
@@ -79,8 +80,9 @@ void MainMenu::share() {
     const GameConfig* config = e.service<GameConfig>();
     if (!config) config = &none;
     engine::ShareRequest request;
-    request.text = shareText(Manager::Instance().plixStrings.shareStr, config->iosStoreLink,
-                             config->androidStoreLink);
+    const auto& strings = Manager::Instance().plixStrings;
+    request.text = shareText(strings.shareStr, config->iosStoreLink, config->androidStoreLink);
+    request.copiedNote = std::string(PlixData::noteText(PlixData::Note::CopiedToClipboard, strings.langCode));
     // The engine outlives the menu; the sheet may answer after the menu is gone.
     sheet->share(request, [&e](const engine::ShareOutcome& outcome) {
         e.log().line(std::string("Share result: ") + engine::shareResultName(outcome.result) +

@@ -21,6 +21,7 @@ void PageSwiper::start() {
 void PageSwiper::update() {
     const engine::Input& input = engine().input();
     const engine::Vec2 pointer = input.pointerPosition();
+    wheelTurned(input.wheel());
     if (input.pointerWentDown() || onMove) {
         if (!onMove) {
             startPosition = {pointer.x, pointer.y, 0};
@@ -51,7 +52,38 @@ void PageSwiper::update() {
     }
 }
 
+void PageSwiper::wheelTurned(engine::Vec2 notches) {
+    const float turn = notches.x - notches.y;
+    if (turn == 0) return;
+    if (onMove || glides_ > 0) {
+        wheelTurn_ = 0;  // a turn during a glide would run on to the page after
+        return;
+    }
+    // A touchpad turns in fractions of a notch: they add up to a page.
+    wheelTurn_ += turn;
+    if (std::fabs(wheelTurn_) < 1) return;
+    const int step = wheelTurn_ > 0 ? 1 : -1;
+    wheelTurn_ = 0;
+    turnPage(step);
+}
+
+void PageSwiper::turnPage(int step) {
+    engine::Vec3 target = panelLocation;
+    if (step > 0 && currentPage < totalPages - 1) {
+        currentPage += 1;
+        target.x += -(pageWide + padding);
+    } else if (step < 0 && currentPage > 0) {
+        currentPage -= 1;
+        target.x += pageWide + padding;
+    } else {
+        return;
+    }
+    startRoutine(SmoothMove(panelPosition(), target, easing));
+    panelLocation = target;
+}
+
 engine::Routine PageSwiper::SmoothMove(engine::Vec3 startpos, engine::Vec3 endpos, float seconds) {
+    ++glides_;
     float t = 0;
     while (t <= 1) {
         // A zero duration jumps to the end.
@@ -63,6 +95,7 @@ engine::Routine PageSwiper::SmoothMove(engine::Vec3 startpos, engine::Vec3 endpo
         panelLocation = panelPosition();
         co_await engine::nextFrame();
     }
+    --glides_;
 }
 
 engine::Vec3 PageSwiper::panelPosition() const { return object().position(); }

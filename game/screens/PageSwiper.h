@@ -39,6 +39,13 @@ public:
 
 private:
     engine::Routine SmoothMove(engine::Vec3 startpos, engine::Vec3 endpos, float seconds);
+    // The mouse wheel turns one page per notch, down or right for the next
+    // page, as a drag to the left does; not while a drag or a glide runs.
+    void wheelTurned(engine::Vec2 notches);
+    // One page on (+1) or back (-1), gliding there; none past either end.
+    void turnPage(int step);
+    int glides_ = 0;
+    float wheelTurn_ = 0;
 
     engine::Vec3 panelPosition() const;
     void placePanel(engine::Vec3 position);

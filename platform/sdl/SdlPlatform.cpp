@@ -9,6 +9,8 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/sdl/SdlWheel.h"
+
 namespace plix_sdl {
 
 namespace {
@@ -168,6 +170,12 @@ void SdlPlatform::handle(const SDL_Event& e, bool live) {
         in.reportPointerMoved(toDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         if (e.type == SDL_MOUSEBUTTONDOWN) in.reportPointerDown();
         else in.reportPointerUp();
+        break;
+    case SDL_MOUSEWHEEL:
+        // The wheel scrolls what lies under the mouse.
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        in.reportPointerMoved(toDrawable(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
+        in.reportWheel(wheelNotches(e.wheel));
         break;
     case SDL_FINGERDOWN:
         if (finger_) break;  // the first finger is the pointer; others are ignored

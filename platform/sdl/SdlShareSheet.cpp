@@ -11,7 +11,9 @@ void SdlShareSheet::share(const engine::ShareRequest& request, ResultCallback on
     if (SDL_SetClipboardText(request.text.c_str()) == 0) {
         outcome = {engine::ShareResult::Shared, "Clipboard"};
         // The desktop has no share sheet to show: say where the text went.
-        engine_.post([this] { engine::showToast(engine_, "Copied to the clipboard"); });
+        if (!request.copiedNote.empty()) {
+            engine_.post([this, note = request.copiedNote] { engine::showToast(engine_, note); });
+        }
     } else {
         outcome = {engine::ShareResult::NotShared, ""};
     }

@@ -1,7 +1,7 @@
 #pragma once
-// Sharing on the desktop: the text goes to the clipboard, and the sheet
-// reports "Shared" to the clipboard (or "NotShared" when the clipboard
-// refused it) at the next frame.
+// Sharing on the desktop: the text goes to the clipboard, a short note (the
+// request's own words) says so, and the sheet reports "Shared" to the
+// clipboard (or "NotShared" when the clipboard refused it) at the next frame.
 
 #include "engine/Engine.h"
 #include "engine/services/ShareSheet.h"

@@ -210,4 +210,40 @@ TEST_F(SwiperTest, ANewDragDuringAGlideLetsTheGlideFinishAndThenDragsFromWhereIt
     EXPECT_FLOAT_EQ(x(), 0);
 }
 
+TEST_F(SwiperTest, TheMouseWheelTurnsOnePagePerNotchAndNotPastTheEnds) {
+    build({});  // page 1 of 3, resting at 0
+    auto turn = [&](engine::Vec2 notches) {
+        engine.input().reportWheel(notches);
+        platform.runFrames(1, kFrame);
+    };
+    // Down a notch: the next page, gliding as a drag does.
+    turn({0, -1});
+    EXPECT_EQ(swiper->currentPage, 2);
+    EXPECT_FLOAT_EQ(swiper->restingPlace().x, -kPage);
+    // Turns during the glide do not run on past it.
+    turn({0, 1});
+    turn({0, 1});
+    settle();
+    EXPECT_EQ(swiper->currentPage, 2);
+    EXPECT_FLOAT_EQ(x(), -kPage);
+    // The last page holds; a touchpad's fractions add up to one page back.
+    turn({0, -1});
+    settle();
+    EXPECT_EQ(swiper->currentPage, 2);
+    turn({0, 0.4f});
+    turn({0, 0.4f});
+    EXPECT_EQ(swiper->currentPage, 2);
+    turn({-0.3f, 0});
+    EXPECT_EQ(swiper->currentPage, 1);
+    settle();
+    EXPECT_FLOAT_EQ(x(), 0);
+    // Up twice from page 1 reaches page 0 and stops there.
+    turn({0, 1});
+    settle();
+    turn({0, 1});
+    settle();
+    EXPECT_EQ(swiper->currentPage, 0);
+    EXPECT_FLOAT_EQ(x(), kPage);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
 #include "engine/ui/ScrollView.h"
 #include "game/data/Manager.h"
 #include "game/screens/GLevelSelect.h"
@@ -188,7 +189,7 @@ TEST(LevelSelect, ALevelWhoseFileIsMissingOrBrokenKeepsThePlayerHereWithAShortNo
         EXPECT_EQ(Manager::Instance().currentLevel, nullptr);
         EXPECT_EQ(Manager::Instance().game, nullptr);
         EXPECT_TRUE(s.has("MessagePanel"));
-        EXPECT_FALSE(s.text("MessageText").empty());
+        EXPECT_EQ(s.text("MessageText"), "This level could not be opened");
         bool logged = false;
         for (const auto& line : s.engine().log().all()) logged = logged || line.starts_with("Level " + file + " does not open");
         EXPECT_TRUE(logged);
@@ -201,6 +202,24 @@ TEST(LevelSelect, ALevelWhoseFileIsMissingOrBrokenKeepsThePlayerHereWithAShortNo
         s.tap("Cell_0");
         s.runFor(0.3);
         EXPECT_EQ(s.sceneName(), "SampleScene");
+    }
+}
+
+TEST(LevelSelect, TheNoteAboutALevelThatDoesNotOpenSpeaksThePlayersLanguage) {
+    struct Case {
+        const char* language;
+        const char* note;
+    };
+    for (const Case& c : {Case{"German", "Dieses Level konnte nicht geöffnet werden"},
+                          Case{"Arabic", "تعذّر فتح هذا المستوى"}, Case{"Czech", "This level could not be opened"}}) {
+        SCOPED_TRACE(c.language);
+        ScreenSession s(SessionSetup{c.language});
+        std::filesystem::remove(s.assetsDir() / "game_data" / "5x5_2.json");
+        s.session().store().setString("5x5_levels", fiveByFiveLevels(2));
+        openSelection(s);
+        s.tap(*rows(s)[0]);
+        s.tap("Cell_1");
+        EXPECT_EQ(s.text("MessageText"), c.note);
     }
 }
 
@@ -238,7 +257,7 @@ TEST(LevelSelect, TheScrollFollowsTheCurrentLevelWhateverItsSizeAndIsLeftAloneWi
         EXPECT_FLOAT_EQ(grid(s).normalizedPosition().y, 1 + 3 / -50.0f);
     }
     {
-        // With no level current the grid keeps the position it had.
+        // With no level current a size opens at its top, wherever the grid was left.
         ScreenSession s;
         openSelection(s);
         s.tap(*rows(s)[0]);
@@ -246,7 +265,96 @@ TEST(LevelSelect, TheScrollFollowsTheCurrentLevelWhateverItsSizeAndIsLeftAloneWi
         s.tap("BackButton");
         s.tap(*rows(s)[1]);
         EXPECT_EQ(Manager::Instance().currentLevel, nullptr);
-        EXPECT_FLOAT_EQ(grid(s).normalizedPosition().y, 0.5f);
+        EXPECT_FLOAT_EQ(grid(s).normalizedPosition().y, 1.0f);
+        s.runFor(0.02);
+        engine::Rect view = s.object("Viewport").get<engine::UiRect>()->canvasRect();
+        engine::Rect first = s.object("Cell_0").get<engine::UiRect>()->canvasRect();
+        EXPECT_GE(first.y, view.y);
+        EXPECT_LE(first.y + first.height, view.y + view.height);
+    }
+}
+
+TEST(LevelSelect, ALevelCountsAsSolvedWhenTheNextIsOpenAndTheLastWhenItWasSolvedLast) {
+    PlixData::PlixLevels levels;
+    for (int k = 1; k <= 4; ++k) levels.levels.push_back({"5x5_" + std::to_string(k) + ".json", k <= 3, k});
+    PlixData::PlixLevelType type;
+    type.count = 4;
+    struct Case {
+        size_t index;
+        int solvedCount;
+        bool solved;
+    };
+    for (const Case& c : {Case{0, 2, true}, Case{1, 2, true}, Case{2, 2, false}, Case{3, 2, false},
+                          Case{3, 4, false}, Case{9, 2, false}}) {
+        type.solvedCount = c.solvedCount;
+        EXPECT_EQ(game::GLevelSelect::levelSolved(levels, c.index, type), c.solved) << c.index << " " << c.solvedCount;
+    }
+    // Every level open and the last one solved last: all four are solved.
+    levels.levels[3].unlocked = true;
+    type.solvedCount = 4;
+    for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(game::GLevelSelect::levelSolved(levels, i, type)) << i;
+    // Replaying level 2 afterwards takes the mark off the last level only.
+    type.solvedCount = 2;
+    EXPECT_TRUE(game::GLevelSelect::levelSolved(levels, 2, type));
+    EXPECT_FALSE(game::GLevelSelect::levelSolved(levels, 3, type));
+}
+
+TEST(LevelSelect, SolvedLevelsCarryACheckAndTheCurrentLevelARingOnItsOwnSizeOnly) {
+    ScreenSession s;
+    s.session().store().setString("5x5_levels", fiveByFiveLevels(4));
+    s.restart();
+    returnFromPuzzle(s, 0, 3);
+    auto mark = [&](int cell, const char* name) {
+        engine::SceneObject* m = s.object("Cell_" + std::to_string(cell)).findChild(name);
+        return m && m->activeSelf();
+    };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mark(i, game::GLevelSelect::kSolvedMarkName), i < 3);
+        EXPECT_EQ(mark(i, game::GLevelSelect::kCurrentMarkName), i == 2);
+    }
+    // Locked cells have neither mark.
+    EXPECT_EQ(s.object("Cell_5").findChild(game::GLevelSelect::kSolvedMarkName), nullptr);
+    // On another size's page the level played last is not current.
+    s.tap("BackButton");
+    s.tap(*rows(s)[1]);
+    EXPECT_EQ(s.text("TitleText"), "6x6");
+    EXPECT_FALSE(mark(0, game::GLevelSelect::kCurrentMarkName));
+    EXPECT_FALSE(mark(0, game::GLevelSelect::kSolvedMarkName));
+}
+
+TEST(LevelSelect, InArabicTheScreenIsMirroredBackAtTheRightAndRowsRunRightToLeft) {
+    for (const char* language : {"English", "Arabic"}) {
+        SCOPED_TRACE(language);
+        const bool rtl = std::string(language) == "Arabic";
+        ScreenSession s(SessionSetup{language});
+        returnFromPuzzle(s, 0, 1);
+        s.runFor(0.02);
+        auto at = [&](const std::string& name) { return s.object(name).get<engine::UiRect>()->canvasRect(); };
+        const float middle = engine::Screen::kReferenceWidth / 2;
+        engine::Rect back = at("BackButton");
+        EXPECT_EQ(back.x + back.width / 2 > middle, rtl);
+        EXPECT_EQ(s.object("BackButton").findChild("Icon")->get<engine::Image>()->picture,
+                  rtl ? "icon_back_mirrored" : "icon_back");
+        // Level 1 at the start of the first row: the right in Arabic.
+        EXPECT_EQ(at("Cell_0").x > at("Cell_1").x, rtl);
+        EXPECT_EQ(at("Cell_1").x > at("Cell_2").x, rtl);
+        EXPECT_EQ(at("Cell_3").x, at("Cell_0").x);
+        // The grid keeps its margins: mirrored cells land on the English places.
+        EXPECT_FLOAT_EQ(at("Cell_0").x + at("Cell_2").x + at("Cell_2").width,
+                        engine::Screen::kReferenceWidth);
+        // The check sits in the cell's corner at the end of the row's reading.
+        engine::Rect cell = at("Cell_0");
+        engine::Rect badge = s.object("Cell_0").findChild(game::GLevelSelect::kSolvedMarkName)->get<engine::UiRect>()->canvasRect();
+        EXPECT_EQ(badge.x + badge.width / 2 < cell.x + cell.width / 2, rtl);
+        // The sizes page: the size stands at the reading start of its row.
+        s.tap("BackButton");
+        engine::SceneObject& row = *rows(s)[0];
+        auto* sizeText = row.findChild("Text");
+        engine::Rect rowRect = row.get<engine::UiRect>()->canvasRect();
+        engine::Rect sizeRect = sizeText->get<engine::UiRect>()->canvasRect();
+        EXPECT_EQ(sizeRect.x + sizeRect.width / 2 > rowRect.x + rowRect.width / 2, rtl);
+        EXPECT_EQ(sizeText->get<engine::Label>()->align, rtl ? engine::TextAlign::Right : engine::TextAlign::Left);
     }
 }
 

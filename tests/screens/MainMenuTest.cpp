@@ -122,6 +122,8 @@ TEST(MainMenu, ShareOffersTheLocalizedSentenceWithBothStoreLinksAndLogsTheResult
     EXPECT_EQ(sheet.requests[0].text,
               "Sie können Plix - Zaved Ovadud Adiz kostenlos herunterladen.\n\n IOS: https://ios.example/plix "
               "\n\n Android: https://android.example/plix ");
+    // The words a desktop shows when the text lands on the clipboard come from the game, in German.
+    EXPECT_EQ(sheet.requests[0].copiedNote, "In die Zwischenablage kopiert");
     EXPECT_TRUE(s.logHas("Share result: NotShared, selected app: Mail"));
     EXPECT_EQ(s.sceneName(), "MainMenu");
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/ui/Mirror.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Ui.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -201,3 +202,81 @@ TEST_F(ScrollViewTest, ContentShorterThanTheViewDoesNotMove) {
 }
 
 }  // namespace
+
+TEST_F(ScrollViewTest, TheMouseWheelScrollsTheViewUnderThePointerByItsStepPerNotch) {
+    struct Case {
+        float notches;
+        float scrolled;  // from the top, after the turn
+    };
+    // Down two notches, up one, down past the end, up past the top.
+    const float step = view().wheelStep;
+    platform.pointerMove(middleOf("Cell_5"));
+    for (const Case& c : {Case{-2, 2 * step}, Case{1, step}, Case{-20, 700}, Case{30, 0}}) {
+        SCOPED_TRACE(c.notches);
+        engine.input().reportWheel({0, c.notches});
+        platform.runFrames(1, kFrame);
+        EXPECT_FLOAT_EQ(view().scrolled(), c.scrolled);
+        EXPECT_FLOAT_EQ(rectOf("Cell_0").y, 210 - c.scrolled);
+    }
+    EXPECT_TRUE(clicked.empty()) << "a turn of the wheel clicks nothing";
+    EXPECT_EQ(engine.input().wheel().y, 0) << "the list took the turn";
+
+    // Over no list the wheel scrolls nothing; and a finger holding the list keeps it.
+    platform.pointerMove(middleOf("Outside"));
+    engine.input().reportWheel({0, -1});
+    platform.runFrames(1, kFrame);
+    EXPECT_FLOAT_EQ(view().scrolled(), 0);
+    press(middleOf("Cell_5"));
+    engine.input().reportWheel({0, -1});
+    platform.runFrames(1, kFrame);
+    EXPECT_FLOAT_EQ(view().scrolled(), 0);
+    release();
+}
+
+TEST_F(ScrollViewTest, TheWheelCatchesAGlide) {
+    drag(middleOf("View"), -150, 5);
+    ASSERT_TRUE(view().gliding());
+    engine.input().reportWheel({0, 1});
+    platform.runFrames(1, kFrame);
+    EXPECT_FALSE(view().gliding());
+    float after = view().scrolled();
+    platform.runFrames(10, kFrame);
+    EXPECT_FLOAT_EQ(view().scrolled(), after);
+}
+
+TEST(GridLayoutTest, RightToLeftRowsStartAtTheRightAndMirroringTwiceRestoresTheLayout) {
+    Engine e;
+    e.registerScene("grid", [](Scene& s) {
+        SceneObject& content = s.create("Content");
+        content.add<UiRect>(Rect{0, 0, 1000, 0});
+        auto& grid = content.add<GridLayout>();
+        grid.columns = 3;
+        grid.cellSize = {200, 100};
+        grid.spacing = {50, 20};
+        grid.paddingLeft = 75;
+        for (int i = 0; i < 4; ++i) s.create("Cell_" + std::to_string(i), &content).add<UiRect>(Rect{0, 0, 200, 100});
+        SceneObject& bar = s.create("Bar");
+        bar.add<UiRect>(Rect{0, 0, 1000, 140});
+        s.create("Back", &bar).add<UiRect>(Rect{20, 20, 100, 100});
+        s.create("Title", &bar).add<UiRect>(Rect{140, 0, 720, 140});
+        s.find("Title")->add<Label>().align = TextAlign::Left;
+    });
+    e.loadSceneNow("grid");
+    Scene& s = *e.scene();
+    auto at = [&](const char* name) { return s.find(name)->get<UiRect>()->canvasRect(); };
+    SceneObject& content = *s.find("Content");
+    SceneObject& bar = *s.find("Bar");
+    mirrorHorizontally(content, 1000);
+    mirrorHorizontally(bar, 1000);
+    EXPECT_EQ(at("Cell_0"), (Rect{725, 0, 200, 100}));
+    EXPECT_EQ(at("Cell_2"), (Rect{225, 0, 200, 100}));
+    EXPECT_EQ(at("Cell_3"), (Rect{725, 120, 200, 100}));
+    EXPECT_EQ(at("Back"), (Rect{880, 20, 100, 100}));
+    EXPECT_EQ(at("Title"), (Rect{140, 0, 720, 140}));
+    EXPECT_EQ(s.find("Title")->get<Label>()->align, TextAlign::Right);
+    mirrorHorizontally(content, 1000);
+    mirrorHorizontally(bar, 1000);
+    EXPECT_EQ(at("Cell_0"), (Rect{75, 0, 200, 100}));
+    EXPECT_EQ(at("Back"), (Rect{20, 20, 100, 100}));
+    EXPECT_EQ(s.find("Title")->get<Label>()->align, TextAlign::Left);
+}

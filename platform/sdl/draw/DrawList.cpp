@@ -239,6 +239,8 @@ void addUiObject(engine::Engine& engine, engine::SceneObject& o, std::vector<Dra
         item.color = label->color;
         item.text = label->text();
         item.fontPixels = std::round(label->fontSize * px);
+        item.minFontPixels = std::round(label->minFontSize * px);
+        item.maxLines = label->maxLines;
         item.align = label->align;
         item.bold = label->bold;
         out.push_back(std::move(item));

@@ -34,6 +34,8 @@ struct DrawItem {
     // Text only.
     std::string text;
     float fontPixels = 0;
+    float minFontPixels = 0;  // the label's smallest size, and its lines
+    int maxLines = 1;
     engine::TextAlign align = engine::TextAlign::Center;
     bool bold = false;
     float scale = 1;  // drawn that much larger about the rect's centre (a pulse)

@@ -434,18 +434,13 @@ const Painter::Cached* Painter::textTexture(const std::string& text, int size, b
 
 const Painter::Cached* Painter::placeText(const DrawItem& item, SDL_FRect& dst) {
     int size = std::max(4, static_cast<int>(item.fontPixels));
-    const Cached* c = textTexture(item.text, size, item.bold, item.color, item.align);
+    // Too wide (or too tall) for its rectangle: set smaller, or wrapped, so
+    // long translations stay inside their buttons, readable and sharp.
+    const FittedText& fitted = text_.fit(labelFit(item.text, size, static_cast<int>(item.minFontPixels), item.maxLines,
+                                                  item.rect.width, item.rect.height),
+                                         item.bold);
+    const Cached* c = textTexture(fitted.text, fitted.fontPixels, item.bold, item.color, item.align);
     if (!c) return nullptr;
-    // Too wide (or too tall) for its rectangle: set again at a smaller size,
-    // so long translations stay inside their buttons and stay sharp.
-    float fit = 1;
-    if (item.rect.width > 0 && c->width > item.rect.width) fit = item.rect.width / static_cast<float>(c->width);
-    if (item.rect.height > 0 && c->height > item.rect.height * 1.15f)
-        fit = std::min(fit, item.rect.height * 1.15f / static_cast<float>(c->height));
-    if (fit < 1) {
-        int smaller = std::max(4, static_cast<int>(std::floor(static_cast<float>(size) * fit)));
-        if (const Cached* s = textTexture(item.text, smaller, item.bold, item.color, item.align)) c = s;
-    }
     float w = static_cast<float>(c->width);
     float h = static_cast<float>(c->height);
     const engine::Rect& r = item.rect;

@@ -303,6 +303,18 @@ Field iconField(const std::string& name) {
             return std::min(d, segment(p, {0.80f, 0.80f}, {0.80f, 0.36f}, 0.08f));
         };
     }
+    if (name == "icon_check") {
+        return [](P p) {
+            return std::min(segment(p, {-0.62f, 0.02f}, {-0.18f, 0.46f}, 0.13f),
+                            segment(p, {-0.18f, 0.46f}, {0.64f, -0.42f}, 0.13f));
+        };
+    }
+    // Any icon drawn the other way round, for right-to-left screens.
+    if (name.ends_with("_mirrored")) {
+        Field f = iconField(name.substr(0, name.size() - 9));
+        if (!f) return nullptr;
+        return [f](P p) { return f({-p.x, p.y}); };
+    }
     if (name == "icon_close") {
         return [](P p) {
             return std::min(segment(p, {-0.58f, -0.58f}, {0.58f, 0.58f}, 0.12f),

@@ -72,6 +72,50 @@ std::u32string TextRenderer::missingGlyphs(const std::string& text) {
     return missing;
 }
 
+std::pair<int, int> TextRenderer::measure(const std::string& text, int pixelSize, bool bold) {
+    // The same line metrics as render() below.
+    int width = 0;
+    int height = 0;
+    TTF_Font* base = font(FaceKind::Latin, bold, pixelSize);
+    for (const std::string& line : splitLines(text)) {
+        int ascent = 0;
+        int descent = 0;
+        int skip = 0;
+        int lineWidth = 0;
+        if (base) {
+            ascent = TTF_FontAscent(base);
+            descent = -TTF_FontDescent(base);
+            skip = TTF_FontLineSkip(base);
+        }
+        for (const TextRun& run : runsOf(line)) {
+            TTF_Font* f = font(run.face, bold, pixelSize);
+            if (!f || run.utf8.empty()) continue;
+            TTF_SetFontDirection(f, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+            TTF_SetFontScriptName(f, scriptOf(run.face));
+            int w = 0;
+            int h = 0;
+            if (TTF_SizeUTF8(f, run.utf8.c_str(), &w, &h) != 0) continue;
+            ascent = std::max(ascent, TTF_FontAscent(f));
+            descent = std::max(descent, -TTF_FontDescent(f));
+            skip = std::max(skip, TTF_FontLineSkip(f));
+            lineWidth += w;
+        }
+        width = std::max(width, lineWidth);
+        height += std::max(skip, ascent + descent);
+    }
+    return {width, height};
+}
+
+const FittedText& TextRenderer::fit(const FitRequest& request, bool bold) {
+    FitKey key{request.text, request.fontPixels, request.minFontPixels, request.maxLines, request.width,
+               request.height, bold};
+    if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+    // Labels whose text keeps changing (a countdown) must not grow this forever.
+    if (fits_.size() > 4096) fits_.clear();
+    FittedText fitted = fitText(request, [&](const std::string& t, int size) { return measure(t, size, bold); });
+    return fits_.emplace(std::move(key), std::move(fitted)).first->second;
+}
+
 SurfacePtr TextRenderer::render(const std::string& text, int pixelSize, bool bold, engine::Color color,
                                 engine::TextAlign align) {
     struct Placed {

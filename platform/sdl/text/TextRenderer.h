@@ -10,11 +10,13 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/ui/Ui.h"
 #include "platform/sdl/text/FontLibrary.h"
+#include "platform/sdl/text/TextFit.h"
 #include "platform/sdl/text/TextRuns.h"
 
 namespace plix_sdl {
@@ -38,6 +40,13 @@ public:
     SurfacePtr render(const std::string& text, int pixelSize, bool bold, engine::Color color,
                       engine::TextAlign align);
 
+    // The size render() gives the text, without drawing it: {width, height}.
+    std::pair<int, int> measure(const std::string& text, int pixelSize, bool bold);
+
+    // The text fitted into a label's rectangle (see TextFit.h), measured with
+    // these fonts; remembered, as labels ask again every frame.
+    const FittedText& fit(const FitRequest& request, bool bold);
+
     // The letters of `text` that no font of ours can draw (line breaks and
     // other control characters aside).
     std::u32string missingGlyphs(const std::string& text);
@@ -52,6 +61,8 @@ private:
     bool covers(FaceKind kind, char32_t c);
 
     FontSet fonts_;
+    using FitKey = std::tuple<std::string, int, int, int, float, float, bool>;
+    std::map<FitKey, FittedText> fits_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> open_;
     // Faces at one size, only to ask which letters they have.
     TTF_Font* probe_[3] = {nullptr, nullptr, nullptr};
