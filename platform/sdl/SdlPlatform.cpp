@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <thread>
 
 namespace plix_sdl {
@@ -21,6 +24,16 @@ void fitToDesktop(int& w, int& h) {
     double s = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.92 / h});
     w = std::max(120, static_cast<int>(w * s));
     h = std::max(200, static_cast<int>(h * s));
+}
+
+// With PLIX_PRINT_FIRST_PRESENT set, the first present writes the monotonic
+// clock in nanoseconds to standard error, for bench/window.sh's start time.
+void stampFirstPresent() {
+    if (!std::getenv("PLIX_PRINT_FIRST_PRESENT")) return;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    std::fprintf(stderr, "plix-first-present %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+    std::fflush(stderr);
 }
 
 }  // namespace
@@ -176,7 +189,7 @@ void SdlPlatform::handle(const SDL_Event& e, bool live) {
 void SdlPlatform::draw(const DrawList& list, UnchangedEnds same) {
     painter_->paint(list, same);
     SDL_RenderPresent(renderer_);
-    ++framesDrawn_;
+    if (framesDrawn_++ == 0) stampFirstPresent();
 }
 
 bool SdlPlatform::step(float dt, std::chrono::system_clock::time_point utc) {
