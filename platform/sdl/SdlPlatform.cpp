@@ -232,13 +232,17 @@ void SdlPlatform::run(std::optional<double> seconds) {
                 if (SDL_WaitEventTimeout(&e, ms)) handle(e, true);
             }
         } else {
-            // Nothing moves: sleep until the player or the system does something.
-            int ms = 1000;
+            // Nothing moves: sleep until the player or the system does something,
+            // with no wake-up at all unless the sound device is due to stop.
+            long long ms = -1;
+            if (auto check = audio_->untilStopCheck()) ms = check->count();
             if (seconds) {
                 auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-                ms = static_cast<int>(std::clamp<long long>(left, 1, 1000));
+                ms = std::clamp<long long>(ms < 0 ? static_cast<long long>(left) : std::min<long long>(ms, left), 1, 1000000);
             }
-            if (!SDL_WaitEventTimeout(&e, ms)) continue;
+            bool woken = ms < 0 ? SDL_WaitEvent(&e) == 1 : SDL_WaitEventTimeout(&e, static_cast<int>(ms)) == 1;
+            audio_->stopWhenSilent();
+            if (!woken) continue;
             handle(e, true);
         }
         while (SDL_PollEvent(&e)) handle(e, true);
@@ -249,6 +253,7 @@ void SdlPlatform::run(std::optional<double> seconds) {
         lastFrame = now;
         haveLast = true;
         busy = step(dt, std::chrono::system_clock::now());
+        audio_->stopWhenSilent();
     }
 }
 
@@ -258,6 +263,7 @@ void SdlPlatform::runFrames(int count, float dt) {
         while (SDL_PollEvent(&e)) handle(e, false);
         scriptClock_ += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(dt));
         step(dt, scriptClock_);
+        audio_->stopWhenSilent();
     }
 }
 
