@@ -219,7 +219,9 @@ void SdlPlatform::run(std::optional<double> seconds) {
                              : Clock::time_point::max();
     while (!engine_.quitRequested() && Clock::now() < end) {
         SDL_Event e;
-        if (busy) {
+        if (!haveLast) {
+            // The first frame goes up at once.
+        } else if (busy) {
             auto due = lastFrame + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(framePeriod_));
             for (;;) {
                 auto now = Clock::now();
