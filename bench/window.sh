@@ -128,11 +128,18 @@ for threads in default 1; do
 done
 
 # --- idle ------------------------------------------------------------------------
+# The idle stretch starts 2.5 s after a sound (the reset's), so it also shows
+# that the sound device stops once silent.
 {
   echo "{\"cmd\":\"open_level\",\"file\":\"$file\"}"
   echo '{"cmd":"frames","n":60}'
-  echo "#send {\"cmd\":\"live\",\"seconds\":$((IDLE + 3))}"
-  echo '#sleep 2'
+  echo '{"cmd":"state"}'
+  echo '{"cmd":"click","name":"resetButton"}'
+  echo '{"cmd":"frames","n":2}'
+  echo '{"cmd":"state"}'
+  echo '#keep sound'
+  echo "#send {\"cmd\":\"live\",\"seconds\":$((IDLE + 4))}"
+  echo '#sleep 2.5'
   echo '#mark i0'
   echo "#sleep $IDLE"
   echo '#mark i1'
@@ -147,7 +154,9 @@ idle_of() {
       -v s0="$(echo "$a" | num wakeups)" -v s1="$(echo "$b" | num wakeups)" \
       'BEGIN { printf "%.2f %d\n", 100 * (c1 - c0) / (w1 - w0), s1 - s0 }'
 }
-read -r game_idle game_wakeups < <(idle_of "$("$probe" --script "$work/idle.script" -- "$plix" --data-dir "$data" --script -)")
+idle_run=$("$probe" --script "$work/idle.script" -- "$plix" --data-dir "$data" --script -)
+echo "$idle_run" | grep -q '"sounds":\["piecesResetSound"\]' || { echo "window.sh: the reset before the idle stretch played no sound" >&2; exit 1; }
+read -r game_idle game_wakeups < <(idle_of "$idle_run")
 read -r only_idle only_wakeups < <(idle_of "$("$probe" --close --script "$work/only-idle.script" -- "$only")")
 
 # --- the table -----------------------------------------------------------------------
@@ -173,7 +182,7 @@ for threads in default 1; do
   row "drag frame CPU, $label (ms)" "$(stats 2 <"$work/game.$threads.cpu")" "$(stats 2 <"$work/base.$threads.cpu")" \
     "$(ratio "$(median <"$work/game.$threads.cpu")" "$(median <"$work/base.$threads.cpu")")"
 done
-row "idle CPU over ${IDLE} s (%)" "$game_idle" "$only_idle" "(window only; goal 0.00%: $(check "$game_idle" 0.004))"
+row "idle CPU over ${IDLE} s, after a sound (%)" "$game_idle" "$only_idle" "(window only; goal 0.00%: $(check "$game_idle" 0.004))"
 row "idle wake-ups over ${IDLE} s" "$game_wakeups" "$only_wakeups" ""
 row "peak memory (MB)" "$(awk '{ print $1 / 1024 }' "$work/game.default.mem" | stats 1)" "$(awk '{ print $1 / 1024 }' "$work/base.default.mem" | stats 1)" \
   "$(ratio "$(median <"$work/game.default.mem")" "$(median <"$work/base.default.mem")")  (drag runs)"
