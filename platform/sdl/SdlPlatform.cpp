@@ -232,6 +232,7 @@ void SdlPlatform::run(std::optional<double> seconds) {
                     break;
                 }
                 if (SDL_WaitEventTimeout(&e, ms)) handle(e, true);
+                if (engine_.quitRequested()) break;  // a close request does not wait for the frame's time
             }
         } else {
             // Nothing moves: sleep until the player or the system does something,
