@@ -1,5 +1,5 @@
 # A thin front over CMake: every target installs what is missing, configures and builds.
-.PHONY: deps run test test-asan bench bench-smoke build clean
+.PHONY: deps run test test-asan bench bench-smoke build package clean
 
 JOBS ?= $(shell nproc)
 
@@ -10,7 +10,15 @@ build: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
-run: build
+# The window needs a display; say so before building anything (--headless needs none).
+run:
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && ! printf '%s\n' $(ARGS) | grep -qx -- --headless; then \
+	  echo "plix: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" >&2; \
+	  echo "plix: without a display, run with --headless (driver commands on stdin), or under a virtual" >&2; \
+	  echo "      display: xvfb-run -a make run" >&2; \
+	  exit 1; \
+	fi
+	@$(MAKE) --no-print-directory build
 	./build/release/app/plix $(ARGS)
 
 test: deps
@@ -22,6 +30,12 @@ test-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# A Debian package of the release build, installed under /usr: build/package/plix_<version>_<arch>.deb
+package: deps
+	cmake --preset package >/dev/null
+	cmake --build --preset package -j $(JOBS)
+	cpack --preset package
 
 bench: build
 	bash bench/run-all

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace plix_sdl {
@@ -36,6 +38,24 @@ void stampFirstPresent() {
     std::fflush(stderr);
 }
 
+// SDL quietly falls back to a video driver that draws nowhere ("offscreen",
+// "dummy") when no X11 or Wayland display is reachable; a window there is one
+// nobody sees. Only SDL_VIDEODRIVER naming that driver makes it wanted.
+bool fellBackToNoDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0)) {
+        return false;
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string_view list = asked ? asked : "";
+    while (!list.empty()) {
+        std::string name(list.substr(0, list.find(',')));
+        if (SDL_strcasecmp(name.c_str(), driver) == 0) return false;
+        list.remove_prefix(std::min(list.size(), name.size() + 1));
+    }
+    return true;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform(engine::Engine& engine) : engine_(engine) {}
@@ -47,6 +67,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(engine::Engine& engine, const Win
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (fellBackToNoDisplay()) {
+        error = std::string("cannot open a window: no display (SDL fell back to its \"") +
+                SDL_GetCurrentVideoDriver() + "\" video driver)";
         return nullptr;
     }
     int w = options.width;
