@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -63,6 +64,10 @@ SdlPlatform::SdlPlatform(engine::Engine& engine) : engine_(engine) {}
 std::unique_ptr<SdlPlatform> SdlPlatform::open(engine::Engine& engine, const WindowOptions& options,
                                                std::string& error) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform(engine));
+    // The fonts are looked up (fontconfig) while SDL makes the window and
+    // the renderer, which mostly waits; the first frame needs both.
+    std::future<FontSet> fontLookup =
+        std::async(std::launch::async, [language = engine.device().systemLanguage] { return findFonts(language); });
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -101,7 +106,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(engine::Engine& engine, const Win
         return nullptr;
     }
     p->ttfStarted_ = true;
-    FontSet fonts = findFonts(engine.device().systemLanguage);
+    FontSet fonts = fontLookup.get();
     for (const std::string& problem : fonts.problems) engine.log().line("Fonts: " + problem);
     p->text_ = std::make_unique<TextRenderer>(std::move(fonts));
     p->painter_ = std::make_unique<Painter>(p->renderer_, *p->text_);
