@@ -1,5 +1,5 @@
 # A thin front over CMake: every target installs what is missing, configures and builds.
-.PHONY: deps run test test-asan bench build package clean
+.PHONY: deps run test test-asan bench bench-smoke build package clean
 
 JOBS ?= $(shell nproc)
 
@@ -39,6 +39,13 @@ package: deps
 
 bench: build
 	bash bench/run-all
+
+# Every benchmark once, on small inputs, on the debug build that `make test`
+# made: CI's check that the benchmarks still run. No time is judged.
+bench-smoke: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+	BUILD=build/debug bash bench/run-all --smoke
 
 clean:
 	rm -rf build

@@ -1,18 +1,68 @@
 // The bot plays all 1650 shipped levels in order, from 5x5_1 through the
-// next-level button to 15x15_150, through the automation driver. Counts the
-// levels solved; any level the bot cannot finish is an error.
+// next-level button to 15x15_150, through the automation driver, with the
+// advertisements on: it closes every full-screen card that comes up, as a
+// player does. Counts the levels solved and the cards closed; a level the
+// bot cannot finish is an error.
+//
+//   bench_bot_all_levels [--ads LIST] [benchmark flags]
+//
+// --ads scripts the local advertising package as the game's --ads does.
+// In smoke mode (bench/Smoke.h) the bot plays the first two levels of sizes
+// 5, 10 and 15, looking at each board for 1.5 s of game time first so that
+// the level's interstitial has loaded by its end, and must have closed at
+// least one card.
 
+#include <cstring>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "app/core/Bot.h"
 #include "app/core/Driver.h"
 #include "app/core/GameApp.h"
+#include "bench/BenchMain.h"
+#include "bench/Smoke.h"
+#include "levels/LevelCheck.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+std::optional<std::string> adsSettings;
+
+struct Run {
+    int solved = 0;
+    int drops = 0;
+    int cards = 0;
+    std::string error;
+};
+
+// Plays from `first` through the next-level button, `levels` levels at most
+// (all the rest when 0). `lookSeconds`: game time the bot looks at each new
+// board before its first move, as a player does (time for the level's
+// interstitial to load).
+void play(plix::Bot& bot, plix::Driver& driver, const std::string& first, int levels, double lookSeconds, Run& run) {
+    if (!driver.handle({{"cmd", "open_level"}, {"file", first}}).value("ok", false)) {
+        run.error = first + " does not open";
+        return;
+    }
+    for (;;) {
+        if (lookSeconds > 0) driver.handle({{"cmd", "frames"}, {"n", static_cast<int>(lookSeconds * 60)}});
+        plix::BotResult r = bot.playLevel();
+        run.cards += r.cardsClosed;
+        if (!r.solved) {
+            run.error = bot.state()["fileName"].get<std::string>() + ": " + r.error;
+            return;
+        }
+        ++run.solved;
+        run.drops += r.drops;
+        if (levels > 0 && --levels == 0) return;
+        if (!bot.nextLevel()) return;
+    }
+}
 
 void BM_BotPlaysAllLevels(benchmark::State& state) {
     for (auto _ : state) {
@@ -22,36 +72,56 @@ void BM_BotPlaysAllLevels(benchmark::State& state) {
         o.dataDir = dir.path();
         o.assets = PLIX_ASSETS;
         o.seed = 1;
+        o.ads = adsSettings;
         plix::GameSession session(o, "plix");
         session.engine().log().setEcho(false);
+        session.loadFirstScene();  // the main menu, which starts the advertising package
         engine::HeadlessPlatform platform(session.engine());
         std::ostringstream out;
         plix::Driver driver(session, platform, out);
         plix::Bot bot(driver);
-        if (!driver.handle({{"cmd", "open_level"}, {"file", "5x5_1.json"}}).value("ok", false)) {
-            state.SkipWithError("5x5_1.json does not open");
-            return;
-        }
-        int solved = 0;
-        int drops = 0;
-        for (;;) {
-            plix::BotResult r = bot.playLevel();
-            if (!r.solved) {
-                state.SkipWithError((bot.state()["fileName"].get<std::string>() + ": " + r.error).c_str());
-                return;
+        Run run;
+        int expected = 1650;
+        if (plix_bench::smoke()) {
+            expected = 0;
+            for (int n : {5, 10, 15}) {
+                if (!run.error.empty()) break;
+                play(bot, driver, PlixLevelKit::levelFileName(n, 1), 2, 1.5, run);
+                expected += 2;
             }
-            ++solved;
-            drops += r.drops;
-            const std::string before = bot.state()["fileName"].get<std::string>();
-            if (!bot.pressButton("nextLevelButton") || bot.state()["fileName"] == before) break;
+        } else {
+            play(bot, driver, "5x5_1.json", 0, 0, run);
         }
-        state.counters["levels"] = solved;
-        state.counters["drops"] = drops;
-        if (solved != 1650) state.SkipWithError("not every level was played");
+        run.cards = bot.cardsClosed();
+        state.counters["levels"] = run.solved;
+        state.counters["drops"] = run.drops;
+        state.counters["cards"] = run.cards;
+        if (!run.error.empty()) {
+            state.SkipWithError(run.error.c_str());
+        } else if (run.solved != expected) {
+            state.SkipWithError(("not every level was played: " + std::to_string(run.solved) + " of " +
+                                 std::to_string(expected)).c_str());
+        } else if (plix_bench::smoke() && run.cards == 0 && (!adsSettings || adsSettings->find("fill=0") == std::string::npos)) {
+            state.SkipWithError("no advertisement card came up, so closing one was not tried (is a frequency cap on? "
+                                "pass the setting that lifts it with --ads)");
+        }
     }
 }
 BENCHMARK(BM_BotPlaysAllLevels)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--ads") == 0 && i + 1 < argc) {
+            adsSettings = argv[++i];
+        } else if (std::strncmp(argv[i], "--ads=", 6) == 0) {
+            adsSettings = argv[i] + 6;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    rest.push_back(nullptr);
+    return plix_bench::runBenchmarks(static_cast<int>(rest.size()) - 1, rest.data());
+}

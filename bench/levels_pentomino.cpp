@@ -5,6 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
+#include "bench/Smoke.h"
+
 #include "levels/Shapes.h"
 #include "levels/Tiling.h"
 
@@ -37,17 +40,22 @@ void BM_PentominoRectangle(benchmark::State& state) {
     state.SetLabel(std::string(state.range(2) ? "bits" : "links") + (state.range(3) ? ", symmetry" : ", plain"));
 }
 
+// Smoke mode: only the small 3x20 rectangle, on both engines.
+void rectangles(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"rows", "cols", "bits", "sym"});
+    if (plix_bench::smoke()) {
+        b->Args({3, 20, 1, 1})->Args({3, 20, 0, 0});
+        return;
+    }
+    b->Args({6, 10, 1, 1})->Args({6, 10, 0, 1})->Args({6, 10, 1, 0})->Args({6, 10, 0, 0})->Args({3, 20, 1, 1});
+}
+
 BENCHMARK(BM_PentominoRectangle)
-    ->ArgNames({"rows", "cols", "bits", "sym"})
-    ->Args({6, 10, 1, 1})
-    ->Args({6, 10, 0, 1})
-    ->Args({6, 10, 1, 0})
-    ->Args({6, 10, 0, 0})
-    ->Args({3, 20, 1, 1})
+    ->Apply(rectangles)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PLIX_BENCH_MAIN()

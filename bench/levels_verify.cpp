@@ -2,8 +2,12 @@
 // parse, the game's conditions, tray fit, and the proof of exactly one tiling.
 // Target: under 30 s on 2 cores. A second benchmark compares the two
 // exact-cover engines on the uniqueness proofs alone (files read once).
+// Smoke mode: the first level of each size only.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchMain.h"
+#include "bench/Smoke.h"
 
 #include <filesystem>
 
@@ -22,8 +26,12 @@ void BM_VerifyShippedLevels(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
     int bad = 0;
     for (auto _ : state) {
-        const FolderReport report = checkLevelFolder(kFolder, threads);
-        bad = report.bad();
+        if (plix_bench::smoke()) {
+            bad = 0;
+            for (int n = kMinBoardSize; n <= kMaxBoardSize; ++n) bad += checkLevelFile(kFolder / levelFileName(n, 1)).problem ? 1 : 0;
+        } else {
+            bad = checkLevelFolder(kFolder, threads).bad();
+        }
         benchmark::DoNotOptimize(bad);
     }
     if (bad != 0) state.SkipWithError("some shipped levels are bad");
@@ -33,7 +41,7 @@ BENCHMARK(BM_VerifyShippedLevels)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benc
 void BM_UniquenessProofs(benchmark::State& state) {
     std::vector<PlixData::Game> games;
     for (int n = kMinBoardSize; n <= kMaxBoardSize; ++n) {
-        for (int k = 1; k <= kLevelsPerSize; ++k) {
+        for (int k = 1; k <= (plix_bench::smoke() ? 1 : kLevelsPerSize); ++k) {
             std::string text;
             PlixData::Game game;
             if (!readLevelFile(kFolder / levelFileName(n, k), text) && !parseLevelText(text, game)) games.push_back(game);
@@ -57,4 +65,4 @@ BENCHMARK(BM_UniquenessProofs)->ArgName("bits")->Arg(1)->Arg(0)->Unit(benchmark:
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PLIX_BENCH_MAIN()

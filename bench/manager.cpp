@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
+#include "bench/Smoke.h"
+
 #include <chrono>
 #include <filesystem>
 
@@ -28,8 +31,8 @@ void FirstRunSeeding(benchmark::State& state) {
 BENCHMARK(FirstRunSeeding)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(30)
-    ->Repetitions(5)
+    ->Iterations(plix_bench::count(30))
+    ->Repetitions(plix_bench::count(5))
     ->ReportAggregatesOnly(true);
 
 void ReadGame15x15(benchmark::State& state) {
@@ -46,8 +49,8 @@ void ReadGame15x15(benchmark::State& state) {
         benchmark::DoNotOptimize(ok);
     }
 }
-BENCHMARK(ReadGame15x15)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ReadGame15x15)->Unit(benchmark::kMicrosecond)->Repetitions(plix_bench::count(5))->ReportAggregatesOnly(true);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PLIX_BENCH_MAIN()

@@ -5,10 +5,18 @@
 # the same matrix (12 piece columns + one column per cell, one row per
 # placement). Prints the median times and their ratio; target: ours >= 10x.
 # Ours runs twice: as shipped (symmetry reduction) and as a plain search.
+# Smoke mode (PLIX_BENCH_SMOKE=1, from bench/run-all --smoke): one run of the
+# small 3x20 board, no warm-up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build/release}
 TOOL=${PLIX_LEVELS:-$BUILD/tools/plix-levels}
+WARMUP=1
+if [ "${PLIX_BENCH_SMOKE:-0}" != 0 ]; then
+  RUNS=${RUNS:-1}
+  BOARDS=${BOARDS:-3x20}
+  WARMUP=0
+fi
 RUNS=${RUNS:-3}
 BOARDS=${BOARDS:-"6x10 5x12"}
 
@@ -77,7 +85,7 @@ for board in $BOARDS; do
     echo "$board: counts differ: ours $ours, plain $plain, dancing-links $theirs" >&2
     exit 1
   fi
-  hyperfine --runs "$RUNS" --warmup 1 --style none --export-json "$WORK/$board.json" \
+  hyperfine --runs "$RUNS" --warmup "$WARMUP" --style none --export-json "$WORK/$board.json" \
     -n ours "$TOOL count-tilings --board $board --set pentominoes" \
     -n ours-plain "$TOOL count-tilings --board $board --set pentominoes --plain" \
     -n dancing-links "cd $WORK && node pentomino.mjs $rows $cols" >/dev/null

@@ -3,6 +3,9 @@
 // the same disk as the home folder unless PLIX_BENCH_DIR names another.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchMain.h"
+#include "bench/Smoke.h"
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -60,12 +63,12 @@ BENCHMARK_DEFINE_F(StoreFixture, GetString)(benchmark::State& state) {
 }
 
 BENCHMARK_REGISTER_F(StoreFixture, SetStringDurable)
-    ->Arg(64)->Arg(4096)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+    ->Arg(64)->Arg(4096)->Unit(benchmark::kMillisecond)->Repetitions(plix_bench::count(7))->ReportAggregatesOnly(true);
 BENCHMARK_REGISTER_F(StoreFixture, SetIntDurable)
-    ->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+    ->Unit(benchmark::kMillisecond)->Repetitions(plix_bench::count(7))->ReportAggregatesOnly(true);
 BENCHMARK_REGISTER_F(StoreFixture, GetString)
-    ->Arg(64)->Arg(4096)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+    ->Arg(64)->Arg(4096)->Unit(benchmark::kMicrosecond)->Repetitions(plix_bench::count(7))->ReportAggregatesOnly(true);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PLIX_BENCH_MAIN()

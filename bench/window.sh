@@ -1,102 +1,188 @@
 #!/usr/bin/env bash
-# The game's window beside a minimal SDL2 program that draws the same things
-# (bench_sdl_minimal), in one run under one virtual display:
-#   cold start to the first drawn frame of the main menu   target <= 1.5 x minimal
-#   frame time while dragging a piece on a 15x15 level      target median <= 1.3 x minimal, < 4 ms; p99 < 8 ms
-#   CPU while idle on the puzzle screen                      target < 1% of one core
-#   peak memory                                              target < 150 MB
-# Usage: BUILD=build/release bash bench/window.sh
+# The game's window against the least a program can do for the same job, in
+# one run under one virtual display (xvfb-run), with interleaved runs:
+#
+#   first presented frame   from just before the process starts to its first
+#                           present (the program writes a timestamp there),
+#                           against a program that opens the same window and
+#                           renderer and presents one frame       goal <= 1.2x
+#   closing                 from the close request (SIGTERM, which SDL turns
+#                           into the window's quit event) to the process's
+#                           end, against the same program         goal <= 15 ms
+#   drag frame              wall time (each program's own frame timer) and CPU
+#                           time of all threads (/proc) per frame while a piece
+#                           is dragged on the heaviest level (found by a scan of
+#                           all levels), against one full-screen texture copy
+#                           plus one piece's tiles in one geometry call, with
+#                           Mesa's default rasteriser threads and with
+#                           LP_NUM_THREADS=1
+#   idle                    CPU and wake-ups (context switches of all threads,
+#                           /proc) over 10 s on the puzzle screen   goal 0.00%
+#   peak memory             of the dragging game and of the drag baseline
+#
+# Medians with the spread (25th to 75th percentile) of the runs.
+#
+#   BUILD=build/release bash bench/window.sh
+#   RUNS=N (start and close runs, default 15), DRAG_RUNS=N (default 3),
+#   IDLE=S (default 10); PLIX_BENCH_SMOKE=1: 2 runs, 1 drag run of 30
+#   frames, 1 s idle, the scan over level 1 of each size only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build/release}
+if [ -z "${PLIX_WINDOW_INSIDE:-}" ]; then
+  command -v xvfb-run >/dev/null || { echo "window.sh: xvfb-run is missing (scripts/install-deps)" >&2; exit 1; }
+  exec env PLIX_WINDOW_INSIDE=1 xvfb-run -a -s "-screen 0 1200x2200x24 -nolisten tcp" bash "$0" "$@"
+fi
+
+smoke=${PLIX_BENCH_SMOKE:-0}
+if [ "$smoke" != 0 ]; then
+  RUNS=${RUNS:-2} DRAG_RUNS=${DRAG_RUNS:-1} IDLE=${IDLE:-1} DRAG=${DRAG:-30} scan=(--first-levels)
+else
+  RUNS=${RUNS:-15} DRAG_RUNS=${DRAG_RUNS:-3} IDLE=${IDLE:-10} DRAG=${DRAG:-600} scan=()
+fi
 plix="$BUILD/app/plix"
-minimal="$BUILD/bench/bench_sdl_minimal"
-for tool in Xvfb hyperfine /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "window.sh: $tool is missing (scripts/install-deps)" >&2; exit 1; }
+only="$BUILD/bench/plix_window_only"
+baseline="$BUILD/bench/plix_drag_baseline"
+probe="$BUILD/bench/plix_window_probe"
+heaviest="$BUILD/bench/plix_heaviest_level"
+for p in "$plix" "$only" "$baseline" "$probe" "$heaviest"; do
+  [ -x "$p" ] || { echo "window.sh: build first ($p is missing)" >&2; exit 1; }
 done
-[ -x "$plix" ] && [ -x "$minimal" ] || { echo "window.sh: build first ($plix, $minimal)" >&2; exit 1; }
 
 work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-display=""
-for n in $(seq 140 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "window.sh: no free display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1200x2200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-export DISPLAY="$display" SDL_AUDIODRIVER=dummy
+trap 'rm -rf "$work"' EXIT
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # Frame times measure the work of a frame, not the wait for the display's
 # refresh: both programs present without vsync here.
 export SDL_RENDER_VSYNC=0 vblank_mode=0
+load_before=$(cut -d' ' -f1 /proc/loadavg)
 
-field() { grep -o "\"$1\":[0-9.e+-]*" | head -1 | cut -d: -f2; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+# --- helpers ---------------------------------------------------------------
+num() { grep -o "\"$1\":[-0-9.e+]*" | head -1 | cut -d: -f2; }
+mark() { grep -o "\"$1\":{[^}]*}" | head -1; }
+kept() { grep -o "\"kept\":{\"$1\":{[^}]*}" | head -1; }
+# median and spread (p25-p75) of the numbers on standard input
+stats() {
+  sort -g | awk -v d="${1:-2}" '{ v[NR] = $1 } END {
+    if (NR == 0) { print "-"; exit }
+    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    lo = v[int((NR - 1) * 0.25) + 1]; hi = v[int((NR - 1) * 0.75 + 0.999999) + 1]
+    if (NR == 1) printf "%.*f", d, m; else printf "%.*f (%.*f-%.*f)", d, m, d, lo, d, hi }'
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }'; }
 check() { if awk -v v="$1" -v t="$2" 'BEGIN { exit !(v <= t) }'; then echo "met"; else echo "MISSED"; fi; }
 
+# --- the data folder and the heaviest level ----------------------------------
 data="$work/data"
-"$plix" --data-dir "$data" --frames 1  # the first run seeds the store; not measured
-
-# Cold start to the first drawn frame.
-hyperfine --warmup 3 --runs 20 --export-json "$work/start.json" --style basic \
-  "$plix --data-dir $data --frames 1" "$minimal --frames 1" >"$work/hyperfine.txt"
-means=($(grep -o '"mean": *[0-9.e+-]*' "$work/start.json" | sed 's/.*: *//'))
-start_game=$(awk -v s="${means[0]}" 'BEGIN { printf "%.1f", s * 1000 }')
-start_min=$(awk -v s="${means[1]}" 'BEGIN { printf "%.1f", s * 1000 }')
-
-# Dragging a piece on a 15x15 level, then idling on the puzzle screen.
-handle=$(printf '%s\n' '{"cmd":"open_level","file":"15x15_1.json"}' '{"cmd":"frames","n":5}' '{"cmd":"state"}' |
-  "$plix" --headless --data-dir "$work/probe" | grep -o '"handle":\[[0-9.]*,[0-9.]*\]' | head -1 | grep -o '[0-9.]*,[0-9.]*')
+"$plix" --data-dir "$data" --frames 1 >/dev/null 2>&1  # the first run seeds the store; not measured
+level=$("$heaviest" "${scan[@]}" --unlock-in "$data")
+file=$(echo "$level" | grep -o '"file":"[^"]*"' | cut -d'"' -f4)
+units=$(echo "$level" | num units)
+handle=$(echo "$level" | grep -o '"handle":\[[^]]*\]' | grep -o '[-0-9.]*,[-0-9.]*')
 hx=${handle%,*}
 hy=${handle#*,}
+
+# --- first frame and closing, interleaved ------------------------------------
+: >"$work/game.start"
+: >"$work/only.start"
+for _ in $(seq "$RUNS"); do
+  "$probe" --close -- "$plix" --data-dir "$data" >>"$work/game.start"
+  "$probe" --close -- "$only" >>"$work/only.start"
+done
+
+# --- dragging ------------------------------------------------------------------
 {
-  echo '{"cmd":"open_level","file":"15x15_1.json"}'
+  echo "{\"cmd\":\"open_level\",\"file\":\"$file\"}"
   echo '{"cmd":"frames","n":10}'
   echo "{\"cmd\":\"pointer\",\"x\":$hx,\"y\":$hy}"
   echo '{"cmd":"down"}'
   echo '{"cmd":"frames","n":2}'
   echo '{"cmd":"frame_times"}'
-  awk -v x="$hx" -v y="$hy" 'BEGIN { for (i = 1; i <= 600; i++) {
+  echo '#mark d0'
+  awk -v n="$DRAG" -v y="$hy" 'BEGIN { for (i = 1; i <= n; i++) {
       printf "{\"cmd\":\"pointer\",\"x\":%.1f,\"y\":%.1f}\n", 540 + 380 * sin(i / 40.0), 700 + 380 * cos(i / 55.0) - (i < 20 ? (y - 700) * (20 - i) / 20 : 0);
       print "{\"cmd\":\"frames\",\"n\":1}" } }'
+  echo '#mark d1'
   echo '{"cmd":"frame_times"}'
+  echo '#keep drag'
   echo '{"cmd":"up"}'
-  echo '{"cmd":"frames","n":60}'
-  echo '{"cmd":"live","seconds":10}'
 } >"$work/drag.script"
-/usr/bin/time -f "%M" -o "$work/game.mem" "$plix" --data-dir "$data" --script "$work/drag.script" >"$work/game.out"
-drag_line=$(grep '"medianMs"' "$work/game.out" | tail -1)
-game_median=$(awk -v v="$(echo "$drag_line" | field medianMs)" 'BEGIN { printf "%.2f", v }')
-game_p99=$(awk -v v="$(echo "$drag_line" | field p99Ms)" 'BEGIN { printf "%.2f", v }')
-renderer=$(echo "$drag_line" | grep -o '"renderer":"[^"]*"' | cut -d'"' -f4)
-rects=$(echo "$drag_line" | field rects)
-textures=$(echo "$drag_line" | field textures)
-texts=$(echo "$drag_line" | field texts)
-idle_line=$(grep '"cpuSeconds"' "$work/game.out" | tail -1)
-game_idle=$(awk -v c="$(echo "$idle_line" | field cpuSeconds)" -v s="$(echo "$idle_line" | field seconds)" 'BEGIN { printf "%.2f", 100 * c / s }')
-game_mem=$(awk -v k="$(cat "$work/game.mem")" 'BEGIN { printf "%.1f", k / 1024 }')
+printf '#mark d0\ndrag %s %s\n#mark d1\n#keep drag\n' "$DRAG" "$units" >"$work/base.script"
 
-/usr/bin/time -f "%M" -o "$work/min.mem" "$minimal" --drag 600 --rects "$rects" --textures "$textures" --texts "$texts" >"$work/min.out"
-min_median=$(awk -v v="$(field medianMs <"$work/min.out")" 'BEGIN { printf "%.2f", v }')
-min_p99=$(awk -v v="$(field p99Ms <"$work/min.out")" 'BEGIN { printf "%.2f", v }')
-min_mem=$(awk -v k="$(cat "$work/min.mem")" 'BEGIN { printf "%.1f", k / 1024 }')
-"$minimal" --idle 10 >"$work/min-idle.out"
-min_idle=$(awk -v c="$(field cpuSeconds <"$work/min-idle.out")" 'BEGIN { printf "%.2f", 100 * c / 10 }')
+per_frame_cpu() { awk -v a="$(echo "$1" | mark d0 | num cpu)" -v b="$(echo "$1" | mark d1 | num cpu)" -v n="$DRAG" 'BEGIN { printf "%.3f\n", (b - a) * 1000 / n }'; }
+for threads in default 1; do
+  for side in game base; do : >"$work/$side.$threads.wall"; : >"$work/$side.$threads.cpu"; : >"$work/$side.$threads.mem"; done
+  for _ in $(seq "$DRAG_RUNS"); do
+    if [ "$threads" = 1 ]; then lp=(env LP_NUM_THREADS=1); else lp=(env); fi
+    g=$("${lp[@]}" "$probe" --script "$work/drag.script" -- "$plix" --data-dir "$data" --script -)
+    b=$("${lp[@]}" "$probe" --script "$work/base.script" -- "$baseline")
+    echo "$g" | kept drag | num medianMs >>"$work/game.$threads.wall"
+    echo "$b" | kept drag | num medianMs >>"$work/base.$threads.wall"
+    per_frame_cpu "$g" >>"$work/game.$threads.cpu"
+    per_frame_cpu "$b" >>"$work/base.$threads.cpu"
+    echo "$g" | num maxRssKb >>"$work/game.$threads.mem"
+    echo "$b" | num maxRssKb >>"$work/base.$threads.mem"
+    renderer=$(echo "$g" | grep -o '"renderer":"[^"]*"' | cut -d'"' -f4)
+  done
+done
 
-echo "window benchmark (renderer: $renderer; per frame: $rects rectangles, $textures textures, $texts text lines)"
-printf '%-34s %12s %12s %8s  %s\n' "" "game" "minimal" "ratio" "target"
-printf '%-34s %12s %12s %8s  %s\n' "cold start to first frame (ms)" "$start_game" "$start_min" "$(ratio "$start_game" "$start_min")" \
-  "<= 1.5x: $(check "$(ratio "$start_game" "$start_min")" 1.5)"
-printf '%-34s %12s %12s %8s  %s\n' "drag frame time, median (ms)" "$game_median" "$min_median" "$(ratio "$game_median" "$min_median")" \
-  "<= 1.3x: $(check "$(ratio "$game_median" "$min_median")" 1.3), < 4 ms: $(check "$game_median" 4)"
-printf '%-34s %12s %12s %8s  %s\n' "drag frame time, p99 (ms)" "$game_p99" "$min_p99" "$(ratio "$game_p99" "$min_p99")" \
-  "< 8 ms: $(check "$game_p99" 8)"
-printf '%-34s %12s %12s %8s  %s\n' "idle CPU on the puzzle screen (%)" "$game_idle" "$min_idle" "" "< 1%: $(check "$game_idle" 1)"
-printf '%-34s %12s %12s %8s  %s\n' "peak memory (MB)" "$game_mem" "$min_mem" "" "< 150 MB: $(check "$game_mem" 150)"
+# --- idle ------------------------------------------------------------------------
+# The idle stretch starts 2.5 s after a sound (the reset's), so it also shows
+# that the sound device stops once silent.
+{
+  echo "{\"cmd\":\"open_level\",\"file\":\"$file\"}"
+  echo '{"cmd":"frames","n":60}'
+  echo '{"cmd":"state"}'
+  echo '{"cmd":"click","name":"resetButton"}'
+  echo '{"cmd":"frames","n":2}'
+  echo '{"cmd":"state"}'
+  echo '#keep sound'
+  echo "#send {\"cmd\":\"live\",\"seconds\":$((IDLE + 4))}"
+  echo '#sleep 2.5'
+  echo '#mark i0'
+  echo "#sleep $IDLE"
+  echo '#mark i1'
+  echo '#expect'
+} >"$work/idle.script"
+printf '#sleep 2\n#mark i0\n#sleep %s\n#mark i1\n' "$IDLE" >"$work/only-idle.script"
+idle_of() {
+  local a b
+  a=$(echo "$1" | mark i0)
+  b=$(echo "$1" | mark i1)
+  awk -v c0="$(echo "$a" | num cpu)" -v c1="$(echo "$b" | num cpu)" -v w0="$(echo "$a" | num wall)" -v w1="$(echo "$b" | num wall)" \
+      -v s0="$(echo "$a" | num wakeups)" -v s1="$(echo "$b" | num wakeups)" \
+      'BEGIN { printf "%.2f %d\n", 100 * (c1 - c0) / (w1 - w0), s1 - s0 }'
+}
+idle_run=$("$probe" --script "$work/idle.script" -- "$plix" --data-dir "$data" --script -)
+echo "$idle_run" | grep -q '"sounds":\["piecesResetSound"\]' || { echo "window.sh: the reset before the idle stretch played no sound" >&2; exit 1; }
+read -r game_idle game_wakeups < <(idle_of "$idle_run")
+read -r only_idle only_wakeups < <(idle_of "$("$probe" --close --script "$work/only-idle.script" -- "$only")")
+
+# --- the table -----------------------------------------------------------------------
+col() { num "$1" <"$2" >/dev/null; grep -o "\"$1\":[-0-9.e+]*" "$2" | cut -d: -f2; }
+gf=$(col firstFrameMs "$work/game.start" | median)
+of=$(col firstFrameMs "$work/only.start" | median)
+gc=$(col closeMs "$work/game.start" | median)
+oc=$(col closeMs "$work/only.start" | median)
+row() { printf '%-40s %-22s %-22s %s\n' "$@"; }
+echo "window benchmark: $renderer renderer under Xvfb; heaviest level $file ($(echo "$level" | num rects) rectangles, \
+$(echo "$level" | num textures) textures, $(echo "$level" | num texts) texts; a piece of $units squares dragged)"
+echo "$RUNS interleaved start runs, $DRAG_RUNS interleaved drag runs of $DRAG frames; load average $load_before before, $(cut -d' ' -f1 /proc/loadavg) after"
+echo "median (25th-75th percentile)"
+row "" "game" "baseline" "game / baseline"
+row "first presented frame (ms)" "$(col firstFrameMs "$work/game.start" | stats 1)" "$(col firstFrameMs "$work/only.start" | stats 1)" \
+  "$(ratio "$gf" "$of")  (window only; goal <= 1.2x: $(check "$(awk -v a="$gf" -v b="$of" 'BEGIN { print a / b }')" 1.2))"
+row "closing (ms)" "$(col closeMs "$work/game.start" | stats 1)" "$(col closeMs "$work/only.start" | stats 1)" \
+  "$(ratio "$gc" "$oc")  (window only; goal <= 15 ms: $(check "$gc" 15))"
+for threads in default 1; do
+  label=$([ "$threads" = 1 ] && echo "LP_NUM_THREADS=1" || echo "default threads")
+  row "drag frame wall, $label (ms)" "$(stats 2 <"$work/game.$threads.wall")" "$(stats 2 <"$work/base.$threads.wall")" \
+    "$(ratio "$(median <"$work/game.$threads.wall")" "$(median <"$work/base.$threads.wall")")  (one copy + one piece)"
+  row "drag frame CPU, $label (ms)" "$(stats 2 <"$work/game.$threads.cpu")" "$(stats 2 <"$work/base.$threads.cpu")" \
+    "$(ratio "$(median <"$work/game.$threads.cpu")" "$(median <"$work/base.$threads.cpu")")"
+done
+row "idle CPU over ${IDLE} s, after a sound (%)" "$game_idle" "$only_idle" "(window only; goal 0.00%: $(check "$game_idle" 0.004))"
+row "idle wake-ups over ${IDLE} s" "$game_wakeups" "$only_wakeups" ""
+row "peak memory (MB)" "$(awk '{ print $1 / 1024 }' "$work/game.default.mem" | stats 1)" "$(awk '{ print $1 / 1024 }' "$work/base.default.mem" | stats 1)" \
+  "$(ratio "$(median <"$work/game.default.mem")" "$(median <"$work/base.default.mem")")  (drag runs)"

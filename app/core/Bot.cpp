@@ -1,5 +1,6 @@
 #include "app/core/Bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -13,6 +14,12 @@ using nlohmann::ordered_json;
 namespace {
 
 constexpr int kMaxRefusals = 3;
+// Game seconds the bot waits for a card to offer its close control (a
+// rewarded card counts down first).
+constexpr double kCardPatienceSeconds = 30;
+// Presses on one card's close control before the bot gives up on it.
+constexpr int kCloseAttempts = 3;
+
 
 bool misplaced(const ordered_json& p) {
     return !p["placedByHint"].get<bool>() && p["currentStartIndex"].get<int>() != -1 &&
@@ -21,6 +28,16 @@ bool misplaced(const ordered_json& p) {
 
 bool waiting(const ordered_json& p) {
     return !p["placedByHint"].get<bool>() && p["currentStartIndex"].get<int>() != p["solvedIndex"].get<int>();
+}
+
+bool anyMisplaced(const ordered_json& s) {
+    bool any = false;
+    for (const auto& p : s["pieces"]) any = any || misplaced(p);
+    return any;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace
@@ -36,16 +53,66 @@ ordered_json Bot::command(const json& c) {
 void Bot::frames(int n) { command({{"cmd", "frames"}, {"n", n}, {"dt", dt_}}); }
 void Bot::pointer(double x, double y) { command({{"cmd", "pointer"}, {"x", x}, {"y", y}}); }
 
-bool Bot::pressButton(const std::string& name, double waitSeconds) {
-    ordered_json s = state();
-    if (!s["buttons"].contains(name)) return false;
-    const auto& at = s["buttons"][name];
-    pointer(at[0].get<double>(), at[1].get<double>());
+void Bot::press(double x, double y) {
+    pointer(x, y);
     command({{"cmd", "down"}});
     frames(1);
     command({{"cmd", "up"}});
-    frames(1 + static_cast<int>(std::ceil(waitSeconds / dt_)));
+    frames(1);
+}
+
+bool Bot::pressButton(const std::string& name, double waitSeconds) {
+    closeCards();
+    ordered_json s = state();
+    if (!s["buttons"].contains(name)) return false;
+    const auto& at = s["buttons"][name];
+    press(at[0].get<double>(), at[1].get<double>());
+    frames(static_cast<int>(std::ceil(waitSeconds / dt_)));
     return true;
+}
+
+bool Bot::nextLevel() {
+    const ordered_json before = state()["fileName"];
+    for (int attempt = 0; attempt < kCloseAttempts; ++attempt) {
+        if (pressButton("nextLevelButton") && state()["fileName"] != before) return true;
+        // A card that came up while the button was pressed took the press.
+        if (closeCards() == 0) return false;
+    }
+    return false;
+}
+
+// A player sees the card and presses its close control: the card's controls
+// come from the package's report, their place on screen from the state.
+int Bot::closeCards() {
+    int closed = 0;
+    int waited = 0;
+    int attempts = 0;
+    const int patience = static_cast<int>(std::ceil(kCardPatienceSeconds / dt_));
+    const int step = std::max(1, static_cast<int>(std::ceil(0.1 / dt_)));
+    for (;;) {
+        const ordered_json ads = command({{"cmd", "ads"}});
+        if (ads["showing"].is_null()) break;
+        const std::string card = ads["showing"].get<std::string>();
+        std::string close;
+        for (const auto& b : ads["buttons"]) {
+            if (endsWith(b.get<std::string>(), "Close")) close = b.get<std::string>();
+        }
+        const ordered_json buttons = state()["buttons"];
+        if (!close.empty() && buttons.contains(close)) {
+            if (++attempts > kCloseAttempts) throw std::runtime_error("the " + card + " card does not close on a press of " + close);
+            press(buttons[close][0].get<double>(), buttons[close][1].get<double>());
+            if (command({{"cmd", "ads"}})["showing"].is_null()) {
+                ++closed;
+                ++cardsClosed_;
+                attempts = 0;
+            }
+            continue;
+        }
+        if (waited >= patience) throw std::runtime_error("the " + card + " card offers no close control");
+        frames(step);
+        waited += step;
+    }
+    return closed;
 }
 
 // One drop, as a player makes it: take the piece, move a little to see where
@@ -94,16 +161,16 @@ bool Bot::dragOnto(const ordered_json& piece, const ordered_json& s) {
 
 BotResult Bot::playLevel() {
     BotResult result;
+    const int cardsBefore = cardsClosed_;
     try {
+        closeCards();
         ordered_json s = state();
         if (!s.contains("pieces")) {
             result.error = "no puzzle on screen (scene " + s["scene"].get<std::string>() + ")";
             return result;
         }
         // Pieces left on wrong cells by earlier play could block the way: start clean.
-        bool anyMisplaced = false;
-        for (const auto& p : s["pieces"]) anyMisplaced = anyMisplaced || misplaced(p);
-        if (anyMisplaced && !pressButton("resetButton", 0)) {
+        if (anyMisplaced(s) && !pressButton("resetButton", 0)) {
             result.error = "no reset button";
             return result;
         }
@@ -111,7 +178,7 @@ BotResult Bot::playLevel() {
             s = state();
             if (s["tableEnded"].get<bool>()) {
                 result.solved = true;
-                return result;
+                break;
             }
             const ordered_json* next = nullptr;
             for (const auto& p : s["pieces"]) {
@@ -122,17 +189,28 @@ BotResult Bot::playLevel() {
             }
             if (!next) {
                 result.error = "every piece is in place but the level has not ended";
-                return result;
+                break;
             }
             ++result.drops;
-            if (!dragOnto(*next, s) && ++result.refused > kMaxRefusals) {
+            if (dragOnto(*next, s)) continue;
+            // A card that came up during the drag took the pointer; the drop
+            // it cut short may have left the piece on a wrong cell.
+            if (closeCards() > 0) {
+                if (anyMisplaced(state()) && !pressButton("resetButton", 0)) {
+                    result.error = "no reset button";
+                    break;
+                }
+                continue;
+            }
+            if (++result.refused > kMaxRefusals) {
                 result.error = "the drop of " + (*next)["name"].get<std::string>() + " was refused";
-                return result;
+                break;
             }
         }
     } catch (const std::exception& e) {
         result.error = e.what();
     }
+    result.cardsClosed = cardsClosed_ - cardsBefore;
     return result;
 }
 

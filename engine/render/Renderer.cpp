@@ -52,8 +52,13 @@ Material& Renderer::material() {
 }
 
 Bounds Renderer::bounds() const {
-    Vec3 half = shape_ == Shape::QuadXY ? Vec3{0.5f, 0.5f, 0} : Vec3{0.5f, 0, 0.5f};
-    return worldBoundsOf(object(), {0, 0, 0}, half);
+    const uint64_t stamp = object().worldStamp();
+    if (stamp != boundsStamp_) {
+        Vec3 half = shape_ == Shape::QuadXY ? Vec3{0.5f, 0.5f, 0} : Vec3{0.5f, 0, 0.5f};
+        bounds_ = worldBoundsOf(object(), {0, 0, 0}, half);
+        boundsStamp_ = stamp;
+    }
+    return bounds_;
 }
 
 std::unique_ptr<Component> Renderer::clone() const {

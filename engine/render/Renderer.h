@@ -56,6 +56,7 @@ public:
     // one, so changes stay on this object.
     Material& material();
 
+    // Kept until the object's world transform changes.
     Bounds bounds() const;
 
     // Later draws on top among objects at the same depth.
@@ -72,6 +73,8 @@ private:
     Shape shape_;
     std::shared_ptr<Material> material_;
     bool ownMaterial_ = false;
+    mutable Bounds bounds_;
+    mutable uint64_t boundsStamp_ = 0;  // the object's worldStamp() that bounds_ was made for
 };
 
 }  // namespace engine

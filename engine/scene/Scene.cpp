@@ -39,6 +39,7 @@ SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent) {
         copy.parent_ = parent;
         parent->children_.push_back(&copy);
     }
+    copy.forgetWorld();
     for (auto& c : original.components_) {
         if (auto cloned = c->clone()) copy.attach(std::move(cloned));
     }

@@ -14,6 +14,39 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::touch() const { scene_->markChanged(); }
 
+namespace {
+uint64_t nextWorldStamp = 0;
+}
+
+void SceneObject::moved() {
+    if (!world_.valid) return;  // its descendants are not valid either
+    world_.valid = false;
+    for (SceneObject* c : children_) c->moved();
+}
+
+void SceneObject::forgetWorld() {
+    world_.valid = false;
+    for (SceneObject* c : children_) c->forgetWorld();
+}
+
+void SceneObject::ensureWorld() const {
+    if (world_.valid) return;
+    const Quat local = Quat::fromEuler(localRotation_);
+    if (parent_) {
+        parent_->ensureWorld();
+        const World& p = parent_->world_;
+        world_.position = p.position + p.rotation.rotate(scaleEach(p.scale, localPosition_));
+        world_.rotation = p.rotation * local;
+        world_.scale = scaleEach(p.scale, localScale_);
+    } else {
+        world_.position = localPosition_;
+        world_.rotation = local;
+        world_.scale = localScale_;
+    }
+    world_.stamp = ++nextWorldStamp;
+    world_.valid = true;
+}
+
 void SceneObject::setName(std::string name) {
     name_ = std::move(name);
     touch();
@@ -50,6 +83,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
             localScale_ = worldScale;
         }
     }
+    forgetWorld();
     touch();
 }
 
@@ -78,12 +112,13 @@ void SceneObject::setActive(bool active) {
 
 void SceneObject::setLocalPosition(Vec3 p) {
     localPosition_ = p;
+    moved();
     touch();
 }
 
 Vec3 SceneObject::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->transformPoint(localPosition_);
+    ensureWorld();
+    return world_.position;
 }
 
 void SceneObject::setPosition(Vec3 world) {
@@ -94,17 +129,19 @@ void SceneObject::setPosition(Vec3 world) {
         Vec3 rel = parent_->worldRotation().inverse().rotate(world - parent_->position());
         localPosition_ = {ps.x != 0 ? rel.x / ps.x : 0, ps.y != 0 ? rel.y / ps.y : 0, ps.z != 0 ? rel.z / ps.z : 0};
     }
+    moved();
     touch();
 }
 
 void SceneObject::setLocalRotation(Vec3 eulerDegrees) {
     localRotation_ = eulerDegrees;
+    moved();
     touch();
 }
 
 Quat SceneObject::worldRotation() const {
-    Quat local = Quat::fromEuler(localRotation_);
-    return parent_ ? parent_->worldRotation() * local : local;
+    ensureWorld();
+    return world_.rotation;
 }
 
 Vec3 SceneObject::rotation() const { return parent_ ? worldRotation().toEuler() : localRotation_; }
@@ -115,20 +152,24 @@ void SceneObject::setRotation(Vec3 worldEulerDegrees) {
     } else {
         localRotation_ = (parent_->worldRotation().inverse() * Quat::fromEuler(worldEulerDegrees)).toEuler();
     }
+    moved();
     touch();
 }
 
 void SceneObject::setLocalScale(Vec3 s) {
     localScale_ = s;
+    moved();
     touch();
 }
 
 Vec3 SceneObject::lossyScale() const {
-    return parent_ ? scaleEach(parent_->lossyScale(), localScale_) : localScale_;
+    ensureWorld();
+    return world_.scale;
 }
 
 Vec3 SceneObject::transformPoint(Vec3 local) const {
-    return position() + worldRotation().rotate(scaleEach(lossyScale(), local));
+    ensureWorld();
+    return world_.position + world_.rotation.rotate(scaleEach(world_.scale, local));
 }
 
 }  // namespace engine

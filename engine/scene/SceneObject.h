@@ -2,7 +2,13 @@
 // A scene object: a name, a place in the hierarchy, an active flag that hides
 // its children too, a transform (world position, Euler rotation in degrees,
 // local scale) and the components that hang on it.
+//
+// The world transform (position, rotation, scale) is kept once worked out,
+// and worked out again only after the object or one of its parents moved,
+// turned, was scaled or changed parent: most objects of a puzzle stand still
+// while one piece is dragged.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +67,13 @@ public:
     // A point in this object's own space to world space.
     Vec3 transformPoint(Vec3 local) const;
 
+    // Changes whenever the world transform is worked out anew, so that what is
+    // made from it (renderer bounds) can be kept until it changes.
+    uint64_t worldStamp() const {
+        ensureWorld();
+        return world_.stamp;
+    }
+
     template <typename T, typename... Args>
     T& add(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -85,6 +98,19 @@ private:
     friend class Scene;
     void attach(std::unique_ptr<Component> component);
     void touch() const;
+    // The transform changed: this object's world transform and its
+    // descendants' are worked out again when next asked for.
+    void moved();
+    void forgetWorld();
+    void ensureWorld() const;
+
+    struct World {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+        uint64_t stamp = 0;
+        bool valid = false;
+    };
 
     Scene* scene_;
     std::string name_;
@@ -96,6 +122,9 @@ private:
     Vec3 localPosition_;
     Vec3 localRotation_;
     Vec3 localScale_{1, 1, 1};
+    // Invariant: when an object's world is not valid, neither is any of its
+    // descendants' (a world is worked out from its parent's, parents first).
+    mutable World world_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <future>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -25,6 +29,16 @@ void fitToDesktop(int& w, int& h) {
     double s = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.92 / h});
     w = std::max(120, static_cast<int>(w * s));
     h = std::max(200, static_cast<int>(h * s));
+}
+
+// With PLIX_PRINT_FIRST_PRESENT set, the first present writes the monotonic
+// clock in nanoseconds to standard error, for bench/window.sh's start time.
+void stampFirstPresent() {
+    if (!std::getenv("PLIX_PRINT_FIRST_PRESENT")) return;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    std::fprintf(stderr, "plix-first-present %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+    std::fflush(stderr);
 }
 
 // SDL quietly falls back to a video driver that draws nowhere ("offscreen",
@@ -52,6 +66,10 @@ SdlPlatform::SdlPlatform(engine::Engine& engine) : engine_(engine) {}
 std::unique_ptr<SdlPlatform> SdlPlatform::open(engine::Engine& engine, const WindowOptions& options,
                                                std::string& error) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform(engine));
+    // The fonts are looked up (fontconfig) while SDL makes the window and
+    // the renderer, which mostly waits; the first frame needs both.
+    std::future<FontSet> fontLookup =
+        std::async(std::launch::async, [language = engine.device().systemLanguage] { return findFonts(language); });
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -90,7 +108,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(engine::Engine& engine, const Win
         return nullptr;
     }
     p->ttfStarted_ = true;
-    FontSet fonts = findFonts(engine.device().systemLanguage);
+    FontSet fonts = fontLookup.get();
     for (const std::string& problem : fonts.problems) engine.log().line("Fonts: " + problem);
     p->text_ = std::make_unique<TextRenderer>(std::move(fonts));
     p->painter_ = std::make_unique<Painter>(p->renderer_, *p->text_);
@@ -209,7 +227,7 @@ void SdlPlatform::handle(const SDL_Event& e, bool live) {
 void SdlPlatform::draw(const DrawList& list, UnchangedEnds same) {
     painter_->paint(list, same);
     SDL_RenderPresent(renderer_);
-    ++framesDrawn_;
+    if (framesDrawn_++ == 0) stampFirstPresent();
 }
 
 bool SdlPlatform::step(float dt, std::chrono::system_clock::time_point utc) {
@@ -239,7 +257,9 @@ void SdlPlatform::run(std::optional<double> seconds) {
                              : Clock::time_point::max();
     while (!engine_.quitRequested() && Clock::now() < end) {
         SDL_Event e;
-        if (busy) {
+        if (!haveLast) {
+            // The first frame goes up at once.
+        } else if (busy) {
             auto due = lastFrame + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(framePeriod_));
             for (;;) {
                 auto now = Clock::now();
@@ -250,15 +270,20 @@ void SdlPlatform::run(std::optional<double> seconds) {
                     break;
                 }
                 if (SDL_WaitEventTimeout(&e, ms)) handle(e, true);
+                if (engine_.quitRequested()) break;  // a close request does not wait for the frame's time
             }
         } else {
-            // Nothing moves: sleep until the player or the system does something.
-            int ms = 1000;
+            // Nothing moves: sleep until the player or the system does something,
+            // with no wake-up at all unless the sound device is due to stop.
+            long long ms = -1;
+            if (auto check = audio_->untilStopCheck()) ms = check->count();
             if (seconds) {
                 auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-                ms = static_cast<int>(std::clamp<long long>(left, 1, 1000));
+                ms = std::clamp<long long>(ms < 0 ? static_cast<long long>(left) : std::min<long long>(ms, left), 1, 1000000);
             }
-            if (!SDL_WaitEventTimeout(&e, ms)) continue;
+            bool woken = ms < 0 ? SDL_WaitEvent(&e) == 1 : SDL_WaitEventTimeout(&e, static_cast<int>(ms)) == 1;
+            audio_->stopWhenSilent();
+            if (!woken) continue;
             handle(e, true);
         }
         while (SDL_PollEvent(&e)) handle(e, true);
@@ -269,6 +294,7 @@ void SdlPlatform::run(std::optional<double> seconds) {
         lastFrame = now;
         haveLast = true;
         busy = step(dt, std::chrono::system_clock::now());
+        audio_->stopWhenSilent();
     }
 }
 
@@ -278,6 +304,7 @@ void SdlPlatform::runFrames(int count, float dt) {
         while (SDL_PollEvent(&e)) handle(e, false);
         scriptClock_ += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(dt));
         step(dt, scriptClock_);
+        audio_->stopWhenSilent();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -55,19 +56,35 @@ protected:
     void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 };
 
-TEST_F(DummyAudio, PlaysTheClipsByNameAndReportsAnUnknownNameOnce) {
+// A clock the test moves by hand.
+struct ManualClock {
+    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    SdlAudio::Clock fn() {
+        return [this] { return now; };
+    }
+    void advance(double seconds) {
+        now += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    }
+};
+
+TEST_F(DummyAudio, PlaysTheClipsByNameMakingEachOnFirstUseAndReportsAnUnknownNameOnce) {
     engine::Log log;
     log.setEcho(false);
     {
         SdlAudio audio(log);
-        ASSERT_TRUE(audio.open());
+        // Nothing is opened or made before the first sound.
+        EXPECT_FALSE(audio.deviceRunning());
+        EXPECT_FALSE(audio.hasClip("pieceSound"));
+        audio.playOneShot({"noSuchClip"}, 1);
+        audio.playOneShot({"noSuchClip"}, 1);
+        EXPECT_FALSE(audio.deviceRunning()) << "an unknown name starts nothing";
         for (const char* name : {"pieceSound", "pieceFalseLocate", "piecesResetSound", "stepBackSound", "hintSound",
                                  "levelEndSound", "buttonSound"}) {
-            EXPECT_TRUE(audio.hasClip(name)) << name;
             audio.playOneShot({name}, 1);
+            EXPECT_TRUE(audio.hasClip(name)) << name;
+            EXPECT_TRUE(audio.deviceRunning()) << name;
         }
-        audio.playOneShot({"noSuchClip"}, 1);
-        audio.playOneShot({"noSuchClip"}, 1);
+        EXPECT_GT(Mix_Playing(-1), 0);
         audio.setGlobalVolume(0.25f);
         EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 4);
         audio.setGlobalVolume(3);
@@ -76,6 +93,55 @@ TEST_F(DummyAudio, PlaysTheClipsByNameAndReportsAnUnknownNameOnce) {
     }
     auto lines = log.all();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "No sound named noSuchClip"), 1);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(DummyAudio, TheDeviceStopsWhenSilentAndStartsAgainOnTheNextSound) {
+    engine::Log log;
+    log.setEcho(false);
+    ManualClock clock;
+    SdlAudio audio(log, clock.fn());
+    EXPECT_FALSE(audio.untilStopCheck()) << "a stopped device needs no wake-up";
+
+    audio.playOneShot({"levelEndSound"}, 1);
+    ASSERT_TRUE(audio.deviceRunning());
+    ASSERT_TRUE(audio.untilStopCheck());
+    EXPECT_LE(audio.untilStopCheck()->count(), static_cast<long>(SdlAudio::kStopAfterSeconds * 1000) + 1);
+
+    // Not before its time, and not while a clip still rings.
+    clock.advance(SdlAudio::kStopAfterSeconds / 2);
+    audio.stopWhenSilent();
+    EXPECT_TRUE(audio.deviceRunning());
+    clock.advance(SdlAudio::kStopAfterSeconds);
+    ASSERT_GT(Mix_Playing(-1), 0) << "the clip plays on in real time";
+    audio.stopWhenSilent();
+    EXPECT_TRUE(audio.deviceRunning()) << "stopped under a ringing clip";
+    EXPECT_EQ(audio.untilStopCheck()->count(), 50) << "looked at again shortly";
+
+    Mix_HaltChannel(-1);
+    audio.stopWhenSilent();
+    EXPECT_FALSE(audio.deviceRunning());
+    EXPECT_FALSE(audio.untilStopCheck());
+
+    // The next sound starts the device again; the clip made before is kept.
+    audio.setGlobalVolume(0.5f);
+    audio.playOneShot({"levelEndSound"}, 1);
+    EXPECT_TRUE(audio.deviceRunning());
+    EXPECT_GT(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2) << "the volume survives a stop";
+    EXPECT_TRUE(log.all().empty());
+}
+
+TEST_F(DummyAudio, WithTheSoundSwitchedOffTheDeviceStaysStopped) {
+    engine::Log log;
+    log.setEcho(false);
+    SdlAudio audio(log);
+    audio.setGlobalVolume(0);
+    audio.playOneShot({"pieceSound"}, 1);
+    EXPECT_FALSE(audio.deviceRunning());
+    audio.setGlobalVolume(1);
+    audio.playOneShot({"pieceSound"}, 1);
+    EXPECT_TRUE(audio.deviceRunning());
 }
 
 TEST(NoAudioDevice, TheGameRunsSilentlyWithOneLogLine) {
@@ -84,8 +150,11 @@ TEST(NoAudioDevice, TheGameRunsSilentlyWithOneLogLine) {
     log.setEcho(false);
     {
         SdlAudio audio(log);
-        EXPECT_FALSE(audio.open());
+        EXPECT_TRUE(log.all().empty()) << "nothing is tried before a sound";
         audio.playOneShot({"pieceSound"}, 1);  // silently nothing
+        audio.playOneShot({"hintSound"}, 1);   // and not tried again
+        EXPECT_TRUE(audio.silent());
+        EXPECT_FALSE(audio.deviceRunning());
         audio.setGlobalVolume(0);
     }
     auto lines = log.all();

@@ -91,13 +91,15 @@ TEST(GameScreen, NextLevelLoadsThePuzzleAgainAfterTheWait) {
     Table t;
     ASSERT_TRUE(t.open("5x5_1.json"));
     solve(t);
-    engine::Scene* solved = t.engine().scene();
+    // A marker of the solved level's scene: a new scene may take the old one's
+    // address, but not its objects.
+    t.engine().scene()->create("solvedSceneMarker");
     t.click("nextLevelButton");
     EXPECT_EQ(t.manager().fileName, "5x5_2.json");
     t.platform().runFor(0.18, 0.02f);
-    EXPECT_EQ(t.engine().scene(), solved) << "the load waits 0.2 s";
+    EXPECT_TRUE(t.engine().scene()->find("solvedSceneMarker")) << "the load waits 0.2 s";
     t.platform().runFor(0.04, 0.02f);
-    EXPECT_NE(t.engine().scene(), solved);
+    EXPECT_FALSE(t.engine().scene()->find("solvedSceneMarker"));
     EXPECT_EQ(label(t, "titleText"), "Level 2");
     EXPECT_EQ(t.creator().piecesInLevelOrder().size(), 1u);
 }
@@ -156,6 +158,7 @@ TEST(GameScreen, AfterTheEndBackAndCloseStillLeaveAndNextLevelActsUnsolvedToo) {
         Table t;
         ASSERT_TRUE(t.open("5x5_1.json"));
         engine::Scene* first = t.engine().scene();
+        first->create("firstSceneMarker");  // a new scene may take the old one's address, not its objects
         if (c.solved) {
             solve(t);
             ASSERT_TRUE(t.screen().ended());
@@ -166,9 +169,9 @@ TEST(GameScreen, AfterTheEndBackAndCloseStillLeaveAndNextLevelActsUnsolvedToo) {
         }
         tap(t, c.button);
         t.platform().runFor(0.15, 0.02f);
-        EXPECT_EQ(t.engine().scene(), first) << "the load waits 0.2 s";
+        EXPECT_TRUE(t.engine().scene()->find("firstSceneMarker")) << "the load waits 0.2 s";
         t.platform().runFor(0.06, 0.02f);
-        EXPECT_NE(t.engine().scene(), first);
+        EXPECT_FALSE(t.engine().scene()->find("firstSceneMarker"));
         EXPECT_EQ(t.engine().scene()->name(), c.scene);
     }
 }

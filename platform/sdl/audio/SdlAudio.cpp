@@ -2,49 +2,87 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/sdl/audio/SoundSynth.h"
 
 namespace plix_sdl {
 
-SdlAudio::SdlAudio(engine::Log& log) : log_(log) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log_.line(std::string("No audio device (") + SDL_GetError() + "); the game runs silently");
-        return;
-    }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
-        log_.line(std::string("No audio device (") + Mix_GetError() + "); the game runs silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    open_ = true;
-    Mix_AllocateChannels(16);
-    for (const SynthClip& clip : synthesizeGameSounds()) {
-        std::vector<uint8_t> wav = toWav(clip);
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (chunk) chunks_[clip.name] = chunk;
-        else log_.line("Sound " + clip.name + " could not be made: " + Mix_GetError());
-    }
-    setGlobalVolume(globalVolume());
+namespace {
+
+constexpr int kChannels = 16;
+
+bool isGameSound(const std::string& name) {
+    const auto& names = gameSoundNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+SdlAudio::SdlAudio(engine::Log& log, Clock clock) : log_(log), clock_(std::move(clock)) {
+    if (!clock_) clock_ = [] { return std::chrono::steady_clock::now(); };
 }
 
 SdlAudio::~SdlAudio() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (running_) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+    }
+    for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::start() {
+    if (running_) return true;
+    if (failed_) return false;
+    if (!subsystem_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            log_.line(std::string("No audio device (") + SDL_GetError() + "); the game runs silently");
+            failed_ = true;
+            return false;
+        }
+        subsystem_ = true;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
+        log_.line(std::string("No audio device (") + Mix_GetError() + "); the game runs silently");
+        failed_ = true;
+        return false;
+    }
+    running_ = true;
+    Mix_AllocateChannels(kChannels);
+    Mix_MasterVolume(static_cast<int>(std::lround(globalVolume() * MIX_MAX_VOLUME)));
+    return true;
+}
+
+Mix_Chunk* SdlAudio::chunk(const std::string& name) {
+    if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
+    std::optional<SynthClip> clip = synthesizeGameSound(name);
+    if (!clip) return nullptr;
+    std::vector<uint8_t> wav = toWav(*clip);
+    // Converted to the device's format, which stays the same on every start.
+    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (!c) {
+        log_.line("Sound " + name + " could not be made: " + Mix_GetError());
+        unknownReported_.insert(name);
+        return nullptr;
+    }
+    chunks_[name] = c;
+    return c;
 }
 
 void SdlAudio::playOneShot(const engine::AudioClip& clip, float volume) {
-    if (!open_) return;
-    auto it = chunks_.find(clip.name);
-    if (it == chunks_.end()) {
+    if (!isGameSound(clip.name)) {
         if (unknownReported_.insert(clip.name).second) log_.line("No sound named " + clip.name);
         return;
     }
-    int channel = Mix_PlayChannel(-1, it->second, 0);
+    // With the sound switched off nothing is played, so the device stays stopped.
+    if (globalVolume() <= 0 || unknownReported_.contains(clip.name) || !start()) return;
+    lastSound_ = clock_();
+    Mix_Chunk* c = chunk(clip.name);
+    if (!c) return;
+    int channel = Mix_PlayChannel(-1, c, 0);
     if (channel < 0) return;  // every channel busy: this one is skipped
     float v = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
     Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
@@ -52,7 +90,24 @@ void SdlAudio::playOneShot(const engine::AudioClip& clip, float volume) {
 
 void SdlAudio::setGlobalVolume(float volume) {
     AudioOutput::setGlobalVolume(volume);
-    if (open_) Mix_MasterVolume(static_cast<int>(std::lround(globalVolume() * MIX_MAX_VOLUME)));
+    if (running_) Mix_MasterVolume(static_cast<int>(std::lround(globalVolume() * MIX_MAX_VOLUME)));
+}
+
+std::optional<std::chrono::milliseconds> SdlAudio::untilStopCheck() const {
+    if (!running_) return std::nullopt;
+    auto due = lastSound_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(kStopAfterSeconds));
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(due - clock_());
+    // A clip still ringing at that moment is looked at again a little later.
+    return std::max(left, std::chrono::milliseconds(50));
+}
+
+void SdlAudio::stopWhenSilent() {
+    if (!running_) return;
+    if (clock_() - lastSound_ < std::chrono::duration<double>(kStopAfterSeconds)) return;
+    if (Mix_Playing(-1) > 0) return;
+    Mix_CloseAudio();
+    running_ = false;
 }
 
 }  // namespace plix_sdl

@@ -2,8 +2,18 @@
 // Sound through SDL2_mixer: the synthesized clips, played by clip name, one
 // channel per one-shot so they overlap, scaled by the global volume. Without
 // an audio device the game stays silent and says so once in the log.
+//
+// Nothing is opened or made before the first sound: the device opens on the
+// first one-shot and each clip is synthesized the first time it plays, so
+// starting the game waits for neither. The device stops again once no clip
+// has played for a while (SDL's own pause keeps its mixing thread waking
+// every period, so a paused device still costs an idle game its sleep); the
+// next sound starts it again. The made clips are kept meanwhile.
 
+#include <chrono>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -16,20 +26,41 @@ namespace plix_sdl {
 
 class SdlAudio : public engine::AudioOutput {
 public:
-    explicit SdlAudio(engine::Log& log);
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // Seconds without a sound after which the device stops.
+    static constexpr double kStopAfterSeconds = 1.5;
+
+    explicit SdlAudio(engine::Log& log, Clock clock = {});
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool open() const { return open_; }
+    // The device is running (a sound played lately).
+    bool deviceRunning() const { return running_; }
+    // No device could be opened: the game is silent from then on.
+    bool silent() const { return failed_; }
     void playOneShot(const engine::AudioClip& clip, float volume) override;
     void setGlobalVolume(float volume) override;
-    // Clips we have made, by name.
+    // Clips made so far, by name.
     bool hasClip(const std::string& name) const { return chunks_.contains(name); }
 
+    // Stops the device when no clip plays and none has started for
+    // kStopAfterSeconds. The window's loop calls it after frames and wake-ups.
+    void stopWhenSilent();
+    // How long until stopWhenSilent() may stop the device; nothing while it
+    // is stopped (then nothing needs a wake-up).
+    std::optional<std::chrono::milliseconds> untilStopCheck() const;
+
 private:
+    bool start();
+    Mix_Chunk* chunk(const std::string& name);
+
     engine::Log& log_;
-    bool open_ = false;
+    Clock clock_;
+    bool subsystem_ = false;
+    bool running_ = false;
+    bool failed_ = false;
+    std::chrono::steady_clock::time_point lastSound_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::set<std::string> unknownReported_;
 };

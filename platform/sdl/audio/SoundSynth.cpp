@@ -66,39 +66,61 @@ void finish(std::vector<float>& s) {
     for (size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
 }
 
+SynthClip made(const char* name, std::initializer_list<Note> notes) {
+    SynthClip c{name, {}};
+    for (const Note& n : notes) addNote(c.samples, n);
+    return c;
+}
+
 }  // namespace
+
+const std::vector<std::string>& gameSoundNames() {
+    static const std::vector<std::string> names{"pieceSound",    "pieceFalseLocate", "stepBackSound", "hintSound",
+                                                "levelEndSound", "buttonSound",      "piecesResetSound"};
+    return names;
+}
+
+std::optional<SynthClip> synthesizeGameSound(const std::string& name) {
+    SynthClip c;
+    if (name == "pieceSound") {
+        // A piece settles on the board: a short wooden tock.
+        c = made("pieceSound", {{0, 523.25, 500, 0.11, 0.55, 0.002, 0.5}, {0, 1046.5, 1000, 0.05, 0.15, 0.002, 0.1}});
+    } else if (name == "pieceFalseLocate") {
+        // A drop that does not fit: a low, soft falling tone.
+        c = made("pieceFalseLocate", {{0, 311.13, 220, 0.22, 0.5, 0.006, 0.2}});
+    } else if (name == "stepBackSound") {
+        // Undo: two notes stepping down.
+        c = made("stepBackSound", {{0, 659.25, 659.25, 0.09, 0.4, 0.003, 0.3}, {0.07, 523.25, 523.25, 0.12, 0.4, 0.003, 0.3}});
+    } else if (name == "hintSound") {
+        // A hint: a rising sparkle.
+        c = made("hintSound", {{0, 1046.5, 1046.5, 0.25, 0.3, 0.003, 0.2},
+                               {0.07, 1318.5, 1318.5, 0.25, 0.3, 0.003, 0.2},
+                               {0.14, 1568.0, 1568.0, 0.35, 0.3, 0.003, 0.2}});
+    } else if (name == "levelEndSound") {
+        // The level is solved: a bright arpeggio that rings out.
+        c = made("levelEndSound", {{0, 523.25, 523.25, 0.6, 0.3, 0.004, 0.35},
+                                   {0.10, 659.25, 659.25, 0.6, 0.3, 0.004, 0.35},
+                                   {0.20, 783.99, 783.99, 0.6, 0.3, 0.004, 0.35},
+                                   {0.30, 1046.5, 1046.5, 0.8, 0.35, 0.004, 0.35}});
+    } else if (name == "buttonSound") {
+        // A button: a small pop.
+        c = made("buttonSound", {{0, 880, 780, 0.07, 0.4, 0.002, 0.2}});
+    } else if (name == "piecesResetSound") {
+        // All pieces go home: a short whoosh under a falling pair of notes.
+        c.name = "piecesResetSound";
+        addSweep(c.samples, 0, 0.28, 0.9);
+        addNote(c.samples, {0.02, 783.99, 700, 0.14, 0.22, 0.004, 0.2});
+        addNote(c.samples, {0.12, 587.33, 520, 0.18, 0.22, 0.004, 0.2});
+    } else {
+        return std::nullopt;
+    }
+    finish(c.samples);
+    return c;
+}
 
 std::vector<SynthClip> synthesizeGameSounds() {
     std::vector<SynthClip> clips;
-    auto make = [&](const char* name, std::initializer_list<Note> notes) {
-        SynthClip c{name, {}};
-        for (const Note& n : notes) addNote(c.samples, n);
-        clips.push_back(std::move(c));
-    };
-    // A piece settles on the board: a short wooden tock.
-    make("pieceSound", {{0, 523.25, 500, 0.11, 0.55, 0.002, 0.5}, {0, 1046.5, 1000, 0.05, 0.15, 0.002, 0.1}});
-    // A drop that does not fit: a low, soft falling tone.
-    make("pieceFalseLocate", {{0, 311.13, 220, 0.22, 0.5, 0.006, 0.2}});
-    // Undo: two notes stepping down.
-    make("stepBackSound", {{0, 659.25, 659.25, 0.09, 0.4, 0.003, 0.3}, {0.07, 523.25, 523.25, 0.12, 0.4, 0.003, 0.3}});
-    // A hint: a rising sparkle.
-    make("hintSound", {{0, 1046.5, 1046.5, 0.25, 0.3, 0.003, 0.2},
-                       {0.07, 1318.5, 1318.5, 0.25, 0.3, 0.003, 0.2},
-                       {0.14, 1568.0, 1568.0, 0.35, 0.3, 0.003, 0.2}});
-    // The level is solved: a bright arpeggio that rings out.
-    make("levelEndSound", {{0, 523.25, 523.25, 0.6, 0.3, 0.004, 0.35},
-                           {0.10, 659.25, 659.25, 0.6, 0.3, 0.004, 0.35},
-                           {0.20, 783.99, 783.99, 0.6, 0.3, 0.004, 0.35},
-                           {0.30, 1046.5, 1046.5, 0.8, 0.35, 0.004, 0.35}});
-    // A button: a small pop.
-    make("buttonSound", {{0, 880, 780, 0.07, 0.4, 0.002, 0.2}});
-    // All pieces go home: a short whoosh under a falling pair of notes.
-    SynthClip reset{"piecesResetSound", {}};
-    addSweep(reset.samples, 0, 0.28, 0.9);
-    addNote(reset.samples, {0.02, 783.99, 700, 0.14, 0.22, 0.004, 0.2});
-    addNote(reset.samples, {0.12, 587.33, 520, 0.18, 0.22, 0.004, 0.2});
-    clips.push_back(std::move(reset));
-    for (auto& c : clips) finish(c.samples);
+    for (const std::string& name : gameSoundNames()) clips.push_back(*synthesizeGameSound(name));
     return clips;
 }
 

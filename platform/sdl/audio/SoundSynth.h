@@ -1,8 +1,9 @@
 #pragma once
-// The game's sound effects, made by the game itself at start: short tones
-// with soft attacks and decays, so nothing is shipped or downloaded.
+// The game's sound effects, made by the game itself when first played: short
+// tones with soft attacks and decays, so nothing is shipped or downloaded.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,12 @@ struct SynthClip {
     std::vector<float> samples;  // mono, -1..1, at kSynthRate
 };
 
-// "pieceSound", "pieceFalseLocate", "piecesResetSound", "stepBackSound",
-// "hintSound", "levelEndSound" and "buttonSound".
+// "pieceSound", "pieceFalseLocate", "stepBackSound", "hintSound",
+// "levelEndSound", "buttonSound" and "piecesResetSound".
+const std::vector<std::string>& gameSoundNames();
+// One of them; nothing for another name.
+std::optional<SynthClip> synthesizeGameSound(const std::string& name);
+// All of them, in that order.
 std::vector<SynthClip> synthesizeGameSounds();
 
 // The clip as a 16-bit mono WAV file in memory.

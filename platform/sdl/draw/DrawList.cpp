@@ -81,8 +81,12 @@ void addWorld(engine::Engine& engine, std::vector<DrawItem>& out, std::vector<Dr
         size_t index;
         size_t item;
     };
-    std::vector<Entry> entries;
-    std::vector<DrawItem> made;
+    // Kept from frame to frame: a frame's lists then allocate nothing (fresh
+    // memory every frame costs its page faults again).
+    static thread_local std::vector<Entry> entries;
+    static thread_local std::vector<DrawItem> made;
+    entries.clear();
+    made.clear();
     entries.reserve(scene->objectCount());
     made.reserve(scene->objectCount());
     const engine::Screen& screen = engine.screen();
@@ -303,7 +307,8 @@ DrawList buildDrawList(engine::Engine& engine) {
 
     engine::Scene* scene = engine.scene();
     if (!scene) return list;
-    std::vector<UiEntry> ui;
+    static thread_local std::vector<UiEntry> ui;
+    ui.clear();
     for (size_t i = 0; i < scene->objectCount(); ++i) {
         engine::SceneObject& o = scene->objectAt(i);
         if (o.destroyed() || !o.activeInHierarchy()) continue;

@@ -324,6 +324,14 @@ void Painter::paint(const DrawList& list, UnchangedEnds same) {
 }
 
 void Painter::drawItems(const std::vector<DrawItem>& items, size_t from, size_t to) {
+    // The pictures and texts the items need are made first, then the items
+    // drawn: a picture put into the atlas after a draw from it makes the
+    // renderer finish that draw before the upload, a stall for every new
+    // picture of a frame (the first frame has dozens).
+    batch_.setDiscarding(true);
+    for (size_t i = from; i < to; ++i) drawItem(items[i]);
+    batch_.setDiscarding(false);
+
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (size_t i = from; i < to; ++i) {
         const DrawItem& item = items[i];
@@ -332,14 +340,18 @@ void Painter::drawItems(const std::vector<DrawItem>& items, size_t from, size_t 
                        static_cast<int>(std::ceil(item.clip->width)), static_cast<int>(std::ceil(item.clip->height))};
             setClip(&c);
         }
-        switch (item.kind) {
-        case DrawItem::Kind::Backdrop: drawBackdrop(item); break;
-        case DrawItem::Kind::Tile: drawTile(item); break;
-        case DrawItem::Kind::Panel: drawPanel(item); break;
-        case DrawItem::Kind::Icon: drawIcon(item); break;
-        case DrawItem::Kind::Text: drawText(item); break;
-        }
+        drawItem(item);
         if (item.clip) setClip(nullptr);
+    }
+}
+
+void Painter::drawItem(const DrawItem& item) {
+    switch (item.kind) {
+    case DrawItem::Kind::Backdrop: drawBackdrop(item); break;
+    case DrawItem::Kind::Tile: drawTile(item); break;
+    case DrawItem::Kind::Panel: drawPanel(item); break;
+    case DrawItem::Kind::Icon: drawIcon(item); break;
+    case DrawItem::Kind::Text: drawText(item); break;
     }
 }
 

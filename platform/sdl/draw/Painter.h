@@ -62,6 +62,7 @@ private:
     using TextKey = std::tuple<std::string, int, bool, uint32_t, int>;   // text, size, bold, colour, align
 
     void drawItems(const std::vector<DrawItem>& items, size_t from, size_t to);
+    void drawItem(const DrawItem& item);
     struct Layer {
         SDL_Texture* texture = nullptr;
         std::vector<DrawItem> items;  // what it shows (the head layer) or adds (the full layer)

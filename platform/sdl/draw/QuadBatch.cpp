@@ -13,6 +13,7 @@ void QuadBatch::addGradient(const Sprite& sprite, const SDL_FRect& dst, SDL_Colo
 }
 
 void QuadBatch::quad(const Sprite& s, const SDL_FRect& d, SDL_Color top, SDL_Color bottom, bool flipX, bool flipY) {
+    if (discarding_) return;
     if (s.texture != texture_) {
         flush();
         texture_ = s.texture;

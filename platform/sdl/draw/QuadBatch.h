@@ -28,6 +28,9 @@ public:
     // The sprite over `dst`, tinted from `top` at its top edge to `bottom` at its bottom edge.
     void addGradient(const Sprite& sprite, const SDL_FRect& dst, SDL_Color top, SDL_Color bottom);
     void flush();
+    // While discarding, quads are dropped unqueued (the painter's pass that
+    // only makes the pictures of a run of items).
+    void setDiscarding(bool on) { discarding_ = on; }
 
     // SDL_RenderGeometry calls made so far.
     long calls() const { return calls_; }
@@ -41,6 +44,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     long calls_ = 0;
+    bool discarding_ = false;
 };
 
 }  // namespace plix_sdl
