@@ -73,6 +73,9 @@ void BM_BotPlaysAllLevels(benchmark::State& state) {
         o.assets = PLIX_ASSETS;
         o.seed = 1;
         o.ads = adsSettings;
+        // The few levels of a smoke run come long before a new player's
+        // first card: lift the frequency cap so that closing one is tried.
+        if (plix_bench::smoke() && !o.ads) o.ads = "cap=0";
         plix::GameSession session(o, "plix");
         session.engine().log().setEcho(false);
         session.loadFirstScene();  // the main menu, which starts the advertising package

@@ -19,6 +19,9 @@ constexpr int kMaxRefusals = 3;
 constexpr double kCardPatienceSeconds = 30;
 // Presses on one card's close control before the bot gives up on it.
 constexpr int kCloseAttempts = 3;
+// Game seconds the bot looks at a solved board and its end panel before it
+// presses on, as a player does; a level's card comes up in that time.
+constexpr double kLookAtSolvedBoardSeconds = 1.5;
 
 
 bool misplaced(const ordered_json& p) {
@@ -73,6 +76,7 @@ bool Bot::pressButton(const std::string& name, double waitSeconds) {
 
 bool Bot::nextLevel() {
     const ordered_json before = state()["fileName"];
+    frames(static_cast<int>(std::ceil(kLookAtSolvedBoardSeconds / dt_)));
     for (int attempt = 0; attempt < kCloseAttempts; ++attempt) {
         if (pressButton("nextLevelButton") && state()["fileName"] != before) return true;
         // A card that came up while the button was pressed took the press.

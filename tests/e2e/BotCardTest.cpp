@@ -56,11 +56,12 @@ private:
 };
 
 TEST(BotCards, ClosesTheInterstitialOfALevelsEndAndGoesOn) {
-    AdSessionForBot s;
+    AdSessionForBot s("cap=0");  // a new player would see no card for minutes
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     s.send({{"cmd", "frames"}, {"n", 90}});  // the level's interstitial loads meanwhile
     plix::BotResult r = s.bot().playLevel();
     ASSERT_TRUE(r.solved) << r.error;
+    s.send({{"cmd", "frames"}, {"n", 90}});  // the card comes up a beat after the level's end
     ASSERT_EQ(s.ads()["showing"], "interstitial") << "the card the bot has to meet";
 
     ASSERT_TRUE(s.bot().nextLevel());
