@@ -117,14 +117,18 @@ std::string Driver::handleLine(const std::string& line) {
         if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string()) {
             reply = failure("a command is an object with a \"cmd\" text");
         } else {
-            engine::PreferenceStore::Batch batch(session_.store());
-            reply = handle(command);
+            {
+                // Frames inside a command commit with it, not each on its own.
+                engine::PreferenceStore::Batch batch(session_.store());
+                reply = handle(command);
+            }
         }
     } catch (const json::exception& e) {
         reply = failure(std::string("malformed command: ") + e.what());
     } catch (const std::exception& e) {
         reply = failure(std::string("the command failed: ") + e.what());
     }
+    session_.commitSaves();  // before the reply: an answered command is on disk
     collect();
     return replyText(reply);
 }

@@ -54,13 +54,11 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
     store_ = engine::SqlitePreferenceStore::open(engine::preferenceFile(dataDir), e.log());
     store_->setSaveFailureObserver([this] { noteProgressNotSaved(); });
     if (!store_->persistent()) noteProgressNotSaved();
-    // Whatever a frame's input sets off (a drop, a hint, a level end, a
-    // reward) reaches the store as one transaction at the frame's end.
-    e.addInputHook([this] {
-        frameBatch_.reset();
-        frameBatch_.emplace(*store_);
-    });
-    e.addEndOfFrameHook([this] { frameBatch_.reset(); });
+    // Whatever a frame sets off (a drop, a hint and its price, a level end, a
+    // reward) reaches the store as one transaction at the frame's end. The
+    // batch runs from one frame's end to the next: the engine handles presses
+    // on buttons before any hook of ours could open one.
+    e.addEndOfFrameHook([this] { commitSaves(); });
 
     e.device().systemLanguage =
         options.lang ? *options.lang : engine::languageFromLocale(engine::localeFromEnvironment());
@@ -76,6 +74,12 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
     PlixData::Manager::Instance();  // first-run seeding happens now
 
     game::registerScenes(e);
+    frameBatch_.emplace(*store_);
+}
+
+void GameSession::commitSaves() {
+    frameBatch_.reset();
+    frameBatch_.emplace(*store_);
 }
 
 void GameSession::noteProgressNotSaved() {

@@ -42,6 +42,10 @@ public:
     // Loads the first scene ("MainMenu") when the game has it.
     void loadFirstScene();
 
+    // Commits what the game has set since the last frame's end (the end of
+    // every frame does this too); the driver calls it after each command.
+    void commitSaves();
+
     // Whether the player has been told, in this run, that progress cannot be saved.
     bool progressNoteShown() const { return progressNoteShown_; }
 

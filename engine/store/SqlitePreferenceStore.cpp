@@ -423,6 +423,7 @@ void SqlitePreferenceStore::commitPending() {
         }
     }
     if (rc == SQLITE_OK) {
+        ++commits_;
         if (failing_) {
             log_.line("Preference store saves again; " + std::to_string(count) +
                       " sets that could not be saved before are on disk now");

@@ -73,6 +73,8 @@ public:
     void setInt(std::string_view key, int64_t value) override;
     bool contains(std::string_view key) override;
 
+    // Transactions committed since the store was opened.
+    uint64_t commitCount() const { return commits_; }
     // Sets that no commit has put on disk yet (the disk refused them).
     size_t unsavedCount() const { return pending_.size(); }
     // Called after every commit that failed; the game tells the player once.
@@ -118,6 +120,7 @@ private:
     std::set<int> reportedFailures_;
     std::vector<Write> pending_;
     int batchDepth_ = 0;
+    uint64_t commits_ = 0;
     bool failing_ = false;
     std::function<void()> saveFailed_;
 };
