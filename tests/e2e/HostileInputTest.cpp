@@ -2,6 +2,7 @@
 // is valid JSON, the driver reads on, and bad files and records are a log line.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <limits>
 #include <random>
@@ -148,6 +149,29 @@ TEST(HostileInput, ALevelFileThatIsNotUtf8IsABadFile) {
     EXPECT_FALSE(opened["ok"].get<bool>());
     json st = game.send(R"({"cmd":"state"})");
     EXPECT_EQ(countLines(st["log"], "5x5_1.json does not open: the file is not valid UTF-8"), 1) << st["log"].dump();
+}
+
+TEST(HostileInput, LevelFilesThatAreNoSmallRegularFilesDoNotOpen) {
+    plix_test::TempDir dir;
+    const fs::path assets = assetsWith(dir.path(), {{"7x7_1.json", std::string(2 * 1024 * 1024, ' ')}});
+    fs::remove(assets / "game_data" / "5x5_1.json");
+    fs::create_symlink("/dev/zero", assets / "game_data" / "5x5_1.json");
+    fs::remove(assets / "game_data" / "6x6_1.json");
+    ASSERT_EQ(mkfifo((assets / "game_data" / "6x6_1.json").c_str(), 0600), 0);
+    Prepared game(dir.path() / "data", assets);
+    game.send(R"({"cmd":"state"})");
+    const std::pair<const char*, const char*> cases[] = {
+        {"5x5_1.json", "not a regular file"},
+        {"6x6_1.json", "not a regular file"},
+        {"7x7_1.json", "larger than 1048576 bytes"},
+    };
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(game.send(json{{"cmd", "open_level"}, {"file", file}})["ok"].get<bool>());
+        json st = game.send(R"({"cmd":"state"})");
+        ASSERT_EQ(st["log"].size(), 1u) << st["log"].dump();
+        EXPECT_EQ(countLines(st["log"], std::string(file) + " does not open: " + reason), 1) << st["log"].dump();
+    }
 }
 
 TEST(HostileInput, StoredRecordsThatAreNotUtf8AreBadRecords) {
