@@ -83,7 +83,7 @@ void GameSession::commitSaves() {
 }
 
 void GameSession::noteProgressNotSaved() {
-    if (progressNoteDue_ || progressNoteShown_) return;
+    if (progressNoteDue_ || progressNoteShown_ || !engine_) return;  // no engine: the game is closing
     progressNoteDue_ = true;
     showProgressNoteWhenPossible();
 }
