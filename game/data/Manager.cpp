@@ -1,9 +1,9 @@
 #include "game/data/Manager.h"
 
+#include <limits>
+
 #include "engine/assets/BoundedFile.h"
 #include "levels/LevelCheck.h"
-
-#include <limits>
 
 namespace PlixData {
 
