@@ -20,12 +20,21 @@
 
 namespace plix_fuzz {
 
-// A data folder of this process, in memory where the system has /dev/shm.
+void clearData();
+
+// A data folder of this process, in memory where the system has /dev/shm;
+// removed when the fuzzer exits.
 inline std::filesystem::path dataDir() {
     static const std::filesystem::path dir = [] {
         std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
         return base / ("plix-fuzz-" + std::to_string(getpid()));
     }();
+    // Registered after `dir` is made, so it runs before `dir` is destroyed.
+    static const bool removedAtExit = [] {
+        std::atexit([] { clearData(); });
+        return true;
+    }();
+    (void)removedAtExit;
     return dir;
 }
 

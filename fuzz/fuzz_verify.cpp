@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path dir = [] {
         auto d = std::filesystem::temp_directory_path() / ("plix-fuzz-verify-" + std::to_string(getpid()));
         std::filesystem::create_directories(d);
+        static const std::filesystem::path removeAtExit = d;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(removeAtExit, ec);
+        });
         return d;
     }();
     const int boardSize = 5 + data[0] % 11;
