@@ -1,5 +1,5 @@
 # A thin front over CMake: every target installs what is missing, configures and builds.
-.PHONY: deps run test test-asan bench bench-smoke build package clean
+.PHONY: deps run test test-asan bench bench-smoke build package clean fuzz fuzz-ci
 
 JOBS ?= $(shell nproc)
 
@@ -36,6 +36,16 @@ package: deps
 	cmake --preset package >/dev/null
 	cmake --build --preset package -j $(JOBS)
 	cpack --preset package
+
+# libFuzzer targets (clang, ASan + UBSan); fuzz-ci replays the corpora and
+# fuzzes each target for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz-ci: fuzz
+	bash fuzz/run $(FUZZ_SECONDS)
 
 bench: build
 	bash bench/run-all

@@ -1,11 +1,14 @@
 #include "app/core/Driver.h"
 
+#include <algorithm>
 #include <iostream>
+#include <vector>
 #include <stdexcept>
 
 #include "app/core/GameApp.h"
 #include "engine/ads/LocalAdPackage.h"
 #include "engine/render/Camera.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
 #include "game/scenes/Scenes.h"
@@ -53,11 +56,55 @@ Driver::Driver(GameSession& session, engine::HeadlessPlatform& platform, std::os
       platform_(*ownedPlatform_),
       out_(out) {}
 
+Driver::LineRead Driver::readLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer) return LineRead::End;
+    bool tooLong = false;
+    bool any = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            if (!any) return LineRead::End;
+            break;
+        }
+        any = true;
+        if (c == '\n') break;
+        if (tooLong) continue;  // read on to the line's end, keeping nothing
+        if (line.size() >= kMaxLineBytes) {
+            tooLong = true;
+            std::string().swap(line);
+            continue;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return tooLong ? LineRead::TooLong : LineRead::Line;
+}
+
+std::string Driver::tooLongReply() {
+    return replyText(failure("a command line is at most " + std::to_string(kMaxLineBytes) + " bytes; this one was dropped"));
+}
+
+std::string Driver::replyText(const ordered_json& reply) {
+    try {
+        return reply.dump(-1, ' ', false, json::error_handler_t::replace);
+    } catch (const std::exception&) {
+        return R"({"ok":false,"error":"the reply could not be written"})";
+    }
+}
+
 int Driver::run(std::istream& in) {
     std::string line;
-    while (!session_.engine().quitRequested() && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out_ << handleLine(line) << "\n";
+    while (!session_.engine().quitRequested()) {
+        const LineRead read = readLine(in, line);
+        if (read == LineRead::End) break;
+        if (read == LineRead::TooLong) {
+            out_ << tooLongReply() << "\n";
+        } else {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            out_ << handleLine(line) << "\n";
+        }
         out_.flush();
     }
     return 0;
@@ -70,12 +117,44 @@ std::string Driver::handleLine(const std::string& line) {
         if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string()) {
             reply = failure("a command is an object with a \"cmd\" text");
         } else {
-            reply = handle(command);
+            {
+                // Frames inside a command commit with it, not each on its own.
+                engine::PreferenceStore::Batch batch(session_.store());
+                reply = handle(command);
+            }
         }
     } catch (const json::exception& e) {
         reply = failure(std::string("malformed command: ") + e.what());
+    } catch (const std::exception& e) {
+        reply = failure(std::string("the command failed: ") + e.what());
     }
-    return reply.dump();
+    session_.commitSaves();  // before the reply: an answered command is on disk
+    collect();
+    return replyText(reply);
+}
+
+void Driver::collect() {
+    auto keepLast = [](std::deque<std::string>& into, std::vector<std::string> fresh, size_t& dropped) {
+        for (std::string& entry : fresh) {
+            if (into.size() >= kMaxBufferedEntries) {
+                into.pop_front();
+                ++dropped;
+            }
+            into.push_back(std::move(entry));
+        }
+    };
+    engine::Engine& e = session_.engine();
+    keepLast(sounds_, e.takePlayedSounds(), soundsDropped_);
+    keepLast(logLines_, e.log().takeNew(), logDropped_);
+}
+
+void Driver::runFrames(int count, float dt) {
+    // In stretches, so that what a long run plays and logs never piles up.
+    constexpr int kStretch = 256;
+    for (int done = 0; done < count && !session_.engine().quitRequested(); done += kStretch) {
+        platform_.runFrames(std::min(kStretch, count - done), dt);
+        collect();
+    }
 }
 
 ordered_json Driver::handle(const json& command) {
@@ -89,7 +168,7 @@ ordered_json Driver::handle(const json& command) {
                 !(dt.get<double>() > 0) || dt.get<double>() > 10) {
                 return failure("frames needs an integer 0 <= n <= 1000000 and 0 < dt <= 10");
             }
-            platform_.runFrames(n.get<int>(), dt.get<float>());
+            runFrames(n.get<int>(), dt.get<float>());
             return {{"ok", true}};
         }
         if (cmd == "pointer") {
@@ -273,8 +352,15 @@ ordered_json Driver::state() {
     }
     s["labels"] = std::move(labels);
     s["buttons"] = std::move(buttons);
-    s["sounds"] = e.takePlayedSounds();
-    s["log"] = e.log().takeNew();
+    collect();
+    s["sounds"] = ordered_json(std::vector<std::string>(sounds_.begin(), sounds_.end()));
+    s["soundsDropped"] = soundsDropped_;
+    s["log"] = ordered_json(std::vector<std::string>(logLines_.begin(), logLines_.end()));
+    s["logDropped"] = logDropped_;
+    sounds_.clear();
+    logLines_.clear();
+    soundsDropped_ = 0;
+    logDropped_ = 0;
     return s;
 }
 

@@ -4,6 +4,8 @@
 // The commands are described, with an example session, in docs/automation.md.
 
 #include <chrono>
+#include <cstddef>
+#include <deque>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -52,14 +54,35 @@ public:
     Driver(GameSession& session, DriverPlatform& platform, std::ostream& out);
     Driver(GameSession& session, engine::HeadlessPlatform& platform, std::ostream& out);
 
+    // The longest command line; a longer one is read to its end in bounded
+    // pieces, dropped, and answered with ok:false.
+    static constexpr size_t kMaxLineBytes = 1024 * 1024;
+    // What `state` keeps of the sounds and log lines since the last `state`.
+    static constexpr size_t kMaxBufferedEntries = 1000;
+
+    enum class LineRead { Line, TooLong, End };
+    // The next line of `in` (without its line break), never holding more than
+    // kMaxLineBytes of it in memory.
+    static LineRead readLine(std::istream& in, std::string& line);
+    // The reply to a line that was too long.
+    static std::string tooLongReply();
+    // A reply as one line of valid JSON, whatever bytes its texts hold (bytes
+    // that are not UTF-8 become U+FFFD).
+    static std::string replyText(const nlohmann::ordered_json& reply);
+
     // Reads commands until the input ends or the game quits; returns the exit status.
     int run(std::istream& in);
-    // One command line in, one reply out (without the line break).
+    // One command line in, one reply out (without the line break). Never
+    // throws; the writes of one command are one store transaction.
     std::string handleLine(const std::string& line);
     // The same for a parsed command.
     nlohmann::ordered_json handle(const nlohmann::json& command);
 
 private:
+    // Moves what the engine played and logged into the driver's bounded buffers.
+    void collect();
+    void runFrames(int count, float dt);
+
     nlohmann::ordered_json state();
     nlohmann::ordered_json adsState();
     nlohmann::ordered_json openLevel(const std::string& file);
@@ -68,6 +91,10 @@ private:
     std::unique_ptr<DriverPlatform> ownedPlatform_;
     DriverPlatform& platform_;
     std::ostream& out_;
+    std::deque<std::string> sounds_;
+    std::deque<std::string> logLines_;
+    size_t soundsDropped_ = 0;
+    size_t logDropped_ = 0;
 };
 
 }  // namespace plix

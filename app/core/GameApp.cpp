@@ -6,8 +6,10 @@
 #include "app/core/Driver.h"
 #include "app/core/WindowedGame.h"
 #include "engine/device/SystemLanguage.h"
+#include "engine/ui/Toast.h"
 #include "game/data/Manager.h"
 #include "game/scenes/Scenes.h"
+#include "game/strings/NoteTexts.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace plix {
@@ -36,10 +38,29 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
     ads_->setCreativeSource([house = houseAds_.get()](engine::ads::AdKind kind) { return (*house)(kind); });
     e.provide<engine::ads::AdvertisingPackage>(ads_.get());
 
+    // One game per data folder: a second one would overwrite the first one's
+    // progress with its own.
     auto dataDir = engine::findDataDir(options.dataDir, engine::processEnvironment());
+    std::string lockProblem;
+    switch (engine::DataFolderLock::take(dataDir, dataLock_, lockProblem)) {
+        case engine::DataFolderLock::Result::Taken:
+            break;
+        case engine::DataFolderLock::Result::HeldElsewhere:
+            throw std::runtime_error(lockProblem);
+        case engine::DataFolderLock::Result::NotPossible:
+            e.log().line("Data folder not locked (" + lockProblem + ")");
+            break;
+    }
     store_ = engine::SqlitePreferenceStore::open(engine::preferenceFile(dataDir), e.log());
     // The package's own memory of the player's play time, beside the store.
     ads_->setInterstitialCap(config_.interstitialCap, engine::preferenceFile(dataDir).parent_path() / kAdMemoryFile);
+    store_->setSaveFailureObserver([this] { noteProgressNotSaved(); });
+    if (!store_->persistent()) noteProgressNotSaved();
+    // Whatever a frame sets off (a drop, a hint and its price, a level end, a
+    // reward) reaches the store as one transaction at the frame's end. The
+    // batch runs from one frame's end to the next: the engine handles presses
+    // on buttons before any hook of ours could open one.
+    e.addEndOfFrameHook([this] { commitSaves(); });
 
     e.device().systemLanguage =
         options.lang ? *options.lang : engine::languageFromLocale(engine::localeFromEnvironment());
@@ -55,9 +76,36 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
     PlixData::Manager::Instance();  // first-run seeding happens now
 
     game::registerScenes(e);
+    frameBatch_.emplace(*store_);
+}
+
+void GameSession::commitSaves() {
+    frameBatch_.reset();
+    frameBatch_.emplace(*store_);
+}
+
+void GameSession::noteProgressNotSaved() {
+    if (progressNoteDue_ || progressNoteShown_ || !engine_) return;  // no engine: the game is closing
+    progressNoteDue_ = true;
+    showProgressNoteWhenPossible();
+}
+
+void GameSession::showProgressNoteWhenPossible() {
+    // Posted: a save can fail before the first scene exists, or in the middle
+    // of building one.
+    engine_->post([this] {
+        if (!engine_->scene()) {
+            showProgressNoteWhenPossible();
+            return;
+        }
+        engine::showToast(*engine_, std::string(PlixData::noteText(PlixData::Note::ProgressNotSaved,
+                                                                   engine_->device().systemLanguage)));
+        progressNoteShown_ = true;
+    });
 }
 
 GameSession::~GameSession() {
+    frameBatch_.reset();
     engine_.reset();  // scenes unload while the manager and the store still exist
     PlixData::Manager::install(PlixData::ManagerEnvironment{}, true);
 }

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/ads/LocalAdPackage.h"
 #include "engine/assets/AssetFolder.h"
+#include "engine/store/DataFolderLock.h"
 #include "engine/store/SqlitePreferenceStore.h"
 #include "game/ads/HouseAds.h"
 #include "game/data/GameConfig.h"
@@ -25,7 +26,8 @@ class GameSession {
 public:
     // Everything is made here; the manager is made (and the store seeded on
     // a first run) before the first scene loads. Throws std::runtime_error
-    // when no asset folder is found.
+    // when no asset folder is found, and when another game holds the data
+    // folder (the message names the folder).
     GameSession(const Options& options, const char* argv0);
     ~GameSession();
 
@@ -43,10 +45,25 @@ public:
     // Loads the first scene ("MainMenu") when the game has it.
     void loadFirstScene();
 
+    // Commits what the game has set since the last frame's end (the end of
+    // every frame does this too); the driver calls it after each command.
+    void commitSaves();
+
+    // Whether the player has been told, in this run, that progress cannot be saved.
+    bool progressNoteShown() const { return progressNoteShown_; }
+
 private:
+    // Tells the player once per run that progress cannot be saved right now.
+    void noteProgressNotSaved();
+    void showProgressNoteWhenPossible();
+
     Options options_;
     std::unique_ptr<engine::Engine> engine_;
+    std::optional<engine::DataFolderLock> dataLock_;
     std::unique_ptr<engine::SqlitePreferenceStore> store_;
+    std::optional<engine::PreferenceStore::Batch> frameBatch_;
+    bool progressNoteDue_ = false;
+    bool progressNoteShown_ = false;
     std::optional<engine::AssetFolder> assets_;
     game::GameConfig config_;
     engine::HeadlessServices headlessServices_;

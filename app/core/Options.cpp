@@ -1,6 +1,9 @@
 #include "app/core/Options.h"
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
 #include <string_view>
 
 namespace plix {
@@ -8,6 +11,11 @@ namespace plix {
 namespace {
 
 bool parseInt(std::string_view text, long long& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && ptr == text.data() + text.size();
+}
+
+bool parseUnsigned(std::string_view text, uint64_t& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc{} && ptr == text.data() + text.size();
 }
@@ -68,9 +76,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--size") {
             if (!value(v) || !parseSize(v, o.width, o.height)) return fail("--size needs WIDTHxHEIGHT, e.g. 1080x1920");
         } else if (arg == "--seed") {
-            long long n = 0;
-            if (!value(v) || !parseInt(v, n)) return fail("--seed needs an integer");
-            o.seed = static_cast<uint64_t>(n);
+            uint64_t n = 0;
+            if (!value(v) || !parseUnsigned(v, n)) return fail("--seed needs an integer from 0 to 18446744073709551615");
+            o.seed = n;
         } else if (arg == "--platform") {
             if (!value(v)) return fail("--platform needs a name");
             o.platform = std::string(v);
@@ -79,7 +87,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             o.script = std::string(v);
         } else if (arg == "--frames") {
             long long n = 0;
-            if (!value(v) || !parseInt(v, n) || n < 0) return fail("--frames needs a count");
+            if (!value(v) || !parseInt(v, n) || n < 0 || n > std::numeric_limits<int>::max()) {
+                return fail("--frames needs a count from 0 to " + std::to_string(std::numeric_limits<int>::max()));
+            }
             o.frames = static_cast<int>(n);
         } else if (arg == "--screenshot") {
             if (!value(v)) return fail("--screenshot needs a file");

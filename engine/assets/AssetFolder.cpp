@@ -5,6 +5,7 @@
 #include <utility>
 #include <system_error>
 
+#include "engine/assets/BoundedFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -81,13 +82,8 @@ bool AssetFolder::exists(std::string_view relativePath) const {
 
 std::optional<std::string> AssetFolder::readText(std::string_view relativePath) const {
     auto path = resolve(relativePath);
-    std::error_code ec;
-    if (!path || !fs::is_regular_file(*path, ec)) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return text;
+    if (!path) return std::nullopt;
+    return readBoundedFile(*path, kMaxAssetTextBytes).text;
 }
 
 }  // namespace engine

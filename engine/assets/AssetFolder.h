@@ -38,8 +38,12 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
+    // Texts of the asset folder (config, level files) are small.
+    static constexpr size_t kMaxAssetTextBytes = 16 * 1024 * 1024;
+
     // The whole file as bytes; nullopt when it is missing, unreadable, not a
-    // regular file, or the name is absolute or climbs out with "..".
+    // regular file (after links), larger than kMaxAssetTextBytes, or the name
+    // is absolute or climbs out with "..".
     std::optional<std::string> readText(std::string_view relativePath) const;
     bool exists(std::string_view relativePath) const;
 

@@ -13,6 +13,13 @@ void Log::line(std::string_view text) {
     {
         std::lock_guard lock(mutex_);
         lines_.push_back(clean);
+        // A long run keeps its recent history only; dropping in halves keeps
+        // the cost per line constant.
+        if (lines_.size() > 2 * kKeptLines) {
+            const size_t dropped = lines_.size() - kKeptLines;
+            lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(dropped));
+            taken_ = taken_ > dropped ? taken_ - dropped : 0;
+        }
         observer = observer_;
     }
     if (echo_) {

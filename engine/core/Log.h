@@ -2,6 +2,7 @@
 // The engine's log: single lines, no levels. Lines go to standard error (unless
 // muted) and are kept so that the automation driver and tests can read them.
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -16,9 +17,14 @@ public:
     // that one call is always one line.
     void line(std::string_view text);
 
-    // Every line since the last call, oldest first.
+    // The log keeps at least this many of its latest lines (and at most twice
+    // as many), so that a long run does not grow without bound.
+    static constexpr size_t kKeptLines = 10000;
+
+    // Every line since the last call, oldest first (of the lines still kept).
     std::vector<std::string> takeNew();
-    // Every line since the start.
+    // Every line since the start, or the latest ones once there were more than
+    // twice kKeptLines.
     std::vector<std::string> all() const;
 
     void setEcho(bool echo) { echo_ = echo; }

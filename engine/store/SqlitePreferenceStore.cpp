@@ -58,12 +58,13 @@ struct SqlitePreferenceStore::Connection {
     sqlite3_stmt* getInt = nullptr;
     sqlite3_stmt* setText = nullptr;
     sqlite3_stmt* setInt = nullptr;
+    sqlite3_stmt* has = nullptr;
 
     Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection() {
-        for (sqlite3_stmt* statement : {getText, getInt, setText, setInt}) sqlite3_finalize(statement);
+        for (sqlite3_stmt* statement : {getText, getInt, setText, setInt, has}) sqlite3_finalize(statement);
         sqlite3_close(db);
     }
 };
@@ -86,6 +87,7 @@ constexpr const char* kSetText =
 constexpr const char* kSetInt =
     "INSERT INTO prefs (key, int_value) VALUES (?1, ?2)"
     " ON CONFLICT (key) DO UPDATE SET int_value = excluded.int_value";
+constexpr const char* kHas = "SELECT 1 FROM prefs WHERE key = ?1";
 
 enum class Outcome { Ready, Damaged, Unusable };
 
@@ -157,7 +159,7 @@ Attempt connect(const std::string& path, const SqlitePreferenceStore::Options& o
     rc = runRows(db, "SELECT name FROM sqlite_schema WHERE name = 'prefs'", existing);
     if (rc != SQLITE_OK) return failed(rc, db);
     if (!existing.empty()) {
-        for (const char* sql : {kGetText, kGetInt, kSetText, kSetInt}) {
+        for (const char* sql : {kGetText, kGetInt, kSetText, kSetInt, kHas}) {
             sqlite3_stmt* probe = nullptr;
             rc = sqlite3_prepare_v2(db, sql, -1, &probe, nullptr);
             sqlite3_finalize(probe);
@@ -173,11 +175,16 @@ Attempt connect(const std::string& path, const SqlitePreferenceStore::Options& o
         rc = runRows(db, sql, ignored);
         if (rc != SQLITE_OK) return failed(rc, db);
     }
+    if (options.maxPageCount > 0) {
+        rc = runRows(db, ("PRAGMA max_page_count = " + std::to_string(options.maxPageCount)).c_str(), ignored);
+        if (rc != SQLITE_OK) return failed(rc, db);
+    }
     const std::pair<const char*, sqlite3_stmt**> statements[] = {
         {kGetText, &connection->getText},
         {kGetInt, &connection->getInt},
         {kSetText, &connection->setText},
         {kSetInt, &connection->setInt},
+        {kHas, &connection->has},
     };
     for (const auto& [sql, slot] : statements) {
         rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
@@ -299,14 +306,23 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Connection> connect
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
 void SqlitePreferenceStore::reportFailure(std::string_view action, std::string_view key, int code) {
-    // The same failure (say, a full disk) would otherwise repeat on every set.
+    // The same failure (say, a full disk) would otherwise repeat on every set;
+    // each kind is logged once until saving works again.
     if (!reportedFailures_.insert(code & 0xff).second) return;
     const char* why = sqlite3_errcode(db_->db) == code ? sqlite3_errmsg(db_->db) : sqlite3_errstr(code);
     log_.line("Preference store could not " + std::string(action) + " \"" + std::string(key) + "\": " + why +
               " (further failures of this kind are not logged)");
 }
 
+const SqlitePreferenceStore::Write* SqlitePreferenceStore::pendingFor(std::string_view key, bool isInt) const {
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+        if (it->isInt == isInt && it->key == key) return &*it;
+    }
+    return nullptr;
+}
+
 std::string SqlitePreferenceStore::getString(std::string_view key, std::string_view defaultValue) {
+    if (const Write* w = pendingFor(key, false)) return w->text;
     sqlite3_stmt* statement = db_->getText;
     Reset reset(statement);
     int rc = bindText(statement, 1, key);
@@ -321,16 +337,8 @@ std::string SqlitePreferenceStore::getString(std::string_view key, std::string_v
     return std::string(defaultValue);
 }
 
-void SqlitePreferenceStore::setString(std::string_view key, std::string_view value) {
-    sqlite3_stmt* statement = db_->setText;
-    Reset reset(statement);
-    int rc = bindText(statement, 1, key);
-    if (rc == SQLITE_OK) rc = bindText(statement, 2, value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) reportFailure("save", key, rc);
-}
-
 int64_t SqlitePreferenceStore::getInt(std::string_view key, int64_t defaultValue) {
+    if (const Write* w = pendingFor(key, true)) return w->number;
     sqlite3_stmt* statement = db_->getInt;
     Reset reset(statement);
     int rc = bindText(statement, 1, key);
@@ -342,13 +350,103 @@ int64_t SqlitePreferenceStore::getInt(std::string_view key, int64_t defaultValue
     return defaultValue;
 }
 
-void SqlitePreferenceStore::setInt(std::string_view key, int64_t value) {
-    sqlite3_stmt* statement = db_->setInt;
+bool SqlitePreferenceStore::contains(std::string_view key) {
+    if (pendingFor(key, false) || pendingFor(key, true)) return true;
+    sqlite3_stmt* statement = db_->has;
     Reset reset(statement);
     int rc = bindText(statement, 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, value);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) reportFailure("save", key, rc);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) reportFailure("read", key, rc);
+    return rc == SQLITE_ROW;
+}
+
+void SqlitePreferenceStore::setString(std::string_view key, std::string_view value) {
+    Write w;
+    w.key = std::string(key);
+    w.text = std::string(value);
+    queue(std::move(w));
+}
+
+void SqlitePreferenceStore::setInt(std::string_view key, int64_t value) {
+    Write w;
+    w.key = std::string(key);
+    w.isInt = true;
+    w.number = value;
+    queue(std::move(w));
+}
+
+void SqlitePreferenceStore::queue(Write write) {
+    pending_.push_back(std::move(write));
+    if (batchDepth_ == 0) commitPending();
+}
+
+void SqlitePreferenceStore::beginBatch() { ++batchDepth_; }
+
+void SqlitePreferenceStore::endBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0) commitPending();
+}
+
+void SqlitePreferenceStore::setMaxPageCount(int64_t pages) {
+    // 0 restores SQLite's own bound.
+    const std::string sql = "PRAGMA max_page_count = " + std::to_string(pages > 0 ? pages : 4294967294LL);
+    std::vector<std::string> ignored;
+    runRows(db_->db, sql.c_str(), ignored);
+}
+
+int SqlitePreferenceStore::writeAll() {
+    for (const Write& w : pending_) {
+        sqlite3_stmt* statement = w.isInt ? db_->setInt : db_->setText;
+        Reset reset(statement);
+        int rc = bindText(statement, 1, w.key);
+        if (rc == SQLITE_OK) rc = w.isInt ? sqlite3_bind_int64(statement, 2, w.number) : bindText(statement, 2, w.text);
+        if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE) {
+            reportFailure("save", w.key, rc);
+            return rc;
+        }
+    }
+    return SQLITE_OK;
+}
+
+void SqlitePreferenceStore::commitPending() {
+    if (pending_.empty()) return;
+    sqlite3* db = db_->db;
+    const size_t count = pending_.size();
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        reportFailure("begin saving", pending_.front().key, rc);
+    } else {
+        rc = writeAll();
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) reportFailure("commit", pending_.back().key, rc);
+        }
+    }
+    if (rc == SQLITE_OK) {
+        ++commits_;
+        if (failing_) {
+            log_.line("Preference store saves again; " + std::to_string(count) +
+                      " sets that could not be saved before are on disk now");
+            reportedFailures_.clear();
+        }
+        failing_ = false;
+        pending_.clear();
+        return;
+    }
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Kept for the next commit, the latest set of each key only, in the order
+    // of those sets, so that a long stretch without saving stays small.
+    std::vector<Write> kept;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        bool later = false;
+        for (size_t j = i + 1; j < pending_.size() && !later; ++j) {
+            later = pending_[j].isInt == pending_[i].isInt && pending_[j].key == pending_[i].key;
+        }
+        if (!later) kept.push_back(std::move(pending_[i]));
+    }
+    pending_ = std::move(kept);
+    failing_ = true;
+    if (saveFailed_) saveFailed_();
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
-// The preference store on SQLite: one row per key, WAL journal, synchronous=FULL,
-// so each set is one committed transaction that is on disk when it returns.
+// The preference store on SQLite: one row per key, WAL journal, synchronous=FULL.
+// Each set outside a batch, and each outermost batch, is one committed
+// transaction that is on disk when it returns. A commit the disk refuses (full,
+// read-only, failing) is rolled back whole; its sets stay readable and are
+// written again, with everything set since, at the next commit.
 // One thread uses a store at a time (the game thread).
 
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/PreferenceStore.h"
 
@@ -43,6 +47,9 @@ public:
     struct Options {
         // How long a set waits for another process that holds the write lock.
         int busyTimeoutMs = 2000;
+        // The largest the file may grow, in database pages (0: no bound). A
+        // test's stand-in for a small disk.
+        int64_t maxPageCount = 0;
     };
 
     // Opens (or makes) the store at `file`, making its folder if needed. A file
@@ -64,6 +71,16 @@ public:
     void setString(std::string_view key, std::string_view value) override;
     int64_t getInt(std::string_view key, int64_t defaultValue = 0) override;
     void setInt(std::string_view key, int64_t value) override;
+    bool contains(std::string_view key) override;
+
+    // Transactions committed since the store was opened.
+    uint64_t commitCount() const { return commits_; }
+    // Sets that no commit has put on disk yet (the disk refused them).
+    size_t unsavedCount() const { return pending_.size(); }
+    // Called after every commit that failed; the game tells the player once.
+    void setSaveFailureObserver(std::function<void()> observer) { saveFailed_ = std::move(observer); }
+    // Changes the bound of Options::maxPageCount on the open file (0: none).
+    void setMaxPageCount(int64_t pages);
 
     // False when the store fell back to memory (nothing outlives this run).
     bool persistent() const { return persistent_; }
@@ -72,7 +89,25 @@ public:
 
     struct Connection;  // the database and its prepared statements
 
+protected:
+    void beginBatch() override;
+    void endBatch() override;
+
 private:
+    struct Write {
+        std::string key;
+        bool isInt = false;
+        std::string text;
+        int64_t number = 0;
+    };
+
+    void queue(Write write);
+    // Commits every pending set as one transaction; on failure rolls back and
+    // keeps them for the next commit.
+    void commitPending();
+    int writeAll();
+    const Write* pendingFor(std::string_view key, bool isInt) const;
+
     SqlitePreferenceStore(std::unique_ptr<Connection> connection, Log& log, bool persistent);
 
     // Logs a failed statement once for each kind of failure.
@@ -83,6 +118,11 @@ private:
     bool persistent_;
     std::filesystem::path movedAside_;
     std::set<int> reportedFailures_;
+    std::vector<Write> pending_;
+    int batchDepth_ = 0;
+    uint64_t commits_ = 0;
+    bool failing_ = false;
+    std::function<void()> saveFailed_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/ui/Ui.h"
@@ -60,7 +61,8 @@ std::string rewardLogLine(const engine::ads::Reward& reward) {
 
 int grantOneHint() {
     PlixData::Manager& manager = PlixData::Manager::Instance();
-    manager.userStatistics.hintCount += 1;
+    // A counter at its largest value stays there.
+    if (manager.userStatistics.hintCount < std::numeric_limits<int32_t>::max()) manager.userStatistics.hintCount += 1;
     manager.saveUserStatistics();
     return manager.userStatistics.hintCount;
 }

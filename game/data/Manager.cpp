@@ -1,8 +1,8 @@
 #include "game/data/Manager.h"
 
-#include <fstream>
-#include <sstream>
+#include <limits>
 
+#include "engine/assets/BoundedFile.h"
 #include "levels/LevelCheck.h"
 
 namespace PlixData {
@@ -92,21 +92,38 @@ template <typename T>
 std::optional<T> Manager::readRecord(const std::string& key, const std::string& fallback) {
     std::string text = env_.store->getString(key, "");
     if (text.empty()) {
-        if (!fallback.empty()) log("Stored record " + key + " is missing; " + fallback);
+        if (!fallback.empty()) log("Stored record " + engine::toValidUtf8(key) + " is missing; " + fallback);
+        return std::nullopt;
+    }
+    if (!engine::isValidUtf8(text)) {
+        log("Stored record " + engine::toValidUtf8(key) + " is unreadable and counts as absent" +
+            (fallback.empty() ? "" : "; " + fallback) + ": the text is not valid UTF-8");
         return std::nullopt;
     }
     try {
         auto j = nlohmann::ordered_json::parse(text);
         return j.template get<T>();
     } catch (const std::exception& e) {
-        log("Stored record " + key + " is unreadable and counts as absent" + (fallback.empty() ? "" : "; " + fallback) +
-            ": " + e.what());
+        log("Stored record " + engine::toValidUtf8(key) + " is unreadable and counts as absent" +
+            (fallback.empty() ? "" : "; " + fallback) + ": " + engine::toValidUtf8(e.what()));
         return std::nullopt;
     }
 }
 
 void Manager::createData() {
-    if (env_.store->getInt(kGameDataCreated, 0) != 0) return;
+    // Any value at all means the seeding ran: seeding again would take the
+    // player's hints and unlocks away.
+    if (env_.store->contains(kGameDataCreated)) {
+        constexpr int64_t kNone = std::numeric_limits<int64_t>::min();
+        const int64_t mark = env_.store->getInt(kGameDataCreated, kNone);
+        if (mark == 0 || mark == kNone) {
+            log(std::string("Stored ") + kGameDataCreated + " holds " +
+                (mark == 0 ? "0" : "no integer") + "; the store counts as set up and is not seeded again");
+        }
+        return;
+    }
+    // The fifteen first-run writes reach the disk together or not at all.
+    engine::PreferenceStore::Batch batch(*env_.store);
     env_.store->setInt(kGameDataCreated, 1);
 
     userSettings.sound = 1;
@@ -134,13 +151,10 @@ void Manager::readGames() {
     }
 }
 
-std::optional<std::string> Manager::readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+std::optional<std::string> Manager::readTextFile(const std::string& path, std::string* problem) {
+    engine::BoundedRead read = engine::readBoundedFile(path, engine::kMaxLevelFileBytes);
+    if (!read.text && problem) *problem = read.problem;
+    return std::move(read.text);
 }
 
 bool Manager::readGame(const std::string& name) {
@@ -148,24 +162,30 @@ bool Manager::readGame(const std::string& name) {
     // can neither leave the level folder nor name some other file.
     auto parsedName = PlixLevelKit::parseLevelFileName(name);
     if (!parsedName) {
-        log("Level " + name + " does not open: not a level file name");
+        log("Level " + engine::toValidUtf8(name) + " does not open: not a level file name");
         game.reset();
         return false;
     }
-    auto text = readTextFile(env_.assetRoot + "/game_data/" + name);
+    std::string problem;
+    auto text = readTextFile(env_.assetRoot + "/game_data/" + name, &problem);
     if (!text) {
-        log("Level " + name + " does not open: the file is missing or unreadable");
+        log("Level " + name + " does not open: " + problem);
+        game.reset();
+        return false;
+    }
+    if (!engine::isValidUtf8(*text)) {
+        log("Level " + name + " does not open: the file is not valid UTF-8");
         game.reset();
         return false;
     }
     auto parsed = std::make_shared<Game>();
     if (auto problem = PlixLevelKit::parseLevelText(*text, *parsed)) {
-        log("Level " + name + " does not open: " + *problem);
+        log("Level " + name + " does not open: " + engine::toValidUtf8(*problem));
         game.reset();
         return false;
     }
     if (auto problem = PlixLevelKit::levelProblem(*parsed, parsedName->size)) {
-        log("Level " + name + " does not open: " + *problem);
+        log("Level " + name + " does not open: " + engine::toValidUtf8(*problem));
         game.reset();
         return false;
     }
@@ -211,6 +231,8 @@ std::shared_ptr<PlixLevel> Manager::levelAt(int k) const {
 }
 
 void Manager::levelEnded() {
+    // The cleared progress, the solved count and the unlock: one transaction.
+    engine::PreferenceStore::Batch batch(*env_.store);
     userGameDetail = std::make_shared<PlixUserGameDetail>();
     env_.store->setString(fileName, toJsonText(*userGameDetail));
     if (!currentLevel || !currentLevelType) return;

@@ -90,7 +90,9 @@ public:
 private:
     void createData();
     void readGames();
-    std::optional<std::string> readTextFile(const std::string& path);
+    // The file's text when it is a regular file of at most the level size bound;
+    // otherwise nullopt and, when asked, why.
+    std::optional<std::string> readTextFile(const std::string& path, std::string* problem = nullptr);
     void log(const std::string& line) const;
 
     // Reads a stored record; a text that does not parse counts as absent. With

@@ -9,6 +9,7 @@
 #include "engine/physics/HitVolume.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "game/data/Manager.h"
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
 
@@ -173,6 +174,8 @@ void PieceCreator::release() {
     // a second finger) has already put the piece somewhere, at the size of
     // that place; a drop test now would move it again, at the wrong size.
     if (piece && !heldPieceMoved_) {
+        // The drop's progress and a level end it brings: one transaction.
+        engine::PreferenceStore::Batch batch(PlixData::Manager::Instance().store());
         if (checkOverlap(*piece)) {
             if (engine::differs(screenPoint(engine().input()), mouseFirstPosition)) play(pieceSound);
             piece->targetPosition = piece->gameObject->position();

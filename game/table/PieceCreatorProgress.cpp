@@ -123,6 +123,8 @@ void PieceCreator::gameResume() {
 
 void PieceCreator::useHint() {
     PlixData::Manager& manager = PlixData::Manager::Instance();
+    // The placement, a level end it brings and the stored progress: one transaction.
+    engine::PreferenceStore::Batch batch(manager.store());
     if (!manager.userGameDetail) manager.userGameDetail = std::make_shared<PlixData::PlixUserGameDetail>();
 
     std::vector<PieceGameObject*> candidates;

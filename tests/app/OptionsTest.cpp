@@ -42,10 +42,19 @@ TEST(Options, DefaultsAreAPortraitPhoneWithAWindow) {
 TEST(Options, BadCommandLinesAreRefusedWithAReason) {
     const std::vector<std::vector<const char*>> cases = {
         {"--size", "big"}, {"--size", "10x10"}, {"--seed", "x"}, {"--data-dir"}, {"--frames", "-1"}, {"--what"},
+        {"--frames", "2147483648"}, {"--frames", "99999999999999999999"}, {"--seed", "-1"},
+        {"--seed", "18446744073709551616"}, {"--size", "99999999999x100"}, {"--frames", "1e3"},
     };
     for (const auto& c : cases) {
         auto p = parse(c);
-        EXPECT_FALSE(p.options) << c[0];
+        EXPECT_FALSE(p.options) << c[0] << " " << (c.size() > 1 ? c[1] : "");
         EXPECT_FALSE(p.error.empty());
     }
+}
+
+TEST(Options, TheLargestNumbersStillFit) {
+    auto p = parse({"--frames", "2147483647", "--seed", "18446744073709551615"});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_EQ(*p.options->frames, 2147483647);
+    EXPECT_EQ(*p.options->seed, 18446744073709551615ull);
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/SqlitePreferenceStore.h"
+#include "tests/support/TestSupport.h"
 #include "game/data/Manager.h"
 
 using namespace PlixData;
@@ -78,4 +80,71 @@ TEST(FirstRun, TheSeededValuesStandInMemoryEvenWhenTheirWritesAreLost) {
     Manager m(environment(store, log));
     EXPECT_EQ(m.userStatistics.hintCount, 5);
     EXPECT_EQ(m.userSettings.sound, 1);
+}
+
+// The first run over the real store: one transaction. A disk that refuses it
+// leaves nothing at all behind (not the mark without the hints), and the next
+// run seeds the whole store.
+TEST(FirstRun, TheFifteenWritesAreOneTransactionAndARefusedOneIsDoneAgainWhole) {
+    plix_test::TempDir dir;
+    const auto file = engine::preferenceFile(dir.path());
+    engine::Log log;
+    log.setEcho(false);
+    {
+        engine::SqlitePreferenceStore::Options tiny;
+        tiny.maxPageCount = 3;  // room for the empty table, not for the catalogue
+        auto store = engine::SqlitePreferenceStore::open(file, log, tiny);
+        ASSERT_TRUE(store->persistent());
+        const uint64_t commits = store->commitCount();
+        Manager m(ManagerEnvironment{store.get(), &log, "/nonexistent", "English"});
+        EXPECT_EQ(store->commitCount(), commits) << "nothing was committed";
+        EXPECT_EQ(m.userStatistics.hintCount, 5) << "the run goes on with the seeded values";
+        EXPECT_EQ(store->unsavedCount(), 15u);
+    }
+    {
+        auto store = engine::SqlitePreferenceStore::open(file, log);
+        EXPECT_FALSE(store->contains("GameDataCreated")) << "no mark without the rest";
+        EXPECT_FALSE(store->contains("UserStatistics"));
+        const uint64_t commits = store->commitCount();
+        Manager m(ManagerEnvironment{store.get(), &log, "/nonexistent", "English"});
+        EXPECT_EQ(store->commitCount(), commits + 1) << "one transaction for the fifteen writes";
+    }
+    auto store = engine::SqlitePreferenceStore::open(file, log);
+    EXPECT_EQ(store->getInt("GameDataCreated"), 1);
+    EXPECT_EQ(store->getString("UserStatistics"), R"({"hintCount":5})");
+    for (int n = 5; n <= 15; ++n) EXPECT_TRUE(store->contains(std::to_string(n) + "x" + std::to_string(n) + "_levels"));
+    EXPECT_TRUE(store->contains("LevelTypes"));
+}
+
+TEST(FirstRun, AnyStoredMarkCountsAsSetUpAndAnOddOneIsLogged) {
+    struct Case {
+        const char* name;
+        bool asText;
+        int64_t value;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"the usual 1", false, 1, false},
+        {"another integer", false, 7, false},
+        {"zero", false, 0, true},
+        {"a text", true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingStore store;
+        if (c.asText) {
+            store.setString("GameDataCreated", "yes");
+        } else {
+            store.setInt("GameDataCreated", c.value);
+        }
+        store.setString("UserStatistics", R"({"hintCount":9})");
+        store.writes.clear();
+        engine::Log log;
+        Manager m(environment(store, log));
+        EXPECT_TRUE(store.writes.empty()) << "not seeded again";
+        EXPECT_EQ(m.userStatistics.hintCount, 9);
+        int lines = 0;
+        for (const auto& line : log.all()) lines += line.find("GameDataCreated holds") != std::string::npos;
+        EXPECT_EQ(lines, c.logged ? 1 : 0);
+    }
 }

@@ -208,11 +208,13 @@ TEST_F(PreferenceStoreTest, UnusableFolderFallsBackToMemoryWithOneLine) {
 
 // Another process holding the write lock stands in for a disk that refuses
 // writes: the set fails, the game goes on, the failure is logged once.
-TEST_F(PreferenceStoreTest, FailedSetsAreLoggedOncePerKindAndDoNotCrash) {
+TEST_F(PreferenceStoreTest, FailedSetsAreLoggedOncePerKindKeptAndWrittenAtTheNextCommit) {
     SqlitePreferenceStore::Options options;
     options.busyTimeoutMs = 20;
     auto store = open(options);
     store->setString("k", "before");
+    int failures = 0;
+    store->setSaveFailureObserver([&] { ++failures; });
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
@@ -221,17 +223,32 @@ TEST_F(PreferenceStoreTest, FailedSetsAreLoggedOncePerKindAndDoNotCrash) {
     store->setString("k", "during");
     store->setInt("n", 1);
     store->setString("k", "during again");
-    EXPECT_EQ(log.all().size(), 1u);
-    EXPECT_EQ(store->getString("k"), "before") << "a failed set leaves the old value";
-    EXPECT_EQ(store->getInt("n", -1), -1);
-
+    EXPECT_EQ(log.all().size(), 1u) << "one line for one kind of failure";
+    EXPECT_EQ(failures, 3);
+    EXPECT_EQ(store->getString("k"), "during again") << "the game goes on with what it set";
+    EXPECT_EQ(store->getInt("n", -1), 1);
+    EXPECT_EQ(store->unsavedCount(), 2u) << "the latest set of each key is kept";
     ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
-    store->setString("k", "after");
-    EXPECT_EQ(store->getString("k"), "after");
+
+    {
+        engine::Log otherLog;
+        otherLog.setEcho(false);
+        // What is on disk meanwhile: the last commit that worked.
+        auto onDisk = SqlitePreferenceStore::open(file, otherLog);
+        EXPECT_EQ(onDisk->getString("k"), "before");
+        EXPECT_FALSE(onDisk->contains("n"));
+    }
+
+    store->setString("other", "after");
+    EXPECT_EQ(store->unsavedCount(), 0u);
     store.reset();
-    EXPECT_EQ(open()->getString("k"), "after");
-    EXPECT_EQ(log.all().size(), 1u);
+    auto reopened = open();
+    EXPECT_EQ(reopened->getString("k"), "during again") << "the kept sets went in with the next commit";
+    EXPECT_EQ(reopened->getInt("n", -1), 1);
+    EXPECT_EQ(reopened->getString("other"), "after");
+    ASSERT_EQ(log.all().size(), 2u);
+    EXPECT_NE(log.all()[1].find("saves again"), std::string::npos) << log.all()[1];
 }
 
 struct DataDirCase {
