@@ -247,8 +247,9 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     const Rect gainSlot{iconsRight + gap, br.y, br.x + br.width - gap - (iconsRight + gap), br.height};
     const Color buttonColor{0.22f, 0.25f, 0.31f, 1};
     screen.useHintButton = &button(scene, "useHintButton", {br.x + gap, br.y, iconWidth, br.height}, accent, "hint");
+    // Undo's arrow turns back against the reading, as phones flip it.
     screen.stepBackButton = &button(scene, "stepBackButton", {br.x + 2 * gap + iconWidth, br.y, iconWidth, br.height},
-                                    buttonColor, "undo");
+                                    buttonColor, rightToLeft ? "undo_mirrored" : "undo");
     screen.resetButton = &button(scene, "resetButton", {iconsRight - iconWidth, br.y, iconWidth, br.height},
                                  buttonColor, "tray");
     screen.gainButton = &button(scene, "gainButton", gainSlot, {0.3f, 0.69f, 0.31f, 1}, "");
@@ -258,6 +259,14 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
         // Clear of the button's rounded edges.
         auto& r = screen.getHintButtonText->object().get<engine::UiRect>()->rect;
         r = {24, 8, r.width - 48, r.height - 16};
+    }
+    // Right to left the row reads from the right: hint at the right edge,
+    // then undo, the gap, reset, and the rewarded hint at the left. The
+    // reset icon (pieces down into the tray) and the bulb point nowhere and
+    // stay as they are.
+    if (rightToLeft) {
+        for (engine::Button* b : {screen.useHintButton, screen.stepBackButton, screen.resetButton, screen.gainButton})
+            engine::mirrorHorizontally(b->object(), engine::Screen::kReferenceWidth);
     }
 
     // The end panel over the tray; hidden by the screen at start. The solved

@@ -217,3 +217,79 @@ TEST_F(ScreensWindow, SharingOnTheDesktopSaysInGermanThatTheTextIsOnTheClipboard
     EXPECT_FALSE(game.state()["labels"].contains("ToastText"));
     EXPECT_EQ(game.finish(), 0);
 }
+
+TEST_F(ScreensWindow, InArabicTheButtonRowReadsFromTheRightWithUndoTurnedAndTheBoardAsItIs) {
+    const char* const row[] = {"useHintButton", "stepBackButton", "resetButton", "gainButton"};
+    std::map<std::string, std::map<std::string, std::pair<int, int>>> at;
+    std::map<std::string, Shot> fresh;  // nothing to undo: undo faint
+    std::map<std::string, Shot> moved;  // a piece dropped: undo lit
+    std::map<std::string, Shot> undone;
+    for (const char* language : {"English", "Arabic"}) {
+        SCOPED_TRACE(language);
+        WindowSession game(dir_.path() / (std::string("row-") + language), language);
+        game.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}});
+        game.frames(20);
+        json s = game.state();
+        for (const char* b : row) {
+            ASSERT_TRUE(s["buttons"].contains(b)) << b;
+            at[language][b] = {static_cast<int>(s["buttons"][b][0].get<double>()),
+                               static_cast<int>(s["buttons"][b][1].get<double>())};
+        }
+        fresh[language] = take(game, dir_.path() / (std::string("row-") + language + "-fresh.png"));
+        // The pink piece from the tray onto the board: an accepted drop.
+        game.drag(677, 1137, 470, 760);
+        game.frames(20);
+        ASSERT_EQ(game.state()["historyLength"], 1);
+        moved[language] = take(game, dir_.path() / (std::string("row-") + language + "-moved.png"));
+        game.tapButton("stepBackButton");
+        game.frames(30);
+        ASSERT_EQ(game.state()["historyLength"], 0);
+        undone[language] = take(game, dir_.path() / (std::string("row-") + language + "-undone.png"));
+        EXPECT_EQ(game.finish(), 0);
+    }
+    // Every button of the row at its mirror place, same height; read from
+    // the right in Arabic: hint, undo, reset, the rewarded hint.
+    for (const char* b : row) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(at["Arabic"][b].first, 1080 - at["English"][b].first);
+        EXPECT_EQ(at["Arabic"][b].second, at["English"][b].second);
+    }
+    for (int i = 0; i + 1 < 4; ++i) {
+        EXPECT_LT(at["English"][row[i]].first, at["English"][row[i + 1]].first);
+        EXPECT_GT(at["Arabic"][row[i]].first, at["Arabic"][row[i + 1]].first);
+    }
+    EXPECT_GT(at["Arabic"]["useHintButton"].first, 900) << "hint at the right edge";
+    EXPECT_LT(at["Arabic"]["gainButton"].first, 400) << "the rewarded hint at the left";
+
+    // The board and the tray are not mirrored: the same pixels in both
+    // languages, with the piece in the tray and with it on the board.
+    const int boardTop = 150;
+    const int trayBottom = 1600;
+    EXPECT_LT(differing(fresh["Arabic"], 0, boardTop, fresh["English"], 0, boardTop, 1080, trayBottom - boardTop, false),
+              0.005);
+    EXPECT_LT(differing(moved["Arabic"], 0, boardTop, moved["English"], 0, boardTop, 1080, trayBottom - boardTop, false),
+              0.005);
+
+    // Undo's arrow points the other way in Arabic, faint and lit alike.
+    const int half = 60;
+    auto undoBox = [&](const std::map<std::string, Shot>& shots, bool mirroredRead) {
+        auto [ax, ay] = at["Arabic"]["stepBackButton"];
+        auto [ex, ey] = at["English"]["stepBackButton"];
+        return differing(shots.at("Arabic"), ax - half, ay - half, shots.at("English"), ex - half - (mirroredRead ? 1 : 0),
+                         ey - half, 2 * half, 2 * half, mirroredRead);
+    };
+    for (const auto* shots : {&fresh, &moved, &undone}) {
+        EXPECT_LT(undoBox(*shots, true), 0.03) << "the English arrow read right to left";
+        EXPECT_GT(undoBox(*shots, false), 0.02) << "an arrow that points the same way would look alike";
+    }
+    // Its faint state still follows the history in Arabic.
+    auto [ax, ay] = at["Arabic"]["stepBackButton"];
+    EXPECT_GT(differing(moved["Arabic"], ax - half, ay - half, fresh["Arabic"], ax - half, ay - half, 2 * half, 2 * half,
+                        false),
+              0.04)
+        << "lit after a drop";
+    EXPECT_LT(differing(undone["Arabic"], ax - half, ay - half, fresh["Arabic"], ax - half, ay - half, 2 * half,
+                        2 * half, false),
+              0.01)
+        << "faint again once undone";
+}
