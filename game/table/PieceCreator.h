@@ -134,6 +134,10 @@ private:
     void selectScale(PieceGameObject& pieceGameObject, bool selected) const;
     PieceGameObject& buildUnits(PieceGameObject& record, engine::SceneObject& unitTemplate,
                                 const engine::Vec2& traySize, bool colour, int firstNumber);
+    PieceGameObject& buildOnBoard(std::deque<PieceGameObject>& owner, const PlixData::Piece& piece,
+                                  const std::string& startPrefix, bool startIsUnit, const engine::Vec2& traySize);
+    // The board's cell of that index, or none.
+    BoardUnit* cellAt(int32_t index) const;
 
     void glide();
     void press();
