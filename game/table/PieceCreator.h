@@ -41,6 +41,7 @@ public:
 
     engine::SceneObject* pieceUnit = nullptr;
     engine::SceneObject* fixedPieceUnit = nullptr;
+    // Found by its name, "CreateOrigin", at every start step; the scene does not wire it.
     engine::SceneObject* createOrigin = nullptr;
     engine::SceneObject* piecesBoardGameObject = nullptr;
     engine::SceneObject* touchHandleGameObjectt = nullptr;
