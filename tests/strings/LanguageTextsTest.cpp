@@ -115,7 +115,9 @@ TEST(LanguageTexts, EachLanguageWritesItsWordsInItsOwnScript) {
                     << name << " " << t.field << ": U+" << std::hex << static_cast<unsigned>(c) << " in \""
                     << t.value << "\"";
             }
-            if (!latinLanguage) EXPECT_GT(own, 0) << name << " " << t.field << ": \"" << t.value << "\"";
+            if (!latinLanguage) {
+                EXPECT_GT(own, 0) << name << " " << t.field << ": \"" << t.value << "\"";
+            }
         }
     }
 }
