@@ -72,4 +72,50 @@ void playIncreaseHint(engine::Label* label) {
     if (auto* animator = label->object().get<engine::Animator>()) animator->setTrigger(kIncreaseHintTrigger);
 }
 
+bool RewardedHintOffer::create() {
+    auto* package = screen_.engine().service<engine::ads::AdvertisingPackage>();
+    if (!package) return false;
+    handle_ = package->createRewardedAd(AdUnits::of(screen_.engine()).rewarded);
+    return handle_ != nullptr;
+}
+
+void RewardedHintOffer::load() {
+    if (handle_) handle_->loadAd(emptyRequest());
+}
+
+void RewardedHintOffer::log(const std::string& line) const { screen_.engine().log().line(line); }
+
+void RewardedHintOffer::offer() {
+    if (!handle_) return;
+    if (handle_->isLoaded()) {
+        handle_->show();
+    } else {
+        load();
+    }
+}
+
+void RewardedHintOffer::loaded() { log(kRewardedLoadedLine); }
+
+void RewardedHintOffer::failedToLoad(const engine::ads::AdErrorEventArgs& args) {
+    log(kRewardedFailedToLoadLine + args.message);
+}
+
+void RewardedHintOffer::opening() { log(kRewardedOpeningLine); }
+
+void RewardedHintOffer::failedToShow(const engine::ads::AdErrorEventArgs& args) {
+    log(kRewardedFailedToShowLine + args.message);
+}
+
+void RewardedHintOffer::earnedReward(const engine::ads::Reward& reward) {
+    log(rewardLogLine(reward));
+    grantOneHint();
+    playIncreaseHint(showCount_ ? showCount_() : nullptr);
+    load();
+}
+
+void RewardedHintOffer::closed() {
+    log(kRewardedClosedLine);
+    load();
+}
+
 }  // namespace PlixAds

@@ -15,6 +15,7 @@
 #include "game/strings/TextDirection.h"
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
+#include "game/table/TrayLayout.h"
 #include "levels/TrayLimits.h"
 
 namespace game {
@@ -102,41 +103,17 @@ engine::Label& caption(engine::Scene& scene, std::string name, engine::Button& o
 }  // namespace
 
 Vec2 trayUnitSize(const PuzzleLayout& layout, int columns, int rows) {
-    const int a = columns / 2 + 1;
-    const float sx = layout.tray.width / (7.0f * static_cast<float>(a));
-    const float cellW = layout.board.width / static_cast<float>(columns > 0 ? columns : 1);
-    const float cellH = layout.board.height / static_cast<float>(rows > 0 ? rows : 1);
-    return {sx, sx * (cellH / cellW)};
+    const Vec2 cell{layout.board.width / static_cast<float>(columns > 0 ? columns : 1),
+                    layout.board.height / static_cast<float>(rows > 0 ? rows : 1)};
+    return PlixTable::trayUnitSize(layout.tray.width, columns, cell);
 }
 
 Vec3 trayOrigin(const PuzzleLayout& layout, const PlixData::Game& game) {
     const Vec2 s = trayUnitSize(layout, game.column, game.row);
-    const int p = std::max(1, PlixLevelKit::piecesPerTrayRow(game.column));
-    // The x of every unit at home relative to the origin, as the piece
-    // creator lays them out: slot k's centre line is 6k + 9 units left.
-    float lo = 0;
-    float hi = 0;
-    bool any = false;
-    for (size_t i = 0; i < game.pieces.size(); ++i) {
-        const auto& piece = game.pieces[i];
-        int maxOffsetX = 0;
-        for (const auto& o : piece.indexesOffset) maxOffsetX = std::max(maxOffsetX, -o.y);
-        const float k = static_cast<float>(static_cast<int>(i) % p);
-        const float start = -(6 * k + 9) * s.x - static_cast<float>(maxOffsetX) * s.x / 2;
-        auto reach = [&](float x) {
-            lo = any ? std::min(lo, x - s.x / 2) : x - s.x / 2;
-            hi = any ? std::max(hi, x + s.x / 2) : x + s.x / 2;
-            any = true;
-        };
-        reach(start);
-        for (const auto& o : piece.indexesOffset) reach(start - static_cast<float>(o.y) * s.x);
-    }
-    const float R = static_cast<float>(PlixLevelKit::maxTrayRows(game.column));
+    const PlixTable::TraySpan span = PlixTable::traySpan(game);
+    const int rows = PlixLevelKit::maxTrayRows(game.column);
     const Vec3 centre = canvasToWorld(layout.tray.x + layout.tray.width / 2, layout.tray.y + layout.tray.height / 2);
-    // Down the tray: the band of R rows reaches 2.5 units above the first
-    // row's centre line (its handles) and 4.5 below the last one's (a piece
-    // five units tall).
-    return {centre.x - (lo + hi) / 2, centre.y + (3 * R - 2) * s.y, kOriginZ};
+    return {centre.x - (span.left + span.right) / 2 * s.x, centre.y - PlixTable::trayRowsMiddle(rows) * s.y, kOriginZ};
 }
 
 void buildSampleScene(engine::Scene& scene) { buildSampleScene(scene, PuzzleLayout{}); }
@@ -198,7 +175,6 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
 
     creator.pieceUnit = &unitTemplate;
     creator.fixedPieceUnit = &fixedTemplate;
-    creator.createOrigin = &origin;
     creator.piecesBoardGameObject = &tray;
     creator.touchHandleGameObjectt = &handleTemplate;
     creator.landingUnit = &landingTemplate;

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 
 #include "engine/ads/Advertising.h"
+#include "game/ads/RewardedHint.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Ui.h"
@@ -43,6 +44,10 @@ private:
     std::unique_ptr<engine::ads::BannerView> bannerView;
     std::unique_ptr<engine::ads::RewardedAd> rewardedAd;
     std::unique_ptr<engine::ads::InterstitialAd> interstitial;
+    PlixAds::RewardedHintOffer rewardedHint_{*this, rewardedAd, [this] {
+        showHintCount();
+        return hintCounText;
+    }};
 
 public:
     engine::Label* nextLevelText = nullptr;
@@ -52,7 +57,7 @@ public:
     void start() override;
     void update() override;
     void fixedUpdate() override;
-    // Releases the interstitial, then the banner (game/ads/GameSceneAds.cpp).
+    // Releases the interstitial, then the banner (game/screens/GameSceneAds.cpp).
     void onUnload() override;
 
     // Called by the puzzle table each time its completion test finds the level solved.
@@ -60,7 +65,7 @@ public:
 
     bool ended() const { return isGameEnded; }
 
-    // The advertisements of the screen (game/ads/GameSceneAds.cpp).
+    // The advertisements of the screen (game/screens/GameSceneAds.cpp).
     void requestRewardedAd();
     void requestBanner();
     void RequestInterstitial();

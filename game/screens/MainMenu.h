@@ -10,6 +10,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/Ui.h"
+#include "game/ads/RewardedHint.h"
 
 namespace game {
 
@@ -29,6 +30,11 @@ private:
     // Made when the advertising package reports that it has started.
     std::unique_ptr<engine::ads::RewardedAd> rewardedAd;
     engine::AudioSource* audioSource = nullptr;
+    // After a reward the label shows the new count over the word for hint.
+    PlixAds::RewardedHintOffer rewardedHint_{*this, rewardedAd, [this] {
+        showHintCount();
+        return hintCountText;
+    }};
 
 public:
     engine::AudioClip buttonSound;
@@ -43,7 +49,7 @@ public:
     // Waits the scene-load delay, then loads the level selection screen.
     engine::Routine loadScene();
 
-    // The rewarded advertisement of the menu (game/ads/MainMenuAds.cpp).
+    // The rewarded advertisement of the menu (game/screens/MainMenuAds.cpp).
     void requestRewardedAd();
     void HandleRewardedAdLoaded(engine::ads::RewardedAd* sender, const engine::ads::AdEventArgs& args);
     void HandleRewardedAdFailedToLoad(engine::ads::RewardedAd* sender, const engine::ads::AdErrorEventArgs& args);

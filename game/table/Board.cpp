@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "game/data/Manager.h"
 #include "game/table/PieceCreator.h"
+#include "game/table/ScaleToSize.h"
 
 namespace PlixTable {
 
@@ -67,13 +68,7 @@ void Board::createPieces(Vec3 size) {
 }
 
 void Board::scaleByWidthHeight(engine::SceneObject& object, float width, float height) {
-    auto* renderer = object.get<engine::Renderer>();
-    if (!renderer) return;
-    Vec3 s = renderer->bounds().size();
-    Vec3 scale = object.localScale();
-    if (s.x != 0) scale.x *= width / s.x;
-    if (s.z != 0) scale.z *= height / s.z;
-    object.setLocalScale(scale);
+    scaleToSize(object, width, height, HeightAxis::Z);
 }
 
 }  // namespace PlixTable

@@ -9,6 +9,8 @@
 #include "game/data/Manager.h"
 #include "game/screens/GameScene.h"
 #include "game/table/Board.h"
+#include "game/table/ScaleToSize.h"
+#include "game/table/TrayLayout.h"
 
 namespace PlixTable {
 
@@ -18,10 +20,7 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kSlotUnits = 6;       // a tray slot is 6 x 6 tray units
-constexpr float kHandleUnits = 5;     // the touch handle covers 5 x 5 of them
-constexpr float kHandleDepth = 5;     // handles lie behind the pieces in the tray
-constexpr float kTrayUnitsPerHalfColumn = 7;
+constexpr float kHandleDepth = 5;  // handles lie behind the pieces in the tray
 
 }  // namespace
 
@@ -39,13 +38,7 @@ void PieceCreator::startStep() {
 }
 
 void PieceCreator::setSize(SceneObject& target, float width, float height) const {
-    auto* renderer = target.get<engine::Renderer>();
-    if (!renderer) return;
-    Vec3 s = renderer->bounds().size();
-    Vec3 scale = target.localScale();
-    if (s.x != 0) scale.x *= width / s.x;
-    if (s.y != 0) scale.y *= height / s.y;
-    target.setLocalScale(scale);
+    scaleToSize(target, width, height, HeightAxis::Y);
 }
 
 void PieceCreator::selectScale(PieceGameObject& pieceGameObject, bool selected) const {
@@ -86,6 +79,30 @@ PieceGameObject& PieceCreator::buildUnits(PieceGameObject& record, SceneObject& 
     return record;
 }
 
+BoardUnit* PieceCreator::cellAt(int32_t index) const {
+    if (!board || index < 0 || index >= static_cast<int32_t>(board->boardUnits.size())) return nullptr;
+    return &board->boardUnits[static_cast<size_t>(index)];
+}
+
+// A fixed piece or a hint copy: made from the fixed template at the creator's
+// place, then grown to board size and moved onto the cell of its start unit.
+// The start unit counts among the piece's units for a fixed piece only.
+PieceGameObject& PieceCreator::buildOnBoard(std::deque<PieceGameObject>& owner, const PlixData::Piece& piece,
+                                            const std::string& startPrefix, bool startIsUnit, const Vec2& s) {
+    const Vec3 P = object().position();
+    SceneObject& startUnit = scene().instantiate(*fixedPieceUnit);
+    PieceGameObject& record = owner.emplace_back(&startUnit, piece);
+    setSize(startUnit, s.x, s.y);
+    startUnit.setPosition(P);
+    record.firstPosition = P;
+    startUnit.setName(startPrefix + piece.name);
+    if (startIsUnit) record.pieceUnits.push_back(&startUnit);
+    buildUnits(record, *fixedPieceUnit, s, false, static_cast<int>(record.pieceUnits.size()));
+    selectScale(record, true);
+    if (BoardUnit* cell = cellAt(piece.startIndex)) startUnit.setPosition({cell->rect.x, cell->rect.y, P.z});
+    return record;
+}
+
 void PieceCreator::createPieces(Vec3 unitSize) {
     startStep();
     pieceGameObjects.clear();
@@ -99,51 +116,32 @@ void PieceCreator::createPieces(Vec3 unitSize) {
     Vec3 T = piecesBoardGameObject && piecesBoardGameObject->get<engine::Renderer>()
                  ? piecesBoardGameObject->get<engine::Renderer>()->bounds().size()
                  : Vec3{};
-    const int a = game->column / 2 + 1;
-    const float m = T.x / (kTrayUnitsPerHalfColumn * static_cast<float>(a));
-    const Vec2 s{m, unitSize.x != 0 ? m * (unitSize.y / unitSize.x) : m};
+    const Vec2 s = trayUnitSize(T.x, game->column, {unitSize.x, unitSize.y});
     PlixData::Manager::Instance().pieceSelectScale = {s.x != 0 ? unitSize.x / s.x : 1, s.y != 0 ? unitSize.y / s.y : 1};
 
-    // Movable pieces, in rows of p slots going left and down from the origin.
+    // Movable pieces, in rows of slots going left and down from the origin.
     const Vec3 O = createOrigin ? createOrigin->position() : object().position();
-    const int p = std::max(1, static_cast<int>(static_cast<double>(game->column) / 1.5));
-    float slotOffset = 0;
-    float rowOffset = 0;
     for (size_t i = 0; i < game->pieces.size(); ++i) {
         const PlixData::Piece& piece = game->pieces[i];
         const PlixData::PlixColor& pc = piece.color;
         const engine::Color c{pc.r / 255.0f, pc.g / 255.0f, pc.b / 255.0f, 1};
+        const TraySlot place = traySlot(piece, static_cast<int>(i), game->column);
 
         SceneObject& startUnit = scene().instantiate(*pieceUnit);
         PieceGameObject& record = movableRecords_.emplace_back(&startUnit, piece);
         if (auto* r = startUnit.get<engine::Renderer>()) r->material().setColor("_Color", c);
         setSize(startUnit, s.x, s.y);
-
-        int maxOffsetY = 0;
-        int maxOffsetX = 0;
-        for (const auto& o : piece.indexesOffset) {
-            maxOffsetY = std::max(maxOffsetY, o.x);
-            maxOffsetX = std::max(maxOffsetX, -o.y);
-        }
-        slotOffset += kSlotUnits * s.x;
-        const float mx = static_cast<float>(maxOffsetX);
-        startUnit.setPosition({O.x - slotOffset - mx * s.x - (kSlotUnits * s.x - mx * s.x) * 0.5f,
-                               O.y + rowOffset - static_cast<float>(maxOffsetY) * s.y, O.z});
+        startUnit.setPosition({O.x + place.start.x * s.x, O.y + place.start.y * s.y, O.z});
         record.firstPosition = startUnit.position();
         record.targetPosition = record.firstPosition;
 
         SceneObject& handle = scene().instantiate(*touchHandleGameObjectt);
         handle.setName(piece.name);
-        handle.setPosition({O.x - slotOffset - (kSlotUnits / 2) * s.x, O.y + rowOffset, O.z + kHandleDepth});
+        handle.setPosition({O.x + place.handle.x * s.x, O.y + place.handle.y * s.y, O.z + kHandleDepth});
         if (auto* box = handle.get<engine::BoxHitVolume>()) {
             box->size = {kHandleUnits * s.x, kHandleUnits * s.y, box->size.z};
         }
         record.touchHandleGameObject = &handle;
-
-        if ((static_cast<int>(i) + 1) % p == 0) {
-            slotOffset = 0;
-            rowOffset -= kSlotUnits * s.y;
-        }
 
         startUnit.setName("start" + piece.name);
         record.pieceUnits.push_back(&startUnit);
@@ -152,22 +150,8 @@ void PieceCreator::createPieces(Vec3 unitSize) {
     }
 
     // Fixed pieces: board size, on their cells, which they cover from the start.
-    const Vec3 P = object().position();
-    auto cellAt = [this](int32_t index) -> BoardUnit* {
-        if (index < 0 || index >= static_cast<int32_t>(board->boardUnits.size())) return nullptr;
-        return &board->boardUnits[static_cast<size_t>(index)];
-    };
     for (const PlixData::Piece& f : game->fixedPieces) {
-        SceneObject& startUnit = scene().instantiate(*fixedPieceUnit);
-        PieceGameObject& record = fixedRecords_.emplace_back(&startUnit, f);
-        setSize(startUnit, s.x, s.y);
-        startUnit.setPosition(P);
-        record.firstPosition = P;
-        startUnit.setName("start" + f.name);
-        record.pieceUnits.push_back(&startUnit);
-        buildUnits(record, *fixedPieceUnit, s, false, 1);
-        selectScale(record, true);
-        if (BoardUnit* cell = cellAt(f.startIndex)) startUnit.setPosition({cell->rect.x, cell->rect.y, P.z});
+        buildOnBoard(fixedRecords_, f, "start", true, s);
         if (BoardUnit* cell = cellAt(f.startIndex)) cell->fff = true;
         for (int32_t k : f.indexes) {
             if (BoardUnit* cell = cellAt(k)) cell->fff = true;
@@ -176,18 +160,9 @@ void PieceCreator::createPieces(Vec3 unitSize) {
 
     // Hidden hint copies at every movable piece's solved place.
     for (size_t i = 0; i < game->pieces.size(); ++i) {
-        const PlixData::Piece& piece = game->pieces[i];
-        SceneObject& startUnit = scene().instantiate(*fixedPieceUnit);
-        PieceGameObject& record = hintRecords_.emplace_back(&startUnit, piece);
-        setSize(startUnit, s.x, s.y);
-        startUnit.setPosition(P);
-        record.firstPosition = P;
-        startUnit.setName("h_start" + piece.name);
-        buildUnits(record, *fixedPieceUnit, s, false, 0);
-        selectScale(record, true);
-        if (BoardUnit* cell = cellAt(piece.startIndex)) startUnit.setPosition({cell->rect.x, cell->rect.y, P.z});
+        PieceGameObject& record = buildOnBoard(hintRecords_, game->pieces[i], "h_start", false, s);
         dressHintCopy(record);
-        startUnit.setActive(false);
+        record.gameObject->setActive(false);
         pieceGameObjects[i]->hintObject = &record;
     }
 

@@ -41,6 +41,7 @@ public:
 
     engine::SceneObject* pieceUnit = nullptr;
     engine::SceneObject* fixedPieceUnit = nullptr;
+    // Found by its name, "CreateOrigin", at every start step; the scene does not wire it.
     engine::SceneObject* createOrigin = nullptr;
     engine::SceneObject* piecesBoardGameObject = nullptr;
     engine::SceneObject* touchHandleGameObjectt = nullptr;
@@ -134,6 +135,10 @@ private:
     void selectScale(PieceGameObject& pieceGameObject, bool selected) const;
     PieceGameObject& buildUnits(PieceGameObject& record, engine::SceneObject& unitTemplate,
                                 const engine::Vec2& traySize, bool colour, int firstNumber);
+    PieceGameObject& buildOnBoard(std::deque<PieceGameObject>& owner, const PlixData::Piece& piece,
+                                  const std::string& startPrefix, bool startIsUnit, const engine::Vec2& traySize);
+    // The board's cell of that index, or none.
+    BoardUnit* cellAt(int32_t index) const;
 
     void glide();
     void press();

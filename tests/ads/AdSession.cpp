@@ -7,7 +7,6 @@
 
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
-#include "game/scenes/PagedLevelGridScene.h"
 #include "game/scenes/Scenes.h"
 
 namespace ads_test {
@@ -50,7 +49,6 @@ void AdSession::start() {
     if (!setup_.ads.empty()) options.ads = setup_.ads;
     session_ = std::make_unique<plix::GameSession>(options, "plix");
     session_->engine().log().setEcho(false);
-    game::registerPagedLevelGridScene(session_->engine());
     session_->loadFirstScene();
     platform_ = std::make_unique<engine::HeadlessPlatform>(session_->engine());
 }

@@ -126,77 +126,84 @@ TEST_F(ScreenAdCalls, AfterTheLevelsEndTheGainButtonStillOffersTheRewardedAd) {
     EXPECT_THAT(package.take(), ElementsAre("show rewarded"));
 }
 
-TEST_F(ScreenAdCalls, TheMenusRewardedHandlersWriteTheSameLinesWordForWord) {
-    package.record.startCallback({});
-    auto* r = package.rewarded;
-    ASSERT_NE(r, nullptr);
+// Each handler of each screen writes its one line; the menu has the
+// rewarded handlers only.
+TEST_F(ScreenAdCalls, EveryHandlerOfEachScreenWritesItsLineWordForWord) {
+    enum class Screen { Puzzle, Menu };
+    using engine::ads::InterstitialAd;
+    using engine::ads::RewardedAd;
     struct Case {
-        std::function<void()> raise;
+        Screen screen;
+        std::function<void(RewardedAd*, InterstitialAd*)> raise;
         const char* line;
     };
-    const std::vector<Case> cases = {
-        {[&] { r->loaded.raise(r, {}); }, "HandleRewardedAdLoaded event received"},
-        {[&] { r->failedToLoad.raise(r, {"no network"}); },
-         "HandleRewardedAdFailedToLoad event received with message: no network"},
-        {[&] { r->opening.raise(r, {}); }, "HandleRewardedAdOpening event received"},
-        {[&] { r->failedToShow.raise(r, {"busy"}); },
-         "HandleRewardedAdFailedToShow event received with message: busy"},
-        {[&] { r->closed.raise(r, {}); }, "HandleRewardedAdClosed event received"},
-        {[&] { r->userEarnedReward.raise(r, {"coins", 1e-05}); },
-         "HandleRewardedAdRewarded event received for 1E-05 coins"},
+    const auto rewarded = [](Screen screen) {
+        return std::vector<Case>{
+            {screen, [](RewardedAd* r, InterstitialAd*) { r->loaded.raise(r, {}); },
+             "HandleRewardedAdLoaded event received"},
+            {screen, [](RewardedAd* r, InterstitialAd*) { r->failedToLoad.raise(r, {"no network"}); },
+             "HandleRewardedAdFailedToLoad event received with message: no network"},
+            {screen, [](RewardedAd* r, InterstitialAd*) { r->opening.raise(r, {}); },
+             "HandleRewardedAdOpening event received"},
+            {screen, [](RewardedAd* r, InterstitialAd*) { r->failedToShow.raise(r, {"busy"}); },
+             "HandleRewardedAdFailedToShow event received with message: busy"},
+            {screen, [](RewardedAd* r, InterstitialAd*) { r->closed.raise(r, {}); },
+             "HandleRewardedAdClosed event received"},
+        };
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        s.engine().log().takeNew();
-        c.raise();
-        auto lines = s.engine().log().takeNew();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines.front(), c.line);
-    }
-}
-
-TEST_F(ScreenAdCalls, EveryHandlerWritesItsLineWordForWord) {
-    openPuzzle();
-    auto* r = package.rewarded;
-    auto* i = package.interstitial;
-    struct Case {
-        std::function<void()> raise;
-        const char* line;
-    };
-    const std::vector<Case> cases = {
-        {[&] { r->loaded.raise(r, {}); }, "HandleRewardedAdLoaded event received"},
-        {[&] { r->failedToLoad.raise(r, {"no network"}); },
-         "HandleRewardedAdFailedToLoad event received with message: no network"},
-        {[&] { r->opening.raise(r, {}); }, "HandleRewardedAdOpening event received"},
-        {[&] { r->failedToShow.raise(r, {"busy"}); },
-         "HandleRewardedAdFailedToShow event received with message: busy"},
-        {[&] { r->closed.raise(r, {}); }, "HandleRewardedAdClosed event received"},
-        {[&] { r->userEarnedReward.raise(r, {"coins", 2.5}); }, "HandleRewardedAdRewarded event received for 2.5 coins"},
-        {[&] { i->loaded.raise(i, {}); }, "HandleAdLoaded event received"},
-        {[&] { i->failedToLoad.raise(i, {"No fill"}); },
+    std::vector<Case> cases = rewarded(Screen::Menu);
+    cases.push_back({Screen::Menu, [](RewardedAd* r, InterstitialAd*) { r->userEarnedReward.raise(r, {"coins", 1e-05}); },
+                     "HandleRewardedAdRewarded event received for 1E-05 coins"});
+    for (Case& c : rewarded(Screen::Puzzle)) cases.push_back(c);
+    const std::vector<Case> puzzleOnly = {
+        {Screen::Puzzle, [](RewardedAd* r, InterstitialAd*) { r->userEarnedReward.raise(r, {"coins", 2.5}); },
+         "HandleRewardedAdRewarded event received for 2.5 coins"},
+        {Screen::Puzzle, [](RewardedAd*, InterstitialAd* i) { i->loaded.raise(i, {}); },
+         "HandleAdLoaded event received"},
+        {Screen::Puzzle, [](RewardedAd*, InterstitialAd* i) { i->failedToLoad.raise(i, {"No fill"}); },
          "HandleFailedToReceiveAd event received with message: No fill"},
-        {[&] { i->opening.raise(i, {}); }, "HandleAdOpened event received"},
-        {[&] { i->closed.raise(i, {}); }, "HandleAdClosed event received"},
-        {[&] { i->leavingApplication.raise(i, {}); }, "HandleAdLeavingApplication event received"},
+        {Screen::Puzzle, [](RewardedAd*, InterstitialAd* i) { i->opening.raise(i, {}); },
+         "HandleAdOpened event received"},
+        {Screen::Puzzle, [](RewardedAd*, InterstitialAd* i) { i->closed.raise(i, {}); },
+         "HandleAdClosed event received"},
+        {Screen::Puzzle, [](RewardedAd*, InterstitialAd* i) { i->leavingApplication.raise(i, {}); },
+         "HandleAdLeavingApplication event received"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        s.engine().log().takeNew();
-        c.raise();
-        auto lines = s.engine().log().takeNew();
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.front(), c.line);
+    cases.insert(cases.end(), puzzleOnly.begin(), puzzleOnly.end());
+
+    package.record.startCallback({});
+    for (Screen screen : {Screen::Menu, Screen::Puzzle}) {
+        if (screen == Screen::Puzzle) openPuzzle();
+        for (const Case& c : cases) {
+            if (c.screen != screen) continue;
+            SCOPED_TRACE(std::string(screen == Screen::Menu ? "menu: " : "puzzle: ") + c.line);
+            ASSERT_NE(package.rewarded, nullptr);
+            s.engine().log().takeNew();
+            c.raise(package.rewarded, package.interstitial);
+            auto lines = s.engine().log().takeNew();
+            ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+            EXPECT_EQ(lines.front(), c.line);
+        }
     }
 }
 
 TEST_F(ScreenAdCalls, ARewardAndACloseEachLoadTheNextOnTheSameHandle) {
-    openPuzzle();
-    auto* r = package.rewarded;
-    package.take();
-    r->userEarnedReward.raise(r, {"hint", 1});
-    r->closed.raise(r, {});
-    EXPECT_THAT(package.take(), ElementsAre("load rewarded", "load rewarded"));
-    EXPECT_EQ(package.rewarded, r);
+    for (bool puzzle : {true, false}) {
+        SCOPED_TRACE(puzzle ? "puzzle" : "menu");
+        if (puzzle) {
+            openPuzzle();
+        } else {
+            s.engine().loadSceneNow(game::kMainMenuScene);
+            package.record.startCallback({});
+        }
+        auto* r = package.rewarded;
+        ASSERT_NE(r, nullptr);
+        package.take();
+        r->userEarnedReward.raise(r, {"hint", 1});
+        r->closed.raise(r, {});
+        EXPECT_THAT(package.take(), ElementsAre("load rewarded", "load rewarded"));
+        EXPECT_EQ(package.rewarded, r);
+    }
 }
 
 TEST_F(ScreenAdCalls, AnyRewardAddsExactlyOneHintUpdatesTheLabelAndFiresItsTrigger) {

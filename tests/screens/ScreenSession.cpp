@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/scenes/PagedLevelGridScene.h"
+
 namespace screens_test {
 
 ScreenSession::ScreenSession(SessionSetup setup) : setup_(std::move(setup)) {
@@ -28,8 +30,11 @@ void ScreenSession::start() {
     options.dataDir = dir_.path() / "data";
     options.lang = setup_.language;
     options.platform = setup_.platform;
+    options.width = setup_.width;
+    options.height = setup_.height;
     session_ = std::make_unique<plix::GameSession>(options, "plix");
     session_->engine().log().setEcho(false);
+    game::registerPagedLevelGridScene(session_->engine());
     session_->loadFirstScene();
     platform_ = std::make_unique<engine::HeadlessPlatform>(session_->engine());
 }

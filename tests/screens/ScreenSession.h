@@ -1,7 +1,7 @@
 #pragma once
 // The real game, headless, over a fresh store and a small asset folder of its
 // own (a few level files and a config), with a finger that taps and drags the
-// screens' controls by name.
+// screens' controls by name. The paged level grid's scene is registered too.
 
 #include <filesystem>
 #include <memory>
@@ -20,6 +20,8 @@ inline constexpr float kFrame = 0.01f;
 struct SessionSetup {
     std::string language = "English";
     std::string platform = "Linux";
+    int width = 1080;
+    int height = 1920;
 };
 
 class ScreenSession {
@@ -37,6 +39,7 @@ public:
     std::string sceneName();
 
     void runFor(double seconds) { platform_->runFor(seconds, kFrame); }
+    void frames(int n) { platform_->runFrames(n, kFrame); }
 
     // The active object of that name; fails the test when there is none.
     engine::SceneObject& object(const std::string& name);

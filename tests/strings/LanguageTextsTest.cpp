@@ -1,73 +1,222 @@
-// Every text of every language, as the game must show it: each set is checked
-// whole, so a changed letter, blank or punctuation mark in any text shows up.
+// What must hold of every language's texts, whatever their words: every text
+// there and not empty, written in the language's own script (so a set cannot
+// stand under another language's name, nor come out garbled), shaped for
+// where it is shown, and drawable with the fonts the game picks for that
+// language; and the chain from the system locale to the set that is shown.
+// The words themselves live once, in the string table; PlixStringsTest pins
+// one text per language, enough to tell which set a name gets.
 
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/device/SystemLanguage.h"
 #include "game/strings/PlixStrings.h"
+#include "platform/sdl/text/FontLibrary.h"
+#include "platform/sdl/text/TextRenderer.h"
+#include "platform/sdl/text/TextRuns.h"
 
 using PlixData::PlixStrings;
 
 namespace {
 
-struct LanguageTexts {
-    const char* language;
-    const char* play;
-    const char* hint;
-    const char* level;
-    const char* levels;
-    const char* get_free_hint;
-    const char* level_complated;
-    const char* next_level;
-    const char* shareStr;
+struct Text {
+    const char* field;
+    std::string value;
 };
 
-const LanguageTexts kTexts[] = {
-    {"English", "Play", "Hint", "Level", "Levels", "Get Free Hint", "Level Completed", "Next Level", "You can download Plix - Zaved Ovadud Adiz for free."},
-    {"Turkish", "Oyna", "İpucu", "Bulmaca", "Seviyeler", "Bedava İpucu Kazan", "Bulmaca tamamlandı", "Sonraki Bulmaca", "Plix - Blok Bulmaca Oyunu'nu ücretsiz şekilde indirebilirsiniz."},
-    {"Afrikaans", "Speel", "Wenk", "Vlak", "Vlakke", "Kry gratis wenke", "Vlak voltooi", "Volgende vlak", "U kan Plix - Zaved Ovadud Adiz gratis aflaai."},
-    {"Arabic", "لعب", "تلميح", "مستوى", "المستويات", "احصل على تلميح مجاني", "اكتمال المستوى", "المرحلة التالية", "يمكنك تنزيل Plix - Zaved Ovadud Adiz مجانًا."},
-    {"German", "Abspielen", "Hinweis", "Niveau", "Ebenen", "Holen Sie sich kostenlose Hinweise", "Level abgeschlossen", "Nächste Ebene", "Sie können Plix - Zaved Ovadud Adiz kostenlos herunterladen."},
-    {"Spanish", "Tocar", "Pista", "Nivel", "Niveles", "Obtener pista gratis", "Nivel completado", "Siguiente nivel", "Puedes descargar Plix - Zaved Ovadud Adiz gratis."},
-    {"French", "Jouer", "Indice", "Niveau", "Niveaux", "Obtenez un indice gratuit", "Niveau terminé", "Niveau suivant", "Vous pouvez télécharger Plix - Zaved Ovadud Adiz gratuitement."},
-    {"Hungarian", "Játék", "Célzás", "Szint", "Szintek", "Ingyenes tipp", "Szint teljesítve", "Következő szint", "Letöltheti a Plix - Block Puzzle játékot ingyen."},
-    {"Indonesian", "Bermain", "Petunjuk", "Tingkat", "Level", "Dapatkan Petunjuk Gratis", "Level selesai", "Level Selanjutnya", "Anda dapat mengunduh Plix - Zaved Ovadud Adiz secara gratis."},
-    {"Italian", "Giocare", "Suggerimento", "Livello", "Livelli", "Ottieni un suggerimento gratuito", "Livello completato", "Livello successivo", "Puoi scaricare Plix - Zaved Ovadud Adiz gratuitamente."},
-    {"Japanese", "演奏する", "ヒント", "レベル", "レベル", "無料のヒントを入手", "レベル達成", "次のレベル", "Plix-ブロックパズルゲームを無料でダウンロードできます。"},
-    {"Korean", "플레이", "힌트", "수평", "레벨", "무료 힌트 받기", "레벨 완료", "다음 레벨", "Plix-Block Puzzle Game을 무료로 다운로드 할 수 있습니다."},
-    {"Dutch", "Speel", "Hint", "Niveau", "Niveaus", "Ontvang gratis hint", "Niveau voltooid", "Volgende niveau", "Je kunt Plix - Zaved Ovadud Adiz gratis downloaden."},
-    {"Polish", "Grać", "Wskazówka", "Poziom", "Poziomy", "Uzyskaj bezpłatną wskazówkę", "Poziom ukończony", "Następny poziom", "Możesz pobrać Plix - Zaved Ovadud Adiz za darmo."},
-    {"Portuguese", "Toque", "Dica", "Nível", "Níveis", "Obter dica grátis", "Nível completo", "Próximo nível", "Você pode baixar Plix - Zaved Ovadud Adiz gratuitamente."},
-    {"Russian", "Играть в", "Намекать", "Уровень", "Уровни", "Получите бесплатную подсказку", "Уровень пройден", "Следующий уровень", "Вы можете скачать Plix - Zaved Ovadud Adiz бесплатно."},
-    {"Vietnamese", "Chơi", "Dấu", "Cấp độ", "Các cấp độ", "Nhận gợi ý miễn phí", "Cấp độ đã hoàn thành", "Cấp độ tiếp theo", "Bạn có thể tải xuống Plix - Zaved Ovadud Adiz miễn phí."},
-    {"ChineseSimplified", "玩", "暗示", "等级", "等级", "获取免费提示", "等级完成", "下一级", "您可以免费下载Plix-块益智游戏。"},
-    {"ChineseTraditional", "玩", "暗示", "等級", "等級", "獲取免費提示", "等級完成", "下一級", "您可以免費下載Plix-塊益智遊戲。"},
-};
+std::vector<Text> textsOf(const PlixStrings& s) {
+    return {{"play", s.play},
+            {"hint", s.hint},
+            {"level", s.level},
+            {"levels", s.levels},
+            {"get_free_hint", s.get_free_hint},
+            {"level_complated", s.level_complated},
+            {"next_level", s.next_level},
+            {"shareStr", s.shareStr}};
+}
 
-}  // namespace
+// Every language that has a set, English (the fallback) first.
+std::vector<std::string> everyLanguage() {
+    std::vector<std::string> names{"English"};
+    for (std::string_view name : PlixStrings::languageNames()) names.emplace_back(name);
+    return names;
+}
 
-TEST(PlixStringsTexts, EachLanguageHasExactlyItsTexts) {
-    for (const LanguageTexts& t : kTexts) {
-        SCOPED_TRACE(t.language);
-        const PlixStrings s{std::string(t.language)};
-        EXPECT_EQ(s.langCode, t.language);
-        EXPECT_EQ(s.play, t.play);
-        EXPECT_EQ(s.hint, t.hint);
-        EXPECT_EQ(s.level, t.level);
-        EXPECT_EQ(s.levels, t.levels);
-        EXPECT_EQ(s.get_free_hint, t.get_free_hint);
-        EXPECT_EQ(s.level_complated, t.level_complated);
-        EXPECT_EQ(s.next_level, t.next_level);
-        EXPECT_EQ(s.shareStr, t.shareStr);
+// Letters, not blanks, digits, punctuation or combining marks.
+bool isLetter(char32_t c) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (c >= 0x0300 && c <= 0x036F) return false;  // combining accents
+    if (c >= 0x064B && c <= 0x065F) return false;  // Arabic vowel marks (the tanween)
+    if (c >= 0x3000 && c <= 0x303F) return false;  // CJK punctuation
+    if (c >= 0xFF00 && c <= 0xFF0F) return false;  // full-width punctuation
+    return true;
+}
+
+bool latin(char32_t c) {
+    return c < 0x80 || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x1E00 && c <= 0x1EFF);
+}
+bool cyrillic(char32_t c) { return c >= 0x0400 && c <= 0x04FF; }
+bool arabic(char32_t c) { return c >= 0x0600 && c <= 0x06FF; }
+bool han(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+bool kana(char32_t c) { return c >= 0x3040 && c <= 0x30FF; }
+bool hangul(char32_t c) { return c >= 0xAC00 && c <= 0xD7AF; }
+
+using Script = std::function<bool(char32_t)>;
+
+// The script each language writes its own words in.
+Script scriptOf(const std::string& language) {
+    if (language == "Arabic") return arabic;
+    if (language == "Russian") return cyrillic;
+    if (language == "Japanese") return [](char32_t c) { return han(c) || kana(c); };
+    if (language == "Korean") return hangul;
+    if (language == "ChineseSimplified" || language == "ChineseTraditional") return han;
+    return latin;
+}
+
+TEST(LanguageTexts, EveryLanguageHasEveryTextAndNoneIsEmpty) {
+    const std::vector<std::string> names = everyLanguage();
+    ASSERT_EQ(names.size(), 19u);
+    for (const std::string& name : names) {
+        const PlixStrings strings(name);
+        EXPECT_EQ(strings.langCode, name);
+        for (const Text& t : textsOf(strings)) EXPECT_FALSE(t.value.empty()) << name << " " << t.field;
+        if (name != "English") {
+            // A set of its own: not the English one left in place.
+            EXPECT_NE(strings.level_complated, PlixStrings("English").level_complated) << name;
+            EXPECT_NE(strings.play, PlixStrings("English").play) << name;
+        }
+    }
+    EXPECT_EQ(PlixStrings::allLanguages().size(), names.size());
+}
+
+// The labels are all in the language's script; the share text is a sentence
+// in it too, though it may carry the game's name in Latin letters.
+TEST(LanguageTexts, EachLanguageWritesItsWordsInItsOwnScript) {
+    for (const std::string& name : everyLanguage()) {
+        const Script script = scriptOf(name);
+        const bool latinLanguage = script(U'a');
+        for (const Text& t : textsOf(PlixStrings(name))) {
+            const std::u32string letters = plix_sdl::decodeUtf8(t.value);
+            int own = 0;
+            for (char32_t c : letters) {
+                ASSERT_NE(c, 0xFFFD) << name << " " << t.field << ": not UTF-8";
+                if (!isLetter(c)) continue;
+                const bool isOwn = script(c);
+                own += isOwn ? 1 : 0;
+                const bool allowedLatin = std::string(t.field) == "shareStr" && c < 0x80;
+                EXPECT_TRUE(isOwn || allowedLatin)
+                    << name << " " << t.field << ": U+" << std::hex << static_cast<unsigned>(c) << " in \""
+                    << t.value << "\"";
+            }
+            if (!latinLanguage) {
+                EXPECT_GT(own, 0) << name << " " << t.field << ": \"" << t.value << "\"";
+            }
+        }
     }
 }
 
-TEST(PlixStringsTexts, EveryLanguageWithASetIsInTheTableInMatchingOrder) {
-    std::vector<std::string> expected;
-    for (const LanguageTexts& t : kTexts) expected.emplace_back(t.language);
-    std::vector<std::string> names{"English"};
-    for (std::string_view name : PlixStrings::languageNames()) names.emplace_back(name);
-    EXPECT_EQ(names, expected);
+// Labels are single short lines without a full stop; the share text is the
+// one sentence, naming the game and ending with a full stop.
+TEST(LanguageTexts, LabelsAreShortLinesAndTheShareTextIsOneSentenceNamingTheGame) {
+    for (const PlixStrings& strings : PlixStrings::allLanguages()) {
+        for (const Text& t : textsOf(strings)) {
+            const std::u32string letters = plix_sdl::decodeUtf8(t.value);
+            const bool share = std::string(t.field) == "shareStr";
+            const bool fullStop = !letters.empty() && (letters.back() == U'.' || letters.back() == U'。');
+            EXPECT_EQ(fullStop, share) << strings.langCode << " " << t.field << ": \"" << t.value << "\"";
+            EXPECT_EQ(t.value.find('\n'), std::string::npos) << strings.langCode << " " << t.field;
+            if (share) {
+                EXPECT_NE(t.value.find("Plix"), std::string::npos) << strings.langCode << ": \"" << t.value << "\"";
+            } else {
+                EXPECT_LE(letters.size(), 40u) << strings.langCode << " " << t.field << ": \"" << t.value << "\"";
+            }
+        }
+    }
 }
+
+class LanguageGlyphs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0); }
+    static void TearDownTestSuite() {
+        TTF_Quit();
+        FcFini();  // fontconfig's caches, so that the leak checker sees only our allocations
+    }
+};
+
+// Every text as the screens show it, with the fonts picked for its language.
+TEST_F(LanguageGlyphs, NoTextOfAnyLanguageMissesAGlyph) {
+    for (const PlixStrings& s : PlixStrings::allLanguages()) {
+        plix_sdl::TextRenderer text(plix_sdl::findFonts(s.langCode));
+        std::vector<std::string> shown;
+        for (const Text& t : textsOf(s)) shown.push_back(t.value);
+        shown.push_back(s.level + " 150");  // the puzzle screen's title
+        shown.push_back("5\n" + s.hint);    // the main menu's counter
+        for (const std::string& t : shown) {
+            const std::u32string missing = text.missingGlyphs(t);
+            EXPECT_TRUE(missing.empty()) << s.langCode << ": \"" << t << "\" misses "
+                                         << plix_sdl::encodeUtf8(missing);
+        }
+    }
+}
+
+// The chain the game runs at start: the system locale names a language, and
+// the name picks the set. A locale of a language without a set, plain
+// Chinese and the C locale all get the English texts under their own name.
+TEST(LanguageTexts, TheSystemLocalePicksTheSetOfItsLanguage) {
+    struct Case {
+        const char* locale;
+        const char* language;  // the name the locale gives
+        const char* set;       // the language whose texts are shown
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "English", "English"},
+        {"tr_TR.UTF-8", "Turkish", "Turkish"},
+        {"af_ZA", "Afrikaans", "Afrikaans"},
+        {"ar_EG.UTF-8", "Arabic", "Arabic"},
+        {"de_AT@euro", "German", "German"},
+        {"es-419", "Spanish", "Spanish"},
+        {"fr_CA.UTF-8", "French", "French"},
+        {"hu_HU", "Hungarian", "Hungarian"},
+        {"in_ID", "Indonesian", "Indonesian"},
+        {"it_IT", "Italian", "Italian"},
+        {"ja_JP.eucJP", "Japanese", "Japanese"},
+        {"ko_KR.UTF-8", "Korean", "Korean"},
+        {"nl_BE", "Dutch", "Dutch"},
+        {"pl_PL", "Polish", "Polish"},
+        {"pt_BR", "Portuguese", "Portuguese"},
+        {"ru_RU.KOI8-R", "Russian", "Russian"},
+        {"vi_VN", "Vietnamese", "Vietnamese"},
+        {"zh_CN.UTF-8", "ChineseSimplified", "ChineseSimplified"},
+        {"zh-Hant-HK", "ChineseTraditional", "ChineseTraditional"},
+        {"zh_TW.Big5", "ChineseTraditional", "ChineseTraditional"},
+        {"zh", "Chinese", "English"},
+        {"cs_CZ", "Czech", "English"},
+        {"el_GR.UTF-8", "Greek", "English"},
+        {"C", "English", "English"},
+        {"", "English", "English"},
+    };
+    std::set<std::string> setsShown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.locale + "\"");
+        const std::string name = engine::languageFromLocale(c.locale);
+        EXPECT_EQ(name, c.language);
+        const PlixStrings strings(name);
+        EXPECT_EQ(strings.langCode, name);
+        const PlixStrings expected(c.set);
+        for (size_t i = 0; i < textsOf(strings).size(); ++i) {
+            EXPECT_EQ(textsOf(strings)[i].value, textsOf(expected)[i].value) << textsOf(strings)[i].field;
+        }
+        setsShown.insert(strings.level_complated);
+    }
+    // Every one of the 19 sets is reached from some locale.
+    EXPECT_EQ(setsShown.size(), everyLanguage().size());
+}
+
+}  // namespace

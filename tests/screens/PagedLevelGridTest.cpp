@@ -6,14 +6,14 @@
 #include "game/scenes/PagedLevelGridScene.h"
 #include "game/screens/LevelSelect.h"
 #include "game/screens/PageSwiper.h"
-#include "tests/ads/AdSession.h"
+#include "tests/screens/ScreenSession.h"
 
-using ads_test::AdSession;
-using ads_test::AdSetup;
+using screens_test::ScreenSession;
+using screens_test::SessionSetup;
 
 namespace {
 
-PlixScreens::LevelSelect& grid(AdSession& s) {
+PlixScreens::LevelSelect& grid(ScreenSession& s) {
     auto* g = s.engine().scene()->findBehaviour<PlixScreens::LevelSelect>();
     if (!g) throw std::runtime_error("no LevelSelect");
     return *g;
@@ -27,7 +27,10 @@ TEST(PagedLevelGrid, StartsOnPageZeroOfOnePagePerBoardSizeScaledToTheScreen) {
     };
     for (const Case& c : {Case{1080, 1920, 1080}, Case{540, 960, 540}, Case{1440, 2560, 1440}}) {
         SCOPED_TRACE(c.width);
-        AdSession s(AdSetup{"", c.width, c.height});
+        SessionSetup setup;
+        setup.width = c.width;
+        setup.height = c.height;
+        ScreenSession s(setup);
         s.engine().loadSceneNow(game::kPagedLevelGridScene);
         s.frames(1);
         PlixScreens::PageSwiper* swiper = grid(s).swiper();
@@ -42,7 +45,7 @@ TEST(PagedLevelGrid, StartsOnPageZeroOfOnePagePerBoardSizeScaledToTheScreen) {
 }
 
 TEST(PagedLevelGrid, ASwipeShowsTheNextSizeAndTheBackButtonLeadsToTheMenuAtOnce) {
-    AdSession s;
+    ScreenSession s;
     s.engine().loadSceneNow(game::kPagedLevelGridScene);
     s.frames(1);
     auto visibleTitle = [&] {

@@ -1,5 +1,6 @@
-// The puzzle screen's advertisements: a rewarded one behind gainButton, the
-// banner at the bottom, and the interstitial shown when a level is solved.
+// The puzzle screen's advertisements: the rewarded hint behind gainButton
+// (offered as on the main menu, game/ads/RewardedHint.h), the banner at the
+// bottom, and the interstitial shown when a level is solved.
 // Requested at the screen's start without waiting for the package to start;
 // the interstitial and the banner are released with the screen.
 
@@ -11,20 +12,7 @@ namespace PlixScreens {
 
 using namespace engine::ads;
 
-void GameScene::requestRewardedAd() {
-    auto* package = engine().service<AdvertisingPackage>();
-    if (!package) return;
-    rewardedAd = package->createRewardedAd(PlixAds::AdUnits::of(engine()).rewarded);
-    rewardedAd->loaded.subscribe([this](RewardedAd* s, const AdEventArgs& a) { HandleRewardedAdLoaded(s, a); });
-    rewardedAd->failedToLoad.subscribe(
-        [this](RewardedAd* s, const AdErrorEventArgs& a) { HandleRewardedAdFailedToLoad(s, a); });
-    rewardedAd->opening.subscribe([this](RewardedAd* s, const AdEventArgs& a) { HandleRewardedAdOpening(s, a); });
-    rewardedAd->failedToShow.subscribe(
-        [this](RewardedAd* s, const AdErrorEventArgs& a) { HandleRewardedAdFailedToShow(s, a); });
-    rewardedAd->userEarnedReward.subscribe([this](RewardedAd* s, const Reward& a) { HandleUserEarnedReward(s, a); });
-    rewardedAd->closed.subscribe([this](RewardedAd* s, const AdEventArgs& a) { HandleRewardedAdClosed(s, a); });
-    rewardedAd->loadAd(PlixAds::emptyRequest());
-}
+void GameScene::requestRewardedAd() { rewardedHint_.request(*this); }
 
 void GameScene::requestBanner() {
     auto* package = engine().service<AdvertisingPackage>();
@@ -48,14 +36,7 @@ void GameScene::RequestInterstitial() {
     interstitial->loadAd(PlixAds::emptyRequest());
 }
 
-void GameScene::onGain() {
-    if (!rewardedAd) return;
-    if (rewardedAd->isLoaded()) {
-        rewardedAd->show();
-    } else {
-        rewardedAd->loadAd(PlixAds::emptyRequest());
-    }
-}
+void GameScene::onGain() { rewardedHint_.offer(); }
 
 void GameScene::showInterstitialIfLoaded() {
     if (interstitial && interstitial->isLoaded()) interstitial->show();
@@ -66,34 +47,21 @@ void GameScene::onUnload() {
     if (bannerView) bannerView->destroy();
 }
 
-void GameScene::HandleRewardedAdLoaded(RewardedAd*, const AdEventArgs&) {
-    engine().log().line(PlixAds::kRewardedLoadedLine);
-}
+void GameScene::HandleRewardedAdLoaded(RewardedAd*, const AdEventArgs&) { rewardedHint_.loaded(); }
 
 void GameScene::HandleRewardedAdFailedToLoad(RewardedAd*, const AdErrorEventArgs& args) {
-    engine().log().line(PlixAds::kRewardedFailedToLoadLine + args.message);
+    rewardedHint_.failedToLoad(args);
 }
 
-void GameScene::HandleRewardedAdOpening(RewardedAd*, const AdEventArgs&) {
-    engine().log().line(PlixAds::kRewardedOpeningLine);
-}
+void GameScene::HandleRewardedAdOpening(RewardedAd*, const AdEventArgs&) { rewardedHint_.opening(); }
 
 void GameScene::HandleRewardedAdFailedToShow(RewardedAd*, const AdErrorEventArgs& args) {
-    engine().log().line(PlixAds::kRewardedFailedToShowLine + args.message);
+    rewardedHint_.failedToShow(args);
 }
 
-void GameScene::HandleUserEarnedReward(RewardedAd*, const Reward& args) {
-    engine().log().line(PlixAds::rewardLogLine(args));
-    const int count = PlixAds::grantOneHint();
-    if (hintCounText) hintCounText->setText(std::to_string(count));
-    PlixAds::playIncreaseHint(hintCounText);
-    if (rewardedAd) rewardedAd->loadAd(PlixAds::emptyRequest());
-}
+void GameScene::HandleUserEarnedReward(RewardedAd*, const Reward& args) { rewardedHint_.earnedReward(args); }
 
-void GameScene::HandleRewardedAdClosed(RewardedAd*, const AdEventArgs&) {
-    engine().log().line(PlixAds::kRewardedClosedLine);
-    if (rewardedAd) rewardedAd->loadAd(PlixAds::emptyRequest());
-}
+void GameScene::HandleRewardedAdClosed(RewardedAd*, const AdEventArgs&) { rewardedHint_.closed(); }
 
 void GameScene::HandleOnAdLoaded(InterstitialAd*, const AdEventArgs&) {
     engine().log().line(PlixAds::kInterstitialLoadedLine);
