@@ -124,8 +124,13 @@ int generate(const Options& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     int written = 0, changed = 0;
-    for (int n = firstSize; n <= lastSize; ++n) {
-        const auto levels = generateSize(n, seed, threadsOption(options));
+    // Each size's curve follows from the size before: the smaller sizes are
+    // generated too, and only the asked-for ones written, each size as soon as
+    // it is done.
+    bool failed = false;
+    generateSizes(lastSize, seed, threadsOption(options), [&](const std::vector<GeneratedLevel>& levels) {
+        const int n = levels.empty() ? 0 : levels.front().game.row;
+        if (failed || n < firstSize) return;
         for (const auto& level : levels) {
             if (onlyLevel && level.game.level != *onlyLevel) continue;
             const std::string name = levelFileName(n, level.game.level);
@@ -141,11 +146,13 @@ int generate(const Options& options, std::ostream& out, std::ostream& err) {
             file << text;
             if (!file.flush()) {
                 err << "cannot write " << (folder / name).string() << "\n";
-                return 1;
+                failed = true;
+                return;
             }
             ++written;
         }
-    }
+    });
+    if (failed) return 1;
     if (check) {
         out << (changed == 0 ? "all level files match the generator\n"
                              : std::to_string(changed) + " level files differ from the generator\n");
