@@ -92,6 +92,13 @@ bool Bot::dragOnto(const ordered_json& piece, const ordered_json& s) {
     return false;
 }
 
+void Bot::closeInterstitial() {
+    for (int frame = 0; frame < 120; ++frame) {
+        if (command({{"cmd", "ads"}})["showing"] != "interstitial") return;
+        if (!pressButton("adInterstitialClose", 0)) frames(1);
+    }
+}
+
 BotResult Bot::playLevel() {
     BotResult result;
     try {
@@ -111,6 +118,7 @@ BotResult Bot::playLevel() {
             s = state();
             if (s["tableEnded"].get<bool>()) {
                 result.solved = true;
+                closeInterstitial();
                 return result;
             }
             const ordered_json* next = nullptr;

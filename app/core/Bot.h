@@ -36,6 +36,9 @@ private:
     void frames(int n);
     void pointer(double x, double y);
     bool dragOnto(const nlohmann::ordered_json& piece, const nlohmann::ordered_json& s);
+    // Closes the interstitial a solved level may bring up, as a player does
+    // before going on (the buttons behind it take no press).
+    void closeInterstitial();
 
     Driver& driver_;
     double dt_;
