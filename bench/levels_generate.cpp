@@ -1,6 +1,7 @@
-// Generating the levels of one size as `plix-levels generate --size N` does:
-// every candidate grown and proven unique, measured by the solver that plays
-// as a person does, and 150 of them chosen and ordered. The whole campaign,
+// Generating the levels of a size as `plix-levels generate --size N` does:
+// sizes 5 to N in turn (each size's curve starts from the one before), every
+// candidate grown and proven unique, measured by the solver that plays as a
+// person does, and 150 of each size chosen and ordered. The whole campaign,
 // on all cores and on two, is timed by bench/levels_generate.sh.
 
 #include <benchmark/benchmark.h>
@@ -20,7 +21,9 @@ void BM_GenerateSize(benchmark::State& state) {
         levels = generated.size();
         benchmark::DoNotOptimize(levels);
     }
-    state.counters["candidates"] = candidatesPerSize(size);
+    int candidates = 0;
+    for (int n = 5; n <= size; ++n) candidates += candidatesPerSize(n);
+    state.counters["candidates"] = candidates;
     state.counters["levels"] = static_cast<double>(levels);
 }
 BENCHMARK(BM_GenerateSize)
@@ -33,8 +36,7 @@ BENCHMARK(BM_GenerateSize)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// One candidate grown, proven and measured, against the solver alone on it
-// (the least work the measure needs).
+// One candidate grown, proven unique and measured.
 void BM_OneCandidate(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     int candidate = 0;

@@ -511,8 +511,8 @@ std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads) {
 
 namespace {
 
-// Pre-filled share a level past the first ten may have, and the share the
-// first third aims to stay within.
+// Pre-filled share no level may have, and the share levels 1-50 keep within
+// while the candidates allow.
 constexpr int kMostPreFilledPerMille = 600;
 constexpr int kFirstThirdPreFilledPerMille = 450;
 // Only the first levels of the smallest sizes may be solved without a guess.
@@ -529,10 +529,6 @@ bool fitsSlot(const GeneratedLevel& c, int size, int level, const GuessCurve& cu
     if (c.profile.forcedOnly() && (size > kLargestSizeWithForcedOnly || level > kLastForcedOnlyLevel)) return false;
     return true;
 }
-
-}  // namespace
-
-namespace {
 
 std::vector<GeneratedLevel> chooseLevels(int size, const GuessCurve& curve, uint64_t seed, int threads) {
     std::vector<GeneratedLevel> pool = generatePool(size, seed, threads);
@@ -552,24 +548,27 @@ std::vector<GeneratedLevel> chooseLevels(int size, const GuessCurve& curve, uint
         const double target = logGuesses(curve.at(level));
         const bool wantBand = size >= kFirstSizeWithBand && level % 2 == 0;
         std::optional<std::size_t> best;
-        double bestScore = 0;
+        int64_t bestScore = 0;
         // Levels 1-50 take boards at most 45 % pre-filled while there are
         // any; should the candidates above the floor run out, the nearest below it.
         for (int pass = 0; pass < 3 && !best; ++pass) {
-        for (std::size_t i : open) {
-            const auto& c = pool[i];
-            if (taken[i] || !fitsSlot(c, size, level, curve, pass < 2, pass < 1)) continue;
-            // A level far above the curve would lift the middle of the size and
-            // so the start of the next; a missed wish for a deduction-band
-            // level costs as much as being one and a half binary digits off.
-            const double off = logGuesses(static_cast<double>(c.profile.guesses)) - target;
-            double score = std::abs(off) + (off > 0 ? off : 0);
-            if (wantBand && !c.profile.inDeductionBand()) score += 1.5;
-            if (!best || score < bestScore) {
-                best = i;
-                bestScore = score;
+            for (std::size_t i : open) {
+                const auto& c = pool[i];
+                if (taken[i] || !fitsSlot(c, size, level, curve, pass < 2, pass < 1)) continue;
+                // A level far above the curve would lift the middle of the size and
+                // so the start of the next; a missed wish for a deduction-band
+                // level costs as much as being one and a half binary digits off.
+                // In millionths of a digit, so that the choice is the same on
+                // every platform.
+                const double off = logGuesses(static_cast<double>(c.profile.guesses)) - target;
+                double score = std::abs(off) + (off > 0 ? off : 0);
+                if (wantBand && !c.profile.inDeductionBand()) score += 1.5;
+                const int64_t units = std::llround(score * 1e6);
+                if (!best || units < bestScore) {
+                    best = i;
+                    bestScore = units;
+                }
             }
-        }
         }
         if (!best) throw std::runtime_error("too few candidates for level " + std::to_string(level) + " of size " + std::to_string(size));
         taken[*best] = true;
