@@ -1,6 +1,7 @@
 #include "levels/Commands.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "levels/CampaignFigures.h"
 #include "levels/Generator.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelFiles.h"
@@ -122,8 +124,13 @@ int generate(const Options& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     int written = 0, changed = 0;
-    for (int n = firstSize; n <= lastSize; ++n) {
-        const auto levels = generateSize(n, seed, threadsOption(options));
+    // Each size's curve follows from the size before: the smaller sizes are
+    // generated too, and only the asked-for ones written, each size as soon as
+    // it is done.
+    bool failed = false;
+    generateSizes(lastSize, seed, threadsOption(options), [&](const std::vector<GeneratedLevel>& levels) {
+        const int n = levels.empty() ? 0 : levels.front().game.row;
+        if (failed || n < firstSize) return;
         for (const auto& level : levels) {
             if (onlyLevel && level.game.level != *onlyLevel) continue;
             const std::string name = levelFileName(n, level.game.level);
@@ -139,11 +146,13 @@ int generate(const Options& options, std::ostream& out, std::ostream& err) {
             file << text;
             if (!file.flush()) {
                 err << "cannot write " << (folder / name).string() << "\n";
-                return 1;
+                failed = true;
+                return;
             }
             ++written;
         }
-    }
+    });
+    if (failed) return 1;
     if (check) {
         out << (changed == 0 ? "all level files match the generator\n"
                              : std::to_string(changed) + " level files differ from the generator\n");
@@ -241,6 +250,54 @@ std::string spread(std::vector<T> values) {
            std::to_string(values.back());
 }
 
+std::string thirdsText(const std::array<double, 3>& values, const char* format) {
+    std::string text;
+    for (int t = 0; t < 3; ++t) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, format, values[static_cast<std::size_t>(t)]);
+        text += (t ? "/" : "") + std::string(buffer);
+    }
+    return text;
+}
+
+// The levels as a player meets them: the solver that places forced pieces and
+// guesses only when nothing is forced.
+void campaignStats(const FolderReport& report, int threads, std::ostream& out) {
+    std::vector<const PlixData::Game*> games;
+    std::vector<const LevelReport*> levels;
+    for (const auto& level : report.levels) {
+        if (level.problem || !parseLevelFileName(level.name)) continue;
+        games.push_back(&level.game);
+        levels.push_back(&level);
+    }
+    const auto profiles = solveAllLikeAPlayer(games, threads);
+    std::map<int, std::vector<MeasuredLevel>> bySize;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const auto name = parseLevelFileName(levels[i]->name);
+        bySize[name->size].push_back({name->level, profiles[i], preFilledPerMille(*games[i])});
+    }
+    out << "\nas a player solves them: forced pieces first, a guess (branching on the empty cell with the\n"
+           "fewest placements) only when nothing is forced; guesses = branching points before the first\n"
+           "solution, at most "
+        << kGuessCap
+        << "; forced-only = no guess; band = forced pieces place 30-70% of the pieces\n"
+           "before the first guess; by thirds: levels 1-50, 51-100, 101-150\n";
+    out << "size  pre-filled %    forced-only %   band %          median guesses          spearman  "
+           "start  middle  band all  forced-only past 30  capped\n";
+    double previousMiddle = -1;
+    for (const auto& [size, measured] : bySize) {
+        const SizeFigures f = sizeFigures(size, measured);
+        char line[320];
+        std::snprintf(line, sizeof line, "%-5d %-15s %-15s %-15s %-23s %-9.3f %-6g %-7g %-9.0f %-20d %d%s\n", size,
+                      thirdsText(f.preFilledPercent, "%.0f").c_str(), thirdsText(f.forcedOnlyPercent, "%.0f").c_str(),
+                      thirdsText(f.bandPercent, "%.0f").c_str(), thirdsText(f.medianGuesses, "%g").c_str(), f.spearman,
+                      f.medianFirst15, f.medianMiddle, f.bandPercentAll, f.forcedOnlyPast30, f.capped,
+                      previousMiddle >= 0 && f.medianFirst15 < previousMiddle ? "  starts below the middle of the size before" : "");
+        out << line;
+        previousMiddle = f.medianMiddle;
+    }
+}
+
 int stats(const Options& options, std::ostream& out) {
     const fs::path folder = folderOption(options);
     const FolderReport report = checkLevelFolder(folder, threadsOption(options));
@@ -285,6 +342,7 @@ int stats(const Options& options, std::ostream& out) {
                       spread(searchRows).c_str(), thirds(movableThird).c_str(), thirds(fixedThird).c_str());
         out << line;
     }
+    campaignStats(report, threadsOption(options), out);
     const int bad = report.bad();
     if (bad > 0) out << bad << " level files are bad (see verify)\n";
     return bad == 0 ? 0 : 1;

@@ -8,12 +8,14 @@
 #include <map>
 #include <mutex>
 #include <exception>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
 
+#include "levels/ColourVision.h"
 #include "levels/LevelWriter.h"
 #include "levels/Palette.h"
 #include "levels/Random.h"
@@ -31,6 +33,12 @@ constexpr int kLargestPiece = 7;
 // Weights of the piece sizes 2 to 7 the cutter aims for.
 const std::vector<int> kSizeWeights = {2, 3, 4, 4, 2, 1};
 constexpr int kMinMovable = 2;
+// Share of a cut's pieces a candidate at stage 0 tries to leave movable.
+constexpr double kLeastMovableShare = 0.45;
+// The low end of the deduction band.
+constexpr int kLeastDeductionPerMille = 300;
+constexpr int kFirstSizeSeekingDeduction = 8;
+constexpr double kDeductionStartShare = 0.3;
 
 struct Box {
     int minRow, maxRow, minColumn, maxColumn;
@@ -220,9 +228,26 @@ std::string pieceName(int index) {
     return name;
 }
 
-// Colours so that pieces sharing an edge differ: most constrained piece first,
-// least used colour among those allowed, backtracking when none is left.
-std::vector<int> colourPieces(int n, const std::vector<Shape>& pieces, Random& rng) {
+// Pairs of palette colours that stay at least kMinTouchingDifference apart
+// under normal vision and the three simulated dichromacies.
+const std::array<std::array<bool, kPiecePalette.size()>, kPiecePalette.size()>& distinctPairs() {
+    static const auto pairs = [] {
+        std::array<std::array<bool, kPiecePalette.size()>, kPiecePalette.size()> apart{};
+        for (std::size_t a = 0; a < kPiecePalette.size(); ++a) {
+            for (std::size_t b = 0; b < kPiecePalette.size(); ++b) {
+                apart[a][b] = a != b && leastDifference(kPiecePalette[a], kPiecePalette[b]) >= kMinTouchingDifference;
+            }
+        }
+        return apart;
+    }();
+    return pairs;
+}
+
+// Colours so that pieces sharing an edge differ, and two movable pieces
+// sharing an edge stay apart for colour-blind players too: least used colour
+// among those allowed, backtracking when none is left. Empty when no colouring
+// was found within the budget.
+std::vector<int> colourPieces(int n, const std::vector<Shape>& pieces, const std::vector<bool>& movable, Random& rng) {
     std::vector<int> owner(static_cast<std::size_t>(n * n), -1);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         for (const auto& c : pieces[i]) owner[static_cast<std::size_t>(c.row * n + c.column)] = static_cast<int>(i);
@@ -241,23 +266,44 @@ std::vector<int> colourPieces(int n, const std::vector<Shape>& pieces, Random& r
             }
         }
     }
-    std::vector<int> order(pieces.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return touching[a].size() > touching[b].size(); });
+    const auto& apart = distinctPairs();
     const int colours = static_cast<int>(kPiecePalette.size());
     std::vector<int> colour(pieces.size(), -1);
     std::vector<int> used(static_cast<std::size_t>(colours), 0);
     std::vector<uint64_t> tieBreak(pieces.size());
     for (auto& t : tieBreak) t = rng.next();
 
-    auto assign = [&](auto&& self, std::size_t step) -> bool {
-        if (step == order.size()) return true;
-        const int piece = order[step];
+    auto allowed = [&](int piece) {
         std::vector<int> choices;
         for (int k = 0; k < colours; ++k) {
             bool clash = false;
-            for (int other : touching[piece]) clash = clash || colour[other] == k;
+            for (int other : touching[static_cast<std::size_t>(piece)]) {
+                const int o = colour[static_cast<std::size_t>(other)];
+                if (o < 0) continue;
+                const bool bothMovable = movable[static_cast<std::size_t>(piece)] && movable[static_cast<std::size_t>(other)];
+                clash = clash || o == k || (bothMovable && !apart[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)]);
+            }
             if (!clash) choices.push_back(k);
+        }
+        return choices;
+    };
+    // The piece with the fewest colours left goes next (then the one with the
+    // most neighbours), so that a dead end shows at once; a budget of steps
+    // keeps an unlucky board from taking long: it is cut again instead.
+    int budget = 20000;
+    auto assign = [&](auto&& self, std::size_t done) -> bool {
+        if (done == pieces.size()) return true;
+        if (--budget < 0) return false;
+        int piece = -1;
+        std::vector<int> choices;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (colour[i] >= 0) continue;
+            auto options = allowed(static_cast<int>(i));
+            if (piece < 0 || options.size() < choices.size() ||
+                (options.size() == choices.size() && touching[i].size() > touching[static_cast<std::size_t>(piece)].size())) {
+                piece = static_cast<int>(i);
+                choices = std::move(options);
+            }
         }
         std::stable_sort(choices.begin(), choices.end(), [&](int a, int b) {
             if (used[a] != used[b]) return used[a] < used[b];
@@ -266,13 +312,14 @@ std::vector<int> colourPieces(int n, const std::vector<Shape>& pieces, Random& r
         for (int k : choices) {
             colour[piece] = k;
             ++used[k];
-            if (self(self, step + 1)) return true;
+            if (self(self, done + 1)) return true;
             --used[k];
             colour[piece] = -1;
+            if (budget < 0) return false;
         }
         return false;
     };
-    if (!assign(assign, 0)) throw std::logic_error("pieces could not be coloured");
+    if (!assign(assign, 0)) return {};
     return colour;
 }
 
@@ -299,8 +346,12 @@ GeneratedLevel generateCandidate(int size, int candidate, double stage, uint64_t
         const int count = static_cast<int>(pieces.size());
         const int most = std::min(count, maxMovablePieces(size));
         if (most < kMinMovable) continue;
-        const int target =
-            std::clamp(static_cast<int>(std::lround(count * (0.3 + 0.7 * stage))), kMinMovable, most);
+        // From 8x8 on, every other candidate seeks deduction: it starts from few
+        // movable pieces and frees more below as long as deduction still places
+        // at least 30 % of them before the first guess.
+        const bool seekDeduction = size >= kFirstSizeSeekingDeduction && candidate % 2 == 1;
+        const double share = seekDeduction ? kDeductionStartShare : kLeastMovableShare + (1 - kLeastMovableShare) * stage;
+        const int target = std::clamp(static_cast<int>(std::lround(count * share)), kMinMovable, most);
         std::vector<int> order(pieces.size());
         std::iota(order.begin(), order.end(), 0);
         rng.shuffle(order);
@@ -322,20 +373,25 @@ GeneratedLevel generateCandidate(int size, int candidate, double stage, uint64_t
         }
         if (!check.unique) continue;
 
-        // Free fixed pieces again where that keeps the level unique.
+        // Free fixed pieces again where that keeps the level unique (and, for a
+        // candidate seeking deduction, deduction's share of the pieces high enough).
         std::vector<int> fixedOnes;
         for (std::size_t i = 0; i < movable.size(); ++i) {
             if (!movable[i]) fixedOnes.push_back(static_cast<int>(i));
         }
         rng.shuffle(fixedOnes);
         for (int f : fixedOnes) {
-            if (countTrue(movable) >= target) break;
+            if (countTrue(movable) >= (seekDeduction ? most : target)) break;
             movable[static_cast<std::size_t>(f)] = true;
-            const UniqueCheck again = checkUnique(size, pieces, movable, kGeneratorNodeLimit);
-            if (!again.unique) movable[static_cast<std::size_t>(f)] = false;
+            bool keep = checkUnique(size, pieces, movable, kGeneratorNodeLimit).unique;
+            if (keep && seekDeduction) {
+                keep = solveLikeAPlayer(shapeGame(size, pieces, movable), 0).deductionPerMille() >= kLeastDeductionPerMille;
+            }
+            if (!keep) movable[static_cast<std::size_t>(f)] = false;
         }
 
-        const auto colour = colourPieces(size, pieces, rng);
+        const auto colour = colourPieces(size, pieces, movable, rng);
+        if (colour.empty()) continue;
         std::vector<int> trayOrder;
         for (std::size_t i = 0; i < movable.size(); ++i) {
             if (movable[i]) trayOrder.push_back(static_cast<int>(i));
@@ -359,6 +415,8 @@ GeneratedLevel generateCandidate(int size, int candidate, double stage, uint64_t
         }
         level.searchRows = uniquenessSearchRows(game);
         level.difficulty = difficultyFigure(static_cast<int>(game.pieces.size()), level.searchRows);
+        level.profile = solveLikeAPlayer(game);
+        level.preFilledPerMille = preFilledPerMille(game);
         return level;
     }
     throw std::runtime_error("no level could be generated for size " + std::to_string(size));
@@ -366,62 +424,202 @@ GeneratedLevel generateCandidate(int size, int candidate, double stage, uint64_t
 
 namespace {
 
-// Two levels pose the same puzzle when they have the same fixed cells and the
-// same movable pieces in the same solved places, whatever their names and colours.
-std::set<std::pair<bool, std::vector<int>>> puzzleOf(const Game& game) {
-    std::set<std::pair<bool, std::vector<int>>> puzzle;
-    for (const auto* list : {&game.pieces, &game.fixedPieces}) {
-        for (const auto& piece : *list) {
-            std::vector<int> cells{piece.startIndex};
-            cells.insert(cells.end(), piece.indexes.begin(), piece.indexes.end());
-            std::sort(cells.begin(), cells.end());
-            puzzle.insert({list == &game.fixedPieces, cells});
+using Puzzle = std::set<std::pair<bool, std::vector<int>>>;
+
+// Two levels pose the same puzzle when one board, turned or mirrored, has the
+// same fixed cells and the same movable pieces in the same solved places,
+// whatever their names and colours. The puzzle as the least of its eight images.
+Puzzle puzzleOf(const Game& game) {
+    const int n = game.column;
+    std::optional<Puzzle> least;
+    for (int t = 0; t < 8; ++t) {
+        Puzzle image;
+        for (const auto* list : {&game.pieces, &game.fixedPieces}) {
+            for (const auto& piece : *list) {
+                std::vector<int> cells;
+                for (Cell c : pieceCells(piece, n)) {
+                    if (t & 4) std::swap(c.row, c.column);
+                    if (t & 2) c.row = n - 1 - c.row;
+                    if (t & 1) c.column = n - 1 - c.column;
+                    cells.push_back(c.row * n + c.column);
+                }
+                std::sort(cells.begin(), cells.end());
+                image.insert({list == &game.fixedPieces, cells});
+            }
         }
+        if (!least || image < *least) least = std::move(image);
     }
-    return puzzle;
+    return *least;
 }
+
+double logGuesses(double guesses) { return std::log2(1 + guesses); }
 
 }  // namespace
 
-std::vector<GeneratedLevel> generateSize(int size, uint64_t seed, int threads) {
-    std::vector<GeneratedLevel> levels(static_cast<std::size_t>(kLevelsPerSize));
+double GuessCurve::at(int level) const {
+    // Geometric from the first level to level 100, then on to the last.
+    const int l = std::clamp(level, 1, kLevelsPerSize);
+    const int bend = 2 * kLevelsPerSize / 3;
+    const double from = l <= bend ? first : middle, to = l <= bend ? middle : last;
+    const double t = l <= bend ? static_cast<double>(l - 1) / (bend - 1)
+                               : static_cast<double>(l - bend) / (kLevelsPerSize - bend);
+    return std::exp2(logGuesses(from) + (logGuesses(to) - logGuesses(from)) * t) - 1;
+}
+
+GuessCurve guessCurve(int size, double previousMiddle) {
+    // The first level of a size needs at least as many guesses as the middle
+    // levels of the size before (its floor holds for all its levels). The
+    // first two thirds climb gently, so that the middle of this size, where
+    // the next one starts, stays within reach of levels that deduction carries
+    // partway; the last third climbs to four times the start.
+    if (size <= kMinBoardSize) return {0, 2, 6, 0};
+    const auto floor = static_cast<uint64_t>(std::ceil(previousMiddle));
+    const auto f = static_cast<double>(floor);
+    // Below 8x8 guesses are few and small numbers: a steeper start spreads
+    // them over more values.
+    if (size < kFirstSizeSeekingDeduction) return {f, 1.6 * f + 1.5, 4 * f + 3, floor};
+    return {f, 1.15 * f + 1, 4 * f + 3, floor};
+}
+
+int candidatesPerSize(int size) { return kLevelsPerSize * (size <= 10 ? 8 : size <= 12 ? 4 : 6); }
+
+std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads) {
+    const int count = candidatesPerSize(size);
+    std::vector<GeneratedLevel> pool(static_cast<std::size_t>(count));
     std::atomic<int> next{0};
     std::exception_ptr failure;
     std::mutex failureLock;
     auto work = [&] {
         try {
-            for (int j; (j = next++) < kLevelsPerSize;) {
-                const double stage = static_cast<double>(j) / (kLevelsPerSize - 1);
-                levels[static_cast<std::size_t>(j)] = generateCandidate(size, j, stage, seed);
+            for (int j; (j = next++) < count;) {
+                const double stage = static_cast<double>(j % kLevelsPerSize) / (kLevelsPerSize - 1);
+                pool[static_cast<std::size_t>(j)] = generateCandidate(size, j, stage, seed);
             }
         } catch (...) {
             std::lock_guard lock(failureLock);
             failure = std::current_exception();
-            next = kLevelsPerSize;
+            next = count;
         }
     };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(work);
+    std::vector<std::thread> workers;
+    for (int t = 1; t < std::max(1, threads); ++t) workers.emplace_back(work);
     work();
-    for (auto& t : pool) t.join();
+    for (auto& t : workers) t.join();
     if (failure) std::rethrow_exception(failure);
+    return pool;
+}
 
-    // A repeated puzzle (likely only among the smallest) is grown again from
-    // another candidate number at the same stage.
-    std::set<std::set<std::pair<bool, std::vector<int>>>> seen;
-    for (int j = 0; j < kLevelsPerSize; ++j) {
-        auto& level = levels[static_cast<std::size_t>(j)];
-        const double stage = static_cast<double>(j) / (kLevelsPerSize - 1);
-        for (int again = 1; !seen.insert(puzzleOf(level.game)).second; ++again) {
-            level = generateCandidate(size, j + again * kLevelsPerSize, stage, seed);
-        }
+namespace {
+
+// Pre-filled share no level may have, and the share levels 1-50 keep within
+// while the candidates allow.
+constexpr int kMostPreFilledPerMille = 600;
+constexpr int kFirstThirdPreFilledPerMille = 450;
+// Only the first levels of the smallest sizes may be solved without a guess.
+constexpr int kLastForcedOnlyLevel = 30;
+constexpr int kLargestSizeWithForcedOnly = 7;
+constexpr int kFirstSizeWithBand = 8;
+constexpr int kBreatherBlock = 8;
+
+bool fitsSlot(const GeneratedLevel& c, int size, int level, const GuessCurve& curve, bool keepFloor, bool keepLight) {
+    if (!c.profile.solved || c.profile.capped) return false;
+    if (keepFloor && c.profile.guesses < curve.floor) return false;
+    if (keepLight && level <= kLevelsPerSize / 3 && c.preFilledPerMille > kFirstThirdPreFilledPerMille) return false;
+    if (c.preFilledPerMille > kMostPreFilledPerMille) return false;
+    if (c.profile.forcedOnly() && (size > kLargestSizeWithForcedOnly || level > kLastForcedOnlyLevel)) return false;
+    return true;
+}
+
+std::vector<GeneratedLevel> chooseLevels(int size, const GuessCurve& curve, uint64_t seed, int threads) {
+    std::vector<GeneratedLevel> pool = generatePool(size, seed, threads);
+
+    // One candidate per distinct puzzle, the first grown.
+    std::set<Puzzle> seen;
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        if (seen.insert(puzzleOf(pool[i].game)).second) open.push_back(i);
     }
-    std::stable_sort(levels.begin(), levels.end(), [](const GeneratedLevel& a, const GeneratedLevel& b) {
-        if (a.difficulty != b.difficulty) return a.difficulty < b.difficulty;
-        return a.searchRows < b.searchRows;
+
+    // Fill the levels in turn with the free candidate nearest the curve (in
+    // log guesses); every other level from 8x8 on wants a deduction level.
+    std::vector<bool> taken(pool.size(), false);
+    std::vector<GeneratedLevel> chosen;
+    for (int level = 1; level <= kLevelsPerSize; ++level) {
+        const double target = logGuesses(curve.at(level));
+        const bool wantBand = size >= kFirstSizeWithBand && level % 2 == 0;
+        std::optional<std::size_t> best;
+        int64_t bestScore = 0;
+        // Levels 1-50 take boards at most 45 % pre-filled while there are
+        // any; should the candidates above the floor run out, the nearest below it.
+        for (int pass = 0; pass < 3 && !best; ++pass) {
+            for (std::size_t i : open) {
+                const auto& c = pool[i];
+                if (taken[i] || !fitsSlot(c, size, level, curve, pass < 2, pass < 1)) continue;
+                // A level far above the curve would lift the middle of the size and
+                // so the start of the next; a missed wish for a deduction-band
+                // level costs as much as being one and a half binary digits off.
+                // In millionths of a digit, so that the choice is the same on
+                // every platform.
+                const double off = logGuesses(static_cast<double>(c.profile.guesses)) - target;
+                double score = std::abs(off) + (off > 0 ? off : 0);
+                if (wantBand && !c.profile.inDeductionBand()) score += 1.5;
+                const int64_t units = std::llround(score * 1e6);
+                if (!best || units < bestScore) {
+                    best = i;
+                    bestScore = units;
+                }
+            }
+        }
+        if (!best) throw std::runtime_error("too few candidates for level " + std::to_string(level) + " of size " + std::to_string(size));
+        taken[*best] = true;
+        chosen.push_back(pool[*best]);
+    }
+
+    // Easiest first; from level 31 on, each block of eight ends with its
+    // easiest level, a breather before the next climb.
+    std::stable_sort(chosen.begin(), chosen.end(), [](const GeneratedLevel& a, const GeneratedLevel& b) {
+        if (a.profile.guesses != b.profile.guesses) return a.profile.guesses < b.profile.guesses;
+        if (a.profile.forcedBeforeGuess * b.profile.pieces != b.profile.forcedBeforeGuess * a.profile.pieces) {
+            return a.profile.forcedBeforeGuess * b.profile.pieces > b.profile.forcedBeforeGuess * a.profile.pieces;
+        }
+        return a.candidate < b.candidate;
     });
-    for (std::size_t k = 0; k < levels.size(); ++k) levels[k].game.level = static_cast<int>(k) + 1;
-    return levels;
+    for (std::size_t start = kLastForcedOnlyLevel; start + kBreatherBlock <= chosen.size(); start += kBreatherBlock) {
+        std::rotate(chosen.begin() + static_cast<std::ptrdiff_t>(start), chosen.begin() + static_cast<std::ptrdiff_t>(start) + 1,
+                    chosen.begin() + static_cast<std::ptrdiff_t>(start + kBreatherBlock));
+    }
+    for (std::size_t k = 0; k < chosen.size(); ++k) chosen[k].game.level = static_cast<int>(k) + 1;
+    return chosen;
+}
+
+double middleGuesses(const std::vector<GeneratedLevel>& levels) {
+    std::vector<uint64_t> middle;
+    for (const auto& l : levels) {
+        if (l.game.level > kLevelsPerSize / 3 && l.game.level <= 2 * kLevelsPerSize / 3) middle.push_back(l.profile.guesses);
+    }
+    if (middle.empty()) return 0;
+    std::sort(middle.begin(), middle.end());
+    const std::size_t n = middle.size();
+    // In halves, so that the figure is exact in a double.
+    return n % 2 ? static_cast<double>(middle[n / 2]) : static_cast<double>(middle[n / 2 - 1] + middle[n / 2]) / 2;
+}
+
+}  // namespace
+
+std::vector<std::vector<GeneratedLevel>> generateSizes(int lastSize, uint64_t seed, int threads,
+                                                       const std::function<void(const std::vector<GeneratedLevel>&)>& done) {
+    std::vector<std::vector<GeneratedLevel>> sizes;
+    double previousMiddle = 0;
+    for (int n = kMinBoardSize; n <= lastSize; ++n) {
+        sizes.push_back(chooseLevels(n, guessCurve(n, previousMiddle), seed, threads));
+        previousMiddle = middleGuesses(sizes.back());
+        if (done) done(sizes.back());
+    }
+    return sizes;
+}
+
+std::vector<GeneratedLevel> generateSize(int size, uint64_t seed, int threads) {
+    return generateSizes(size, seed, threads).back();
 }
 
 }  // namespace PlixLevelKit

@@ -11,7 +11,7 @@
 
 namespace PlixLevelKit {
 
-// Search rows `verify` allows a uniqueness proof; ten times what the generator allows.
+// Search rows `verify` allows a uniqueness proof; well above what the generator allows.
 inline constexpr uint64_t kVerifyNodeLimit = 300000;
 
 // Largest level file read; anything bigger is refused unread.

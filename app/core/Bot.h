@@ -51,7 +51,6 @@ private:
     void frames(int n);
     void pointer(double x, double y);
     bool dragOnto(const nlohmann::ordered_json& piece, const nlohmann::ordered_json& s);
-
     void press(double x, double y);
 
     Driver& driver_;

@@ -73,9 +73,13 @@ void PieceCreator::gameResume() {
     const PlixData::PlixUserGameDetail detail = *stored;
     const std::string& fileName = PlixData::Manager::Instance().fileName;
 
+    // Entries that do not fit the level (a level file changed by an update, or
+    // a damaged store) are skipped and, after the replay, dropped from the
+    // store, with one log line for all of them.
+    std::vector<std::string> skipped;
     auto unknownPiece = [&](const std::string& name) {
         if (findByName(hintPieceGameObjects, name) == hintPieceGameObjects.end()) {
-            log("Saved progress of " + fileName + " names no piece " + name + "; entry skipped");
+            skipped.push_back("no piece " + name);
         }
     };
 
@@ -88,7 +92,7 @@ void PieceCreator::gameResume() {
         PieceGameObject* record = *it;
         if (entry.startIndex != -1) {
             if (auto problem = placeProblem(*record, entry.startIndex)) {
-                log("Saved progress of " + fileName + ": move of piece " + entry.pieceName + " skipped, " + *problem);
+                skipped.push_back("move of piece " + entry.pieceName + ": " + *problem);
                 continue;
             }
         }
@@ -109,7 +113,7 @@ void PieceCreator::gameResume() {
                                                         " is not the piece's solved place")
                            : placeProblem(*record, entry.startIndex);
         if (problem) {
-            log("Saved progress of " + fileName + ": hint of piece " + entry.pieceName + " skipped, " + *problem);
+            skipped.push_back("hint of piece " + entry.pieceName + ": " + *problem);
             continue;
         }
         pieceGameObjects.erase(it);
@@ -118,6 +122,14 @@ void PieceCreator::gameResume() {
         record->gameObject->setActive(false);
         if (record->hintObject) record->hintObject->gameObject->setActive(true);
         if (record->touchHandleGameObject) record->touchHandleGameObject->setActive(false);
+    }
+
+    if (!skipped.empty()) {
+        std::string reasons;
+        for (const auto& r : skipped) reasons += (reasons.empty() ? "" : "; ") + r;
+        log("Saved progress of " + fileName + " does not fit the level, " + std::to_string(skipped.size()) +
+            (skipped.size() == 1 ? " entry" : " entries") + " dropped (" + reasons + ")");
+        saveGameDetail();
     }
 }
 
