@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
+#include "bench/Smoke.h"
 #include "levels/Generator.h"
 
 namespace {
@@ -26,13 +28,14 @@ void BM_GenerateSize(benchmark::State& state) {
     state.counters["candidates"] = candidates;
     state.counters["levels"] = static_cast<double>(levels);
 }
+// A smoke run (CI) generates 5x5 once only.
 BENCHMARK(BM_GenerateSize)
     ->ArgNames({"size", "threads"})
-    ->Args({5, 1})
-    ->Args({5, 2})
-    ->Args({7, 1})
-    ->Args({7, 2})
-    ->Args({9, 2})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        b->Args({5, 1});
+        if (plix_bench::smoke()) return;
+        b->Args({5, 2})->Args({7, 1})->Args({7, 2})->Args({9, 2});
+    })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -50,4 +53,4 @@ BENCHMARK(BM_OneCandidate)->ArgName("size")->Arg(8)->Arg(12)->Unit(benchmark::kM
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PLIX_BENCH_MAIN()

@@ -179,10 +179,20 @@ TEST(HeadlessRun, OnAFullDiskThePlayerIsToldOnceAndTheProgressIsWrittenWhenThere
     send(R"({"cmd":"click","name":"useHintButton"})");
     send(R"({"cmd":"frames","n":5,"dt":0.02})");
     send(R"({"cmd":"state"})");
+    // One hint per movable piece: the hints before the last one, then the one
+    // that ends the level.
+    const int pieces = static_cast<int>(
+        nlohmann::json::parse(plix_test::readFile(plix_test::assetsDir() / "game_data" / "5x5_1.json"))["pieces"].size());
+    ASSERT_GE(pieces, 2);
+    for (int i = 2; i < pieces; ++i) {
+        send(R"({"cmd":"click","name":"useHintButton"})");
+        send(R"({"cmd":"frames","n":30,"dt":0.02})");
+    }
+    const size_t more = 2 * static_cast<size_t>(pieces - 2);
     send(R"({"cmd":"click","name":"useHintButton"})");  // this hint ends the level
     send(R"({"cmd":"frames","n":200,"dt":0.02})");
     send(R"({"cmd":"state"})");
-    ASSERT_NO_FATAL_FAILURE(waitFor(10));
+    ASSERT_NO_FATAL_FAILURE(waitFor(10 + more));
     std::filesystem::remove(filler);  // room again: the next save writes everything
     send(R"({"cmd":"open_level","file":"5x5_2.json"})");
     send(R"({"cmd":"frames","n":5,"dt":0.02})");
@@ -190,7 +200,7 @@ TEST(HeadlessRun, OnAFullDiskThePlayerIsToldOnceAndTheProgressIsWrittenWhenThere
     ASSERT_EQ(WEXITSTATUS(pclose(p)), 0);
 
     const auto got = replies();
-    ASSERT_EQ(got.size(), 13u);
+    ASSERT_EQ(got.size(), 13u + more);
     const std::string note(PlixData::noteText(PlixData::Note::ProgressNotSaved, "German"));
     auto showsNote = [&](const nlohmann::json& state) {
         for (const auto& [name, text] : state["labels"].items()) {
@@ -208,18 +218,18 @@ TEST(HeadlessRun, OnAFullDiskThePlayerIsToldOnceAndTheProgressIsWrittenWhenThere
     EXPECT_TRUE(showsNote(during)) << "the note, in the player's language: " << during["labels"].dump();
     EXPECT_EQ(logged(during, "Preference store could not"), 1) << during["log"].dump();
     EXPECT_EQ(during["hintCount"], 4) << "the game goes on with what it could not save";
-    EXPECT_FALSE(showsNote(got[9])) << "once per run";
-    EXPECT_EQ(got[9]["screenEnded"], true);
-    const nlohmann::json& after = got[12];
-    EXPECT_EQ(got[10]["ok"], true) << "the level end unlocked the next level";
-    EXPECT_EQ(after["hintCount"], 3);
+    EXPECT_FALSE(showsNote(got[9 + more])) << "once per run";
+    EXPECT_EQ(got[9 + more]["screenEnded"], true);
+    const nlohmann::json& after = got[12 + more];
+    EXPECT_EQ(got[10 + more]["ok"], true) << "the level end unlocked the next level";
+    EXPECT_EQ(after["hintCount"], 5 - pieces);
     EXPECT_EQ(logged(after, "saves again"), 1) << after["log"].dump();
 
     engine::Log log;
     log.setEcho(false);
     auto store = engine::SqlitePreferenceStore::open(engine::preferenceFile(data), log);
     EXPECT_EQ(store->getInt("GameDataCreated", 0), 1);
-    EXPECT_EQ(store->getString("UserStatistics"), R"({"hintCount":3})");
+    EXPECT_EQ(store->getString("UserStatistics"), R"({"hintCount":)" + std::to_string(5 - pieces) + "}");
     auto detail = nlohmann::json::parse(store->getString("5x5_1.json"));
     EXPECT_EQ(detail["usedHints"].size(), 1u) << "the solving hint, in the record the level end began";
     auto levels = nlohmann::json::parse(store->getString("5x5_levels"));

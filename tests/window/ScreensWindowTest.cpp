@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -236,8 +237,19 @@ TEST_F(ScreensWindow, InArabicTheButtonRowReadsFromTheRightWithUndoTurnedAndTheB
                                static_cast<int>(s["buttons"][b][1].get<double>())};
         }
         fresh[language] = take(game, dir_.path() / (std::string("row-") + language + "-fresh.png"));
-        // The pink piece from the tray onto the board: an accepted drop.
-        game.drag(677, 1137, 470, 760);
+        // The level's first piece from the tray onto its solved cell: an
+        // accepted drop. A held piece hangs above the finger (docs/automation.md).
+        const json& piece = s["pieces"][0];
+        const json& cell = s["cells"][piece["solvedIndex"].get<size_t>()];
+        const double cellWidth = s["unitSize"][0].get<double>();
+        const double cellHeight = s["unitSize"][1].get<double>();
+        const json to = game.send(
+            {{"cmd", "world_to_screen"},
+             {"x", cell["x"].get<double>() + 0.5 * cellWidth * piece["horizontalUnitCount"].get<double>()},
+             {"y", cell["y"].get<double>() - cellHeight * (std::abs(piece["verticalUnitCount"].get<double>()) + 1)},
+             {"z", 0}});
+        game.drag(piece["handle"][0].get<double>(), piece["handle"][1].get<double>(), to["x"].get<double>(),
+                  to["y"].get<double>());
         game.frames(20);
         ASSERT_EQ(game.state()["historyLength"], 1);
         moved[language] = take(game, dir_.path() / (std::string("row-") + language + "-moved.png"));
