@@ -239,6 +239,18 @@ void SdlPlatform::run(std::optional<double> seconds) {
     }
 }
 
+bool SdlPlatform::turn(float dt) {
+    SDL_Event e;
+    bool happened = false;
+    while (SDL_PollEvent(&e)) {
+        handle(e, true);
+        happened = true;
+    }
+    if (engine_.quitRequested()) return false;
+    if (busy_ || happened || forceDraw_) busy_ = step(dt, std::chrono::system_clock::now());
+    return busy_;
+}
+
 void SdlPlatform::runFrames(int count, float dt) {
     for (int i = 0; i < count && !engine_.quitRequested(); ++i) {
         SDL_Event e;
