@@ -2,7 +2,7 @@
 # headers, C++ exceptions (the JSON parse errors are caught), and the libraries
 # of the prefix that scripts/web-deps builds (CMAKE_PREFIX_PATH).
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/compat/libcxx13)
-add_compile_options(-fexceptions)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
 # Static libraries of the prefix by full path: emcc replaces a bare -lSDL2_mixer
