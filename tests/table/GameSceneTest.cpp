@@ -28,6 +28,12 @@ void tap(Table& t, const char* name) {
     t.release();
 }
 
+// Whether the scene on screen is still the one that was marked. A scene's
+// address says nothing: the next scene is often made in the very memory the
+// unloaded one left (with a longer command line, or under another allocator).
+void markScene(Table& t) { t.engine().scene()->create("sceneMarkedByTheTest"); }
+bool sameScene(Table& t) { return t.engine().scene()->find("sceneMarkedByTheTest") != nullptr; }
+
 void solve(Table& t) {
     for (const PieceGameObject* p : t.creator().piecesInLevelOrder()) {
         t.dropOnCell(p->piece.name, p->piece.startIndex);
@@ -91,13 +97,13 @@ TEST(GameScreen, NextLevelLoadsThePuzzleAgainAfterTheWait) {
     Table t;
     ASSERT_TRUE(t.open("5x5_1.json"));
     solve(t);
-    engine::Scene* solved = t.engine().scene();
+    markScene(t);
     t.click("nextLevelButton");
     EXPECT_EQ(t.manager().fileName, "5x5_2.json");
     t.platform().runFor(0.18, 0.02f);
-    EXPECT_EQ(t.engine().scene(), solved) << "the load waits 0.2 s";
+    EXPECT_TRUE(sameScene(t)) << "the load waits 0.2 s";
     t.platform().runFor(0.04, 0.02f);
-    EXPECT_NE(t.engine().scene(), solved);
+    EXPECT_FALSE(sameScene(t));
     EXPECT_EQ(label(t, "titleText"), "Level 2");
     EXPECT_EQ(t.creator().piecesInLevelOrder().size(), 1u);
 }
@@ -124,9 +130,9 @@ TEST(GameScreen, NextLevelOnTheVeryLastLevelDoesNothing) {
         if (o->name() == "endGamePanel") o->setActive(true);  // as after solving it
     }
     t.click("nextLevelButton");
-    engine::Scene* before = t.engine().scene();
+    markScene(t);
     t.platform().runFor(0.5, 0.02f);
-    EXPECT_EQ(t.engine().scene(), before);
+    EXPECT_TRUE(sameScene(t));
     EXPECT_EQ(t.manager().fileName, "15x15_1.json");
 }
 
@@ -156,6 +162,7 @@ TEST(GameScreen, AfterTheEndBackAndCloseStillLeaveAndNextLevelActsUnsolvedToo) {
         Table t;
         ASSERT_TRUE(t.open("5x5_1.json"));
         engine::Scene* first = t.engine().scene();
+        markScene(t);
         if (c.solved) {
             solve(t);
             ASSERT_TRUE(t.screen().ended());
@@ -166,9 +173,9 @@ TEST(GameScreen, AfterTheEndBackAndCloseStillLeaveAndNextLevelActsUnsolvedToo) {
         }
         tap(t, c.button);
         t.platform().runFor(0.15, 0.02f);
-        EXPECT_EQ(t.engine().scene(), first) << "the load waits 0.2 s";
+        EXPECT_TRUE(sameScene(t)) << "the load waits 0.2 s";
         t.platform().runFor(0.06, 0.02f);
-        EXPECT_NE(t.engine().scene(), first);
+        EXPECT_FALSE(sameScene(t));
         EXPECT_EQ(t.engine().scene()->name(), c.scene);
     }
 }
