@@ -35,6 +35,7 @@
       Module.FS.mount(Module.IDBFS || Module.FS.filesystems.IDBFS, {}, DATA_DIR);
     }],
     onRuntimeInitialized: function () { holdTheGame(startGame, sayOpenElsewhere); },
+    plixFlushPending: function () { return flushing || flushAgain; },
     // Called by the game after every store commit (it coalesces): one syncfs at a time.
     plixFlush: function () {
       if (!started) return;
