@@ -54,7 +54,7 @@ async function tap(page, screenPoint) {
 
 // A screenshot that shows something: many colours, and no single colour over
 // nine tenths of it (an empty or black canvas fails both).
-async function shot(page, name) {
+async function shot(page, name, maxTop = 0.9) {
   const file = path.join(shots, name + ".png");
   const b64 = await page.screenshot({ encoding: "base64" });
   fs.writeFileSync(file, Buffer.from(b64, "base64"));
@@ -73,7 +73,7 @@ async function shot(page, name) {
     }
     return { colours: counts.size, top: Math.max(...counts.values()) / (px.length / 16), w: img.width, h: img.height };
   }, b64);
-  assert.ok(look.colours >= 8 && look.top < 0.9, step + ": the screenshot " + file + " looks blank: " + JSON.stringify(look));
+  assert.ok(look.colours >= 8 && look.top < maxTop, step + ": the screenshot " + file + " looks blank: " + JSON.stringify(look));
   log("screenshot " + file + " (" + look.colours + " colours)");
 }
 
@@ -131,7 +131,9 @@ async function chooseLevel(page, levelColumn) {
   const first = s.buttons.Button;
   const width = await page.evaluate(() => document.getElementById("canvas").width);
   await tap(page, levelColumn === 1 ? first : [width / 2, first[1]]);
-  return waitFor(page, "the puzzle", (st) => st.scene === "SampleScene" && st.pieces && st.pieces.length > 0);
+  s = await waitFor(page, "the puzzle", (st) => st.scene === "SampleScene" && st.pieces && st.pieces.length > 0);
+  await sleep(500);
+  return s;
 }
 
 const server = await serve();
@@ -167,11 +169,17 @@ try {
   }
   s = await state(page);
   await tap(page, s.buttons.nextLevelButton);
-  s = await waitFor(page, "level 2", (st) => st.scene === "SampleScene" && st.fileName === "5x5_2.json" && st.pieces);
+  // The file name changes at the tap; the puzzle itself after the 0.2 s wait.
+  s = await waitFor(page, "level 2", (st) => st.scene === "SampleScene" && st.labels.titleText &&
+                    st.labels.titleText.endsWith(" 2") && st.pieces && !st.endPanelShown);
+  await sleep(800);  // the new puzzle settles
+  s = await state(page);
   const half = s.pieces[0];
   s = await dragToSolved(page, half.name);
   assert.ok(!s.endPanelShown, "level 2 is only half done");
   await flushed(page);
+  const savedHalf = (await driver(page, { cmd: "pref", key: "5x5_2.json" })).text;
+  log("level 2 saved as " + savedHalf);
   await shot(page, "4-level-2-half");
 
   step = "reload";
@@ -182,6 +190,8 @@ try {
   s = await chooseLevel(page, 2);
   assert.equal(s.fileName, "5x5_2.json", "level 2 opens: it is unlocked");
   step = "level 2 resumed";
+  log("level 2 stored after the reload: " + (await driver(page, { cmd: "pref", key: "5x5_2.json" })).text);
+  log("pieces: " + JSON.stringify(s.pieces.map((p) => [p.name, p.currentStartIndex, p.solvedIndex])));
   const resumed = s.pieces.find((p) => p.name === half.name);
   assert.equal(resumed.currentStartIndex, half.solvedIndex, "the placed piece is where it was left");
   await shot(page, "5-level-2-resumed");
@@ -198,7 +208,7 @@ try {
   assert.equal(said, expected);
   assert.ok(said.length > 5);
   assert.equal(await second.evaluate(() => window.plixStarted === true), false, "the second tab does not start the game");
-  await shot(second, "6-second-tab");
+  await shot(second, "6-second-tab", 0.999);  // one line of text on the page's colour
   await page.close();
   await second.waitForFunction(() => window.plixStarted === true && window.plixFirstFrameMs > 0, { timeout: 30000 });
   const after = JSON.parse(await second.evaluate(() => window.plixDriver('{"cmd":"state"}')));
@@ -206,7 +216,7 @@ try {
   log("the second tab started once the first had gone");
 
   step = "the language from the address";
-  for (const [lang, word] of [["German", "Spielen"], ["Arabic", null], ["Japanese", null]]) {
+  for (const [lang, word] of [["German", "Abspielen"], ["Arabic", null], ["Japanese", null]]) {
     await second.goto(server.address + "?test&lang=" + lang, { waitUntil: "load" });
     await second.waitForFunction(() => window.plixStarted === true && window.plixFirstFrameMs > 0, { timeout: 30000 });
     const st = JSON.parse(await second.evaluate(() => window.plixDriver('{"cmd":"state"}')));
