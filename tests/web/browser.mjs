@@ -23,7 +23,7 @@ export async function launch(extraArgs = []) {
   const args = [
     "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-    "--user-data-dir=" + profile, "--autoplay-policy=no-user-gesture-required", ...extraArgs,
+    "--user-data-dir=" + profile, "--autoplay-policy=user-gesture-required", ...extraArgs,
   ];
   if (process.geteuid && process.geteuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args,

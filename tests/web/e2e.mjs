@@ -147,6 +147,23 @@ try {
   step = "open the page";
   await openGame(page);
   await shot(page, "1-menu");
+  const audioState = () => page.evaluate(() => {
+    const sdl = window.Module.SDL2;
+    return sdl && sdl.audioContext ? sdl.audioContext.state : "none";
+  });
+  const soundBefore = await audioState();
+
+  step = "share";
+  let menu = await state(page);
+  await tap(page, menu.buttons.ShareButton);
+  menu = await waitFor(page, "the note of the copy", (st) => Object.values(st.labels).includes("Copied to the clipboard"), 5000);
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.match(copied, /Plix/, "the share text is on the clipboard");
+  log("shared to the clipboard: " + JSON.stringify(copied));
+  step = "sound after the first touch";
+  const soundAfter = await audioState();
+  log("sound: " + soundBefore + " before the first touch, " + soundAfter + " after it");
+  assert.equal(soundAfter, "running");
 
   let s = await chooseLevel(page, 1);
   assert.equal(s.fileName, "5x5_1.json");
