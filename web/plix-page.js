@@ -34,7 +34,10 @@
       Module.FS.mkdir(DATA_DIR);
       Module.FS.mount(Module.IDBFS || Module.FS.filesystems.IDBFS, {}, DATA_DIR);
     }],
-    onRuntimeInitialized: function () { holdTheGame(startGame, sayOpenElsewhere); },
+    onRuntimeInitialized: function () {
+      performance.mark("plix-runtime-ready");
+      holdTheGame(startGame, sayOpenElsewhere);
+    },
     plixFlushPending: function () { return flushing || flushAgain; },
     // Called by the game after every store commit (it coalesces): one syncfs at a time.
     plixFlush: function () {
@@ -100,7 +103,9 @@
         Module._plix_allow_driver();
         window.plixDriver = function (line) { return Module.ccall("plix_driver", "string", ["string"], [line]); };
       }
+      performance.mark("plix-main");
       Module.callMain(args);
+      performance.mark("plix-main-returned");
       window.plixStarted = true;
     });
   }

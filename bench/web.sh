@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The browser build in headless Chromium beside a minimal SDL2 program built
+# the same way: navigation to the first drawn menu frame (ratio), frame times
+# of a touch drag on 15x15 (median, p99), the wasm heap's peak (bench/web.mjs).
+# Usage: bash bench/web.sh [RUNS]     (builds the page first when it is missing;
+# under bench/run-all it is skipped until `make web` has been run)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SITE=build/web/site
+OUT=build/web-bench
+if [ ! -f "$SITE/plix.wasm" ]; then
+  if [ -n "${BUILD:-}" ]; then echo "web.sh: skipped (make web first)"; exit 0; fi
+  bash scripts/web-build
+fi
+export NODE_PATH=/usr/share/nodejs
+PREFIX="$(bash scripts/web-deps --print-prefix)"
+mkdir -p "$OUT/fonts"
+cp build/web/site-assets/fonts/NotoSans-Bold.ttf "$OUT/fonts/"
+printf '["$autoResumeAudioContext","$dynCall"]' >"$OUT/funcs.rsp"
+if [ ! -f "$OUT/minimal.wasm" ] || [ bench/web/minimal.cpp -nt "$OUT/minimal.wasm" ]; then
+  (cd "$OUT" && em++ -O2 -fexceptions -std=c++20 ../../bench/web/minimal.cpp -I"$PREFIX/include/SDL2" -I"$PREFIX/include" \
+    "$PREFIX/lib/libSDL2_ttf.a" "$PREFIX/lib/libharfbuzz.a" "$PREFIX/lib/libfreetype.a" "$PREFIX/lib/libSDL2.a" \
+    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@funcs.rsp \
+    --preload-file fonts@/fonts -o minimal.js)
+fi
+cp bench/web/minimal.html "$OUT/"
+for f in "$OUT"/minimal.{js,wasm,data,html}; do
+  gzip -9 -k -f -n "$f"
+  brotli -f -q 11 -o "$f.br" "$f"
+done
+(cd tests/web && [ -d node_modules/puppeteer-core ] || PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+node bench/web.mjs "$SITE" "$OUT" "${1:-7}"
