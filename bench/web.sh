@@ -2,7 +2,9 @@
 # The browser build in headless Chromium beside a minimal SDL2 program built
 # the same way: navigation to the first drawn menu frame (ratio), frame times
 # of a touch drag on 15x15 (median, p99), the wasm heap's peak (bench/web.mjs).
-# Usage: bash bench/web.sh [RUNS]     (builds the page first when it is missing;
+# Then the killed pages (bench/web-killed.mjs): what survives a tab or browser
+# killed right after an action.
+# Usage: bash bench/web.sh [RUNS [KILL_REPEATS]]     (builds the page first when it is missing;
 # under bench/run-all it is skipped until `make web` has been run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,3 +32,4 @@ for f in "$OUT"/minimal.{js,wasm,data,html}; do
 done
 (cd tests/web && [ -d node_modules/puppeteer-core ] || PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 node bench/web.mjs "$SITE" "$OUT" "${1:-7}"
+node bench/web-killed.mjs "$SITE" "${2:-2}"

@@ -38,7 +38,20 @@ const server = http.createServer((req, res) => {
         break;
       }
     }
-    headers["Content-Length"] = fs.statSync(send).size;
+    // Revalidation by ETag: the service worker's install fetches every file
+    // again, and the browser's cache answers it with a 304 instead of the bytes.
+    const sent = fs.statSync(send);
+    const etag = '"' + sent.size.toString(16) + "-" + Math.floor(sent.mtimeMs).toString(16) +
+                 (headers["Content-Encoding"] ? "-" + headers["Content-Encoding"] : "") + '"';
+    headers["ETag"] = etag;
+    headers["Last-Modified"] = sent.mtime.toUTCString();
+    if (req.headers["if-none-match"] === etag) {
+      res.writeHead(304, { ETag: etag, "Cache-Control": "no-cache", Vary: "Accept-Encoding" }).end();
+      return;
+    }
+    headers["Content-Length"] = sent.size;
+    // The tests count what a visit transfers.
+    if (process.send && req.method === "GET") process.send({ path: url, bytes: sent.size });
     res.writeHead(200, headers);
     if (req.method === "HEAD") { res.end(); return; }
     fs.createReadStream(send).pipe(res);

@@ -8,7 +8,9 @@ var CACHE = "plix-" + VERSION;
 
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: "reload" }); }));
+    // The browser's HTTP cache has what the page just loaded: the host answers
+    // these with 304 (ETag), so the first visit does not transfer it twice.
+    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: "no-cache" }); }));
   }).then(function () { return self.skipWaiting(); }));
 });
 

@@ -41,10 +41,15 @@ export async function closeBrowser(browser) {
 export function serve(site = path.join(repo, "build/web/site")) {
   return new Promise((resolve, reject) => {
     const child = fork(path.join(repo, "scripts/web-serve.js"), [site, "0"], { stdio: ["ignore", "ignore", "inherit", "ipc"] });
-    child.once("message", (m) => resolve({ address: m.address, stop: () => child.kill() }));
+    const served = { bytes: 0, files: [] };
+    child.on("message", (m) => {
+      if (m.address) resolve({ address: m.address, stop: () => child.kill(), served });
+      if (m.bytes !== undefined) { served.bytes += m.bytes; served.files.push(m.path); }
+    });
     child.once("exit", (code) => reject(new Error("the server stopped: " + code)));
   });
 }
 
 // A phone: 412 x 915 CSS pixels at 2.625 device pixels each, touch, portrait.
 export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+export { puppeteer };

@@ -147,6 +147,14 @@ try {
   step = "open the page";
   await openGame(page);
   await shot(page, "1-menu");
+  step = "the first visit's transfer";
+  await page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return !!(r && r.active && r.active.state === "activated");
+  }, { timeout: 30000 });
+  log("first visit, the offline copy included: " + server.served.bytes + " bytes in " + server.served.files.length +
+      " responses (" + server.served.files.join(" ") + ")");
+  assert.ok(server.served.bytes <= 3 * 1000 * 1000, "the first visit transfers at most 3 MB");
   const audioState = () => page.evaluate(() => {
     const sdl = window.Module.SDL2;
     return sdl && sdl.audioContext ? sdl.audioContext.state : "none";
