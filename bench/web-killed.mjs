@@ -1,4 +1,4 @@
-// What survives a killed page: a player action (a drop, or an undo) and then,
+// What survives a killed page: a player action (a drop on the board or back to the tray) and then,
 // after a chosen delay, the tab's renderer crashed or the whole browser killed
 // (SIGKILL). On the next start the level's stored progress must be the state
 // before or after the action, never anything else; the figures say from which
@@ -26,8 +26,19 @@ function killLeftovers() {
   }
 }
 
-async function open(address) {
-  const args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+async function open(address, retries = 2) {
+  try {
+    return await openOnce(address);
+  } catch (e) {
+    if (retries === 0) throw e;
+    killLeftovers();
+    await sleep(500);
+    return open(address, retries - 1);
+  }
+}
+
+async function openOnce(address) {
+  const args = ["--hide-crash-restore-bubble", "--noerrdialogs", "--no-restore-session-state","--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
   if (process.geteuid && process.geteuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir: profile,
@@ -41,14 +52,20 @@ async function open(address) {
 }
 
 // One action through the driver: piece A onto its solved cell when it is at
-// home, else the undo button.
+// home, else back to the tray.
 async function act(driver) {
   const s = await driver({ cmd: "state" });
   const a = s.pieces.find((p) => p.name === "A");
   if (a.currentStartIndex >= 0) {
-    await driver({ cmd: "click", name: "stepBackButton" });
-    await driver({ cmd: "frames", n: 2 });
-    return "undo";
+    // Back to the tray: taken by its start unit, let go over the tray.
+    const from = await driver({ cmd: "world_to_screen", x: a.position[0], y: a.position[1], z: a.position[2] });
+    const home = await driver({ cmd: "world_to_screen", x: a.firstPosition[0], y: a.firstPosition[1], z: a.firstPosition[2] });
+    for (const c of [{ cmd: "pointer", x: from.x, y: from.y }, { cmd: "down" }, { cmd: "frames", n: 1 },
+                     { cmd: "pointer", x: from.x + 5, y: from.y + 5 }, { cmd: "frames", n: 1 },
+                     { cmd: "pointer", x: home.x, y: home.y }, { cmd: "frames", n: 1 }, { cmd: "up" }, { cmd: "frames", n: 1 }]) {
+      await driver(c);
+    }
+    return "return";
   }
   const cell = s.cells[a.solvedIndex];
   const [w, h] = s.unitSize;
@@ -110,5 +127,5 @@ try {
   await sleep(500);
   try { fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 }); } catch (e) { /* a child of a killed browser */ }
 }
-console.log("killed %s after a drop or an undo: how many came back with the state after / before / neither", "page");
+console.log("killed %s after a drop on the board or back to the tray: how many came back with the state after / before / neither", "page");
 for (const [k, v] of Object.entries(table)) console.log("  %s: after %d, before %d, neither %d", k.padEnd(16), v.after, v.before, v.neither);
