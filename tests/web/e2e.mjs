@@ -80,7 +80,9 @@ async function shot(page, name, maxTop = 0.9) {
 // Carries a piece by touch from its handle to its solved cell: press on the
 // handle, a small move so that it lifts, then the drop point computed from
 // where the lifted piece hangs under the finger.
-async function dragToSolved(page, name) {
+// With `secondFinger`, another finger taps the reset button in the middle of
+// the drag: only the first finger is the pointer, so the tap does nothing.
+async function dragToSolved(page, name, secondFinger = false) {
   let s = await state(page);
   let piece = s.pieces.find((p) => p.name === name);
   const cell = s.cells[piece.solvedIndex];
@@ -101,6 +103,15 @@ async function dragToSolved(page, name) {
     await sleep(30);
   }
   await sleep(100);
+  if (secondFinger) {
+    const [rx, ry] = await cssPoint(page, s.buttons.resetButton);
+    const other = await page.touchscreen.touchStart(rx, ry);
+    await sleep(60);
+    await other.end();
+    await sleep(100);
+    const during = await state(page);
+    assert.ok(during.historyLength >= 1, "a second finger on reset does not reset: " + during.historyLength);
+  }
   await page.touchscreen.touchEnd();
   s = await waitFor(page, name + " on cell " + piece.solvedIndex,
                     (st) => st.pieces.find((p) => p.name === name).currentStartIndex === piece.solvedIndex, 5000);
@@ -155,6 +166,14 @@ try {
   log("first visit, the offline copy included: " + server.served.bytes + " bytes in " + server.served.files.length +
       " responses (" + server.served.files.join(" ") + ")");
   assert.ok(server.served.bytes <= 3 * 1000 * 1000, "the first visit transfers at most 3 MB");
+  step = "nothing drawn while nothing changes";
+  await sleep(1500);
+  const idle0 = await driver(page, { cmd: "web_stats" });
+  await sleep(1000);
+  const idle1 = await driver(page, { cmd: "web_stats" });
+  assert.ok(idle1.turns - idle0.turns >= 20, "the browser keeps calling the frame step: " + JSON.stringify([idle0, idle1]));
+  assert.equal(idle1.framesDrawn, idle0.framesDrawn, "an idle menu draws no frame");
+  log("idle second: " + (idle1.turns - idle0.turns) + " frame steps, " + (idle1.framesDrawn - idle0.framesDrawn) + " frames drawn");
   const audioState = () => page.evaluate(() => {
     const sdl = window.Module.SDL2;
     return sdl && sdl.audioContext ? sdl.audioContext.state : "none";
@@ -177,8 +196,8 @@ try {
   assert.equal(s.fileName, "5x5_1.json");
   await shot(page, "2-puzzle");
   step = "solve level 1 by touch";
-  for (const p of s.pieces) {
-    if (p.currentStartIndex !== p.solvedIndex) s = await dragToSolved(page, p.name);
+  for (const [i, p] of s.pieces.entries()) {
+    if (p.currentStartIndex !== p.solvedIndex) s = await dragToSolved(page, p.name, i === 1);
   }
   s = await waitFor(page, "the end panel", (st) => st.endPanelShown && st.screenEnded);
   await shot(page, "3-end-panel");
