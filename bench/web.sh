@@ -5,7 +5,8 @@
 # Then the killed pages (bench/web-killed.mjs): what survives a tab or browser
 # killed right after an action.
 # Usage: bash bench/web.sh [RUNS [KILL_REPEATS]]     (builds the page first when it is missing;
-# under bench/run-all it is skipped until `make web` has been run)
+# under bench/run-all it is skipped until `make web` has been run; with
+# PLIX_BENCH_SMOKE=1 one run of each figure and no killed pages)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SITE=build/web/site
@@ -31,5 +32,9 @@ for f in "$OUT"/minimal.{js,wasm,data,html}; do
   brotli -f -q 11 -o "$f.br" "$f"
 done
 (cd tests/web && [ -d node_modules/puppeteer-core ] || PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+if [ -n "${PLIX_BENCH_SMOKE:-}" ]; then
+  node bench/web.mjs "$SITE" "$OUT" 1  # runs once; the killed pages take minutes
+  exit 0
+fi
 node bench/web.mjs "$SITE" "$OUT" "${1:-7}"
 node bench/web-killed.mjs "$SITE" "${2:-2}"
