@@ -1,5 +1,5 @@
 # A thin front over CMake: every target installs what is missing, configures and builds.
-.PHONY: deps run test test-asan bench bench-smoke build package clean fuzz fuzz-ci
+.PHONY: deps run test test-asan bench bench-smoke build package clean fuzz fuzz-ci web web-run test-web bench-web
 
 JOBS ?= $(shell nproc)
 
@@ -59,3 +59,17 @@ bench-smoke: deps
 
 clean:
 	rm -rf build
+
+# The browser build (emscripten): installs what it needs, builds the libraries
+# once from Debian's sources (cached), then the page in build/web/site.
+web:
+	@JOBS=$(JOBS) bash scripts/web-build
+
+web-run: web
+	node scripts/web-serve.js build/web/site $(PORT)
+
+test-web:
+	@JOBS=$(JOBS) bash scripts/web-test
+
+bench-web: web
+	bash bench/web.sh

@@ -67,9 +67,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(engine::Engine& engine, const Win
                                                std::string& error) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform(engine));
     // The fonts are looked up (fontconfig) while SDL makes the window and
-    // the renderer, which mostly waits; the first frame needs both.
-    std::future<FontSet> fontLookup =
-        std::async(std::launch::async, [language = engine.device().systemLanguage] { return findFonts(language); });
+    // the renderer, which mostly waits; the first frame needs both. Where no
+    // thread can be started (the browser) the lookup runs when it is needed.
+    std::future<FontSet> fontLookup = std::async(std::launch::async | std::launch::deferred,
+                                                 [language = engine.device().systemLanguage] { return findFonts(language); });
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -296,6 +297,18 @@ void SdlPlatform::run(std::optional<double> seconds) {
         busy = step(dt, std::chrono::system_clock::now());
         audio_->stopWhenSilent();
     }
+}
+
+bool SdlPlatform::turn(float dt) {
+    SDL_Event e;
+    bool happened = false;
+    while (SDL_PollEvent(&e)) {
+        handle(e, true);
+        happened = true;
+    }
+    if (engine_.quitRequested()) return false;
+    if (busy_ || happened || forceDraw_) busy_ = step(dt, std::chrono::system_clock::now());
+    return busy_;
 }
 
 void SdlPlatform::runFrames(int count, float dt) {

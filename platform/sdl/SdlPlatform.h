@@ -49,6 +49,12 @@ public:
     // change, as fast as they go. Window events are handled; the real mouse
     // and keyboard are not read, so a script alone drives the game.
     void runFrames(int count, float dt);
+
+    // One turn of the interactive loop for a host that owns the loop (the
+    // browser calls it once per display frame): the waiting events, then a
+    // frame of `dt` seconds when something happened or still moves. True while
+    // frames are wanted; false when the game is idle until the next event.
+    bool turn(float dt);
     void pointerMove(engine::Vec2 screenPixels) { engine_.input().reportPointerMoved(screenPixels); }
     void pointerDown() { engine_.input().reportPointerDown(); }
     void pointerUp() { engine_.input().reportPointerUp(); }
@@ -91,6 +97,7 @@ private:
     std::unique_ptr<SdlAudio> audio_;
     DrawList shown_;
     bool forceDraw_ = true;
+    bool busy_ = true;  // turn(): the last frame wanted more
     uint64_t framesDrawn_ = 0;
     std::vector<double> frameTimes_;
     std::optional<SDL_FingerID> finger_;
