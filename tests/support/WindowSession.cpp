@@ -25,8 +25,9 @@ std::filesystem::path plixProgram() { return plix_test::buildDir() / "app" / "pl
 WindowSession::WindowSession(const std::filesystem::path& dataDir, const std::string& language,
                              const std::vector<std::string>& extraArguments) {
     // One virtual display at a time: `xvfb-run -a` started twice at once may
-    // pick the same display number.
-    lock_ = open("/tmp/plix-window-tests.lock", O_CREAT | O_RDWR, 0666);
+    // pick the same display number. Not inherited, so that a virtual display
+    // left behind by a killed test does not hold it.
+    lock_ = open("/tmp/plix-window-tests.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
     if (lock_ >= 0) flock(lock_, LOCK_EX);
     int in[2];
     int out[2];

@@ -37,7 +37,7 @@ TEST(WindowScript, EveryLineOnStandardInputGetsAValidJsonReply) {
     plix_test::writeFile(dir.path() / "in.bin", input);
 
     // One virtual display at a time, as for the other window tests.
-    const int lock = open("/tmp/plix-window-tests.lock", O_CREAT | O_RDWR, 0666);
+    const int lock = open("/tmp/plix-window-tests.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
     if (lock >= 0) flock(lock, LOCK_EX);
     const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + xvfb +
                                 " -a -s '-screen 0 1200x2200x24' " + plix_window_test::plixProgram().string() +
