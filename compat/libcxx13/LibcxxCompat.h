@@ -60,15 +60,15 @@ from_chars_result fromChars(const char* first, const char* last, Float& value, c
 template <class Float>
 to_chars_result toChars(char* first, char* last, Float value, chars_format fmt) {
     char buffer[64];
-    const char spec = fmt == chars_format::scientific ? 'e' : fmt == chars_format::fixed ? 'f' : 'g';
+    const char conversion = fmt == chars_format::scientific ? 'e' : fmt == chars_format::fixed ? 'f' : 'g';
     int n = 0;
     if (std::isnan(value) || std::isinf(value)) {
         n = std::snprintf(buffer, sizeof buffer, std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan")
                                                                    : (value < 0 ? "-inf" : "inf"));
     } else {
         for (int precision = 0; precision <= 17; ++precision) {
-            const char format[] = {'%', '.', '*', spec, '\0'};
-            n = std::snprintf(buffer, sizeof buffer, format, spec == 'g' ? precision + 1 : precision,
+            const char format[] = {'%', '.', '*', conversion, '\0'};
+            n = std::snprintf(buffer, sizeof buffer, format, conversion == 'g' ? precision + 1 : precision,
                               static_cast<double>(value));
             if (n > 0 && n < static_cast<int>(sizeof buffer) &&
                 static_cast<Float>(std::strtod(buffer, nullptr)) == value) {

@@ -187,8 +187,8 @@ Recording record(const fs::path& dataDir) {
     // Drags the tray pieces onto their solved places, the first `count` of them.
     auto placePieces = [&](size_t count) {
         json s = send({{"cmd", "state"}});
-        const double unitX = s["unitSize"][0].get<double>();
-        const double unitY = s["unitSize"][1].get<double>();
+        const double cellWidth = s["unitSize"][0].get<double>();
+        const double cellHeight = s["unitSize"][1].get<double>();
         size_t placed = 0;
         for (const json& piece : s["pieces"]) {
             if (placed == count) break;
@@ -197,8 +197,8 @@ Recording record(const fs::path& dataDir) {
             const double h = piece["horizontalUnitCount"].get<double>();
             const double v = std::fabs(piece["verticalUnitCount"].get<double>());
             json to = send({{"cmd", "world_to_screen"},
-                            {"x", cell["x"].get<double>() + 0.5 * unitX * h},
-                            {"y", cell["y"].get<double>() - unitY * (v + 1)}});
+                            {"x", cell["x"].get<double>() + 0.5 * cellWidth * h},
+                            {"y", cell["y"].get<double>() - cellHeight * (v + 1)}});
             drag(piece["handle"][0].get<double>(), piece["handle"][1].get<double>(), to["x"].get<double>(),
                  to["y"].get<double>());
             ++placed;

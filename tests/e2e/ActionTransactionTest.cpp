@@ -60,8 +60,8 @@ TEST(ActionTransaction, AHintAndItsPriceAreOneCommitAndEachDropIncludingTheLevel
     EXPECT_EQ(s.prefRecord("5x5_1.json")["usedHints"].size(), 1u);
 
     st = s.send(R"({"cmd":"state"})");
-    const double unitX = st["unitSize"][0].get<double>();
-    const double unitY = st["unitSize"][1].get<double>();
+    const double cellWidth = st["unitSize"][0].get<double>();
+    const double cellHeight = st["unitSize"][1].get<double>();
     int drops = 0;
     before = player.commits();
     for (const json& piece : st["pieces"]) {
@@ -70,8 +70,8 @@ TEST(ActionTransaction, AHintAndItsPriceAreOneCommitAndEachDropIncludingTheLevel
         const double h = piece["horizontalUnitCount"].get<double>();
         const double v = std::fabs(piece["verticalUnitCount"].get<double>());
         json to = s.send({{"cmd", "world_to_screen"},
-                          {"x", cell["x"].get<double>() + 0.5 * unitX * h},
-                          {"y", cell["y"].get<double>() - unitY * (v + 1)}});
+                          {"x", cell["x"].get<double>() + 0.5 * cellWidth * h},
+                          {"y", cell["y"].get<double>() - cellHeight * (v + 1)}});
         const uint64_t dropStart = player.commits();
         player.drag(piece["handle"][0].get<double>(), piece["handle"][1].get<double>(), to["x"].get<double>(),
                     to["y"].get<double>());
