@@ -422,13 +422,6 @@ GeneratedLevel generateCandidate(int size, int candidate, double stage, uint64_t
     throw std::runtime_error("no level could be generated for size " + std::to_string(size));
 }
 
-namespace {
-
-using Puzzle = std::set<std::pair<bool, std::vector<int>>>;
-
-// Two levels pose the same puzzle when one board, turned or mirrored, has the
-// same fixed cells and the same movable pieces in the same solved places,
-// whatever their names and colours. The puzzle as the least of its eight images.
 Puzzle puzzleOf(const Game& game) {
     const int n = game.column;
     std::optional<Puzzle> least;
@@ -454,7 +447,6 @@ Puzzle puzzleOf(const Game& game) {
 
 double logGuesses(double guesses) { return std::log2(1 + guesses); }
 
-}  // namespace
 
 double GuessCurve::at(int level) const {
     // Geometric from the first level to level 100, then on to the last.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "game/data/Game.h"
@@ -79,5 +81,12 @@ std::vector<GeneratedLevel> generateSize(int size, uint64_t seed, int threads);
 // work); `done`, when given, receives each size's levels as they are finished.
 std::vector<std::vector<GeneratedLevel>> generateSizes(int lastSize, uint64_t seed, int threads,
                                                        const std::function<void(const std::vector<GeneratedLevel>&)>& done = {});
+
+// Two levels pose the same puzzle when one board, turned or mirrored, has the
+// same fixed cells and the same movable pieces in the same solved places,
+// whatever their names and colours: the puzzle as the least of its eight
+// images, each piece a (fixed, sorted cells) pair.
+using Puzzle = std::set<std::pair<bool, std::vector<int>>>;
+Puzzle puzzleOf(const PlixData::Game& game);
 
 }  // namespace PlixLevelKit

@@ -11,6 +11,7 @@
 #include "levels/CampaignFigures.h"
 #include "levels/ColourVision.h"
 #include "levels/Difficulty.h"
+#include "levels/Generator.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelFiles.h"
 #include "levels/Palette.h"
@@ -285,32 +286,10 @@ TEST(ShippedCampaign, TouchingMovablePiecesStayApartForEveryVision) {
 
 TEST(ShippedCampaign, NoTwoLevelsOfASizeAreAlikeUnderTheBoardSymmetries) {
     // A level's puzzle: its fixed cells and its movable pieces' solved places,
-    // as the least of its eight images.
-    auto puzzle = [](const Game& game) {
-        const int n = game.column;
-        std::set<std::pair<bool, std::vector<int>>> least;
-        for (int t = 0; t < 8; ++t) {
-            std::set<std::pair<bool, std::vector<int>>> image;
-            for (const auto* list : {&game.pieces, &game.fixedPieces}) {
-                for (const auto& piece : *list) {
-                    std::vector<int> cells;
-                    for (Cell c : pieceCells(piece, n)) {
-                        if (t & 4) std::swap(c.row, c.column);
-                        if (t & 2) c.row = n - 1 - c.row;
-                        if (t & 1) c.column = n - 1 - c.column;
-                        cells.push_back(c.row * n + c.column);
-                    }
-                    std::sort(cells.begin(), cells.end());
-                    image.insert({list == &game.fixedPieces, cells});
-                }
-            }
-            if (t == 0 || image < least) least = image;
-        }
-        return least;
-    };
-    std::map<std::pair<int, std::set<std::pair<bool, std::vector<int>>>>, int> first;
+    // as the least of its eight images (the generator's own rule).
+    std::map<std::pair<int, Puzzle>, int> first;
     for (const auto& l : shipped()) {
-        auto [it, added] = first.emplace(std::pair{l.size, puzzle(l.game)}, l.level);
+        auto [it, added] = first.emplace(std::pair{l.size, puzzleOf(l.game)}, l.level);
         EXPECT_TRUE(added) << levelFileName(l.size, l.level) << " poses the puzzle of level " << it->second;
     }
 }
