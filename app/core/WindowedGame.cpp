@@ -18,27 +18,13 @@
 #include "app/core/Driver.h"
 #include "app/core/GameApp.h"
 #include "app/core/Options.h"
+#include "app/core/WindowDriverPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlShareSheet.h"
 
 namespace plix {
 
 namespace {
-
-// The driver's view of the window: its commands run real, drawn frames.
-class WindowDriverPlatform : public DriverPlatform {
-public:
-    explicit WindowDriverPlatform(plix_sdl::SdlPlatform& window) : window_(window) {}
-    void runFrames(int count, float dt) override { window_.runFrames(count, dt); }
-    void pointerMove(engine::Vec2 screen) override { window_.pointerMove(screen); }
-    void pointerDown() override { window_.pointerDown(); }
-    void pointerUp() override { window_.pointerUp(); }
-    void key(const char* name, bool down) override { window_.key(name, down); }
-    std::chrono::system_clock::time_point now() const override { return window_.scriptClock(); }
-
-private:
-    plix_sdl::SdlPlatform& window_;
-};
 
 double cpuSeconds() {
     rusage u{};

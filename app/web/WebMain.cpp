@@ -18,6 +18,7 @@
 #include "app/core/Driver.h"
 #include "app/core/GameApp.h"
 #include "app/core/Options.h"
+#include "app/core/WindowDriverPlatform.h"
 #include "engine/device/SystemLanguage.h"
 #include "game/strings/NoteTexts.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -27,27 +28,12 @@
 
 namespace {
 
-// The driver's view of the canvas: its frames are real, drawn frames.
-class CanvasDriverPlatform : public plix::DriverPlatform {
-public:
-    explicit CanvasDriverPlatform(plix_sdl::SdlPlatform& window) : window_(window) {}
-    void runFrames(int count, float dt) override { window_.runFrames(count, dt); }
-    void pointerMove(engine::Vec2 screen) override { window_.pointerMove(screen); }
-    void pointerDown() override { window_.pointerDown(); }
-    void pointerUp() override { window_.pointerUp(); }
-    void key(const char* name, bool down) override { window_.key(name, down); }
-    std::chrono::system_clock::time_point now() const override { return window_.scriptClock(); }
-
-private:
-    plix_sdl::SdlPlatform& window_;
-};
-
 struct WebGame {
     std::unique_ptr<plix::GameSession> session;
     std::unique_ptr<plix_sdl::SdlPlatform> window;
     std::unique_ptr<plix_web::WebShareSheet> shareSheet;
     std::unique_ptr<plix_web::WebLoop> loop;
-    std::unique_ptr<CanvasDriverPlatform> driverPlatform;
+    std::unique_ptr<plix::WindowDriverPlatform> driverPlatform;
     std::unique_ptr<plix::Driver> driver;
     std::ostringstream driverOut;
     std::string reply;
@@ -141,7 +127,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plix_driver(const char* line) {
     if (!gDriverAllowed || !gGame || !gGame->window) return R"({"ok":false,"error":"the driver is not open"})";
     WebGame& game = *gGame;
     if (!game.driver) {
-        game.driverPlatform = std::make_unique<CanvasDriverPlatform>(*game.window);
+        game.driverPlatform = std::make_unique<plix::WindowDriverPlatform>(*game.window);
         game.driver = std::make_unique<plix::Driver>(*game.session, *game.driverPlatform, game.driverOut);
     }
     nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
