@@ -1,3 +1,5 @@
+// The desktop program's start and close. The first frame waits for nothing
+// it does not show: the sound library is loaded with the first sound.
 // Closing the window ends the game at once, and loses nothing: a piece
 // dropped in the last frames before the close request is in the store the
 // next run starts from, the store was closed (its write-ahead log folded in
@@ -8,6 +10,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -24,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WindowClose : public ::testing::Test {
+class WindowStartAndClose : public ::testing::Test {
 protected:
     void SetUp() override {
         if (plix_window_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
@@ -62,6 +65,16 @@ std::string dragFirstPieceAndLetGo(WindowSession& game) {
     return {};
 }
 
+// Whether the process has the sound library mapped.
+bool soundLibraryLoaded(pid_t process) {
+    std::ifstream maps("/proc/" + std::to_string(process) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("libSDL2_mixer") != std::string::npos) return true;
+    }
+    return false;
+}
+
 json pieceNamed(const json& state, const std::string& name) {
     for (const json& piece : state["pieces"]) {
         if (piece["name"] == name) return piece;
@@ -69,7 +82,7 @@ json pieceNamed(const json& state, const std::string& name) {
     return {};
 }
 
-TEST_F(WindowClose, ADropJustBeforeTheCloseRequestIsKeptAndEverythingIsWrittenOut) {
+TEST_F(WindowStartAndClose, ADropJustBeforeTheCloseRequestIsKeptAndEverythingIsWrittenOut) {
     const fs::path data = dir_.path() / "data";
     std::string dropped;
     {
@@ -106,6 +119,24 @@ TEST_F(WindowClose, ADropJustBeforeTheCloseRequestIsKeptAndEverythingIsWrittenOu
     ASSERT_FALSE(piece.is_null()) << dropped;
     EXPECT_EQ(piece["currentStartIndex"], piece["solvedIndex"]);
     EXPECT_EQ(again.finish(), 0);
+}
+
+TEST_F(WindowStartAndClose, TheSoundLibraryIsLoadedWithTheFirstSoundNotBeforeTheFirstFrame) {
+    WindowSession game(dir_.path() / "data", "English");
+    ASSERT_EQ(game.state()["scene"], "MainMenu");
+    const pid_t plix = game.gameProcess();
+    ASSERT_GT(plix, 0);
+    EXPECT_FALSE(soundLibraryLoaded(plix));
+    game.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}});
+    game.frames(30);
+    EXPECT_FALSE(soundLibraryLoaded(plix)) << "a screen without a sound";
+    game.state();  // forgets the sounds so far
+    game.send({{"cmd", "click"}, {"name", "resetButton"}});
+    game.frames(2);
+    const json sounds = game.state()["sounds"];
+    ASSERT_NE(std::find(sounds.begin(), sounds.end(), "piecesResetSound"), sounds.end()) << sounds.dump();
+    EXPECT_TRUE(soundLibraryLoaded(plix));
+    EXPECT_EQ(game.finish(), 0);
 }
 
 }  // namespace
