@@ -15,7 +15,7 @@
 #include "game/screens/GameScene.h"
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 
 namespace plix {
 
