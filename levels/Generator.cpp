@@ -589,7 +589,8 @@ std::vector<GeneratedLevel> chooseLevels(int size, const GuessCurve& curve, cons
     // so they can come out more filled than their slots allowed. While their
     // mean is above 45 %, the most filled of them (the lowest level among
     // equals) gives way to the free candidate at most 45 % pre-filled nearest
-    // to it in guesses, a deduction-band one when it was one.
+    // to it in guesses (for a band level, a candidate outside the band counts
+    // one and a half binary digits further off).
     const auto firstThird = static_cast<std::size_t>(kLevelsPerSize / 3);
     for (;;) {
         int sum = 0;
