@@ -17,10 +17,10 @@
 
 #include "levels/ColourVision.h"
 #include "levels/LevelWriter.h"
-#include "levels/Palette.h"
+#include "levels/model/Palette.h"
 #include "levels/Random.h"
 #include "levels/Tiling.h"
-#include "levels/TrayLimits.h"
+#include "levels/model/TrayLimits.h"
 
 namespace PlixLevelKit {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 #include "levels/Difficulty.h"
 
 namespace PlixLevelKit {

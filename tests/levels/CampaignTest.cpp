@@ -12,12 +12,12 @@
 #include "levels/ColourVision.h"
 #include "levels/Difficulty.h"
 #include "levels/Generator.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
-#include "levels/Palette.h"
+#include "levels/model/Palette.h"
 #include "levels/Shapes.h"
 #include "levels/Tiling.h"
-#include "levels/TrayLimits.h"
+#include "levels/model/TrayLimits.h"
 #include "tests/levels/TestPaths.h"
 
 namespace PlixLevelKit {

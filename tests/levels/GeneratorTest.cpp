@@ -4,12 +4,12 @@
 #include <set>
 
 #include "levels/Generator.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
 #include "levels/LevelWriter.h"
-#include "levels/Palette.h"
+#include "levels/model/Palette.h"
 #include "levels/Tiling.h"
-#include "levels/TrayLimits.h"
+#include "levels/model/TrayLimits.h"
 #include "tests/levels/TestPaths.h"
 
 namespace PlixLevelKit {
