@@ -7,7 +7,7 @@
 
 #include "engine/ui/Ui.h"
 #include "game/scenes/Scenes.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 
 namespace table_test {
 
