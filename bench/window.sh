@@ -76,7 +76,7 @@ stats() {
     if (NR == 1) printf "%.*f", d, m; else printf "%.*f (%.*f-%.*f)", d, m, d, lo, d, hi }'
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0 && b > 0) printf "%.2fx", a / b; else print "-" }'; }
 check() { if awk -v v="$1" -v t="$2" 'BEGIN { exit !(v <= t) }'; then echo "met"; else echo "MISSED"; fi; }
 
 # --- the data folder and the heaviest level ----------------------------------
@@ -168,7 +168,7 @@ read -r game_idle game_wakeups < <(idle_of "$idle_run")
 read -r only_idle only_wakeups < <(idle_of "$("$probe" --close --script "$work/only-idle.script" -- "$only")")
 
 # --- the table -----------------------------------------------------------------------
-col() { num "$1" <"$2" >/dev/null; grep -o "\"$1\":[-0-9.e+]*" "$2" | cut -d: -f2; }
+col() { grep -o "\"$1\":[-0-9.e+][-0-9.e+]*" "$2" | cut -d: -f2 || true; }
 gf=$(col firstFrameMs "$work/game.start" | median)
 of=$(col firstFrameMs "$work/only.start" | median)
 gc=$(col closeMs "$work/game.start" | median)
