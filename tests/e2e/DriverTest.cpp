@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/Session.h"
+#include "tests/e2e/Driven.h"
 
 namespace e2e_test {
 namespace {
 
+using plix_test::GameHarness;
+
 using nlohmann::json;
 
 TEST(Driver, MalformedLinesGetAnErrorAndTheDriverGoesOn) {
-    Session s;
+    GameHarness s(driven());
     for (const char* line : {"not json", "[1, 2]", R"({"cmd": 5})", R"({"nocmd": 1})", R"({"cmd":"nope"})",
                              R"({"cmd":"pointer","x":"left","y":3})", R"({"cmd":"frames","n":-1})",
                              R"({"cmd":"frames","n":2,"dt":0})", R"({"cmd":"click"})", R"({"cmd":"key","name":1})",
@@ -23,12 +25,12 @@ TEST(Driver, MalformedLinesGetAnErrorAndTheDriverGoesOn) {
 }
 
 TEST(Driver, RunAnswersEveryLineAndEndsWithStatusZero) {
-    Session s;
+    GameHarness s(driven());
     std::istringstream in("{\"cmd\":\"frames\",\"n\":1}\n\n   \nbroken\n{\"cmd\":\"state\"}");
     std::ostringstream out;
-    engine::HeadlessPlatform headless(s.game().engine());
+    engine::HeadlessPlatform headless(s.session().engine());
     plix::HeadlessDriverPlatform platform(headless);
-    plix::Driver driver(s.game(), platform, out);
+    plix::Driver driver(s.session(), platform, out);
     EXPECT_EQ(driver.run(in), 0);
     std::istringstream replies(out.str());
     std::string line;
@@ -41,7 +43,7 @@ TEST(Driver, RunAnswersEveryLineAndEndsWithStatusZero) {
 }
 
 TEST(Driver, OpenLevelAndTheStateOfThePuzzle) {
-    Session s;
+    GameHarness s(driven());
     json opened = s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}});
     ASSERT_TRUE(opened["ok"].get<bool>()) << opened.dump();
     json st = s.send(R"({"cmd":"state"})");
@@ -72,7 +74,7 @@ TEST(Driver, OpenLevelAndTheStateOfThePuzzle) {
 }
 
 TEST(Driver, PointerPressesReachPiecesAndSoundsAreReportedOnce) {
-    Session s;
+    GameHarness s(driven());
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     json st = s.send(R"({"cmd":"state"})");
     json handle = st["pieces"][0]["handle"];
@@ -87,7 +89,7 @@ TEST(Driver, PointerPressesReachPiecesAndSoundsAreReportedOnce) {
 }
 
 TEST(Driver, WorldAndScreenPointsConvertBothWays) {
-    Session s(plix_test::assetsDir(), 720, 1600);  // letterboxed
+    GameHarness s(driven(plix_test::assetsDir(), 720, 1600));  // letterboxed
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     json st = s.send(R"({"cmd":"state"})");
     json cell = st["cells"][12];
@@ -102,7 +104,7 @@ TEST(Driver, WorldAndScreenPointsConvertBothWays) {
 }
 
 TEST(Driver, ClickRunsTheButtonsHandlerAndPrefReadsTheStore) {
-    Session s;
+    GameHarness s(driven());
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     EXPECT_TRUE(s.send(R"({"cmd":"click","name":"useHintButton"})")["ok"].get<bool>());
     json st = s.send(R"({"cmd":"state"})");
@@ -115,7 +117,7 @@ TEST(Driver, ClickRunsTheButtonsHandlerAndPrefReadsTheStore) {
 }
 
 TEST(Driver, TheBackKeyOnAndroidLeavesThePuzzle) {
-    Session s;
+    GameHarness s(driven());
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     s.send(R"({"cmd":"key","name":"Escape","down":true})");
     s.send(R"({"cmd":"frames","n":2,"dt":0.02})");
