@@ -7,7 +7,7 @@
 #include "engine/physics/HitVolume.h"
 #include "levels/LevelCheck.h"
 #include "levels/TrayLimits.h"
-#include "tests/table/TableHarness.h"
+#include "tests/table/Table.h"
 
 namespace table_test {
 namespace {
