@@ -18,7 +18,7 @@ using nlohmann::json;
 
 class Player {
 public:
-    explicit Player(GameHarness& s) : s_(s), platform_(s.session().engine()) {}
+    explicit Player(GameHarness& s) : s_(s), platform_(s.platform()) {}
 
     uint64_t commits() { return dynamic_cast<engine::SqlitePreferenceStore&>(s_.session().store()).commitCount(); }
 
@@ -44,7 +44,7 @@ public:
 
 private:
     GameHarness& s_;
-    engine::HeadlessPlatform platform_;
+    engine::HeadlessPlatform& platform_;
 };
 
 TEST(ActionTransaction, AHintAndItsPriceAreOneCommitAndEachDropIncludingTheLevelEndIsOne) {

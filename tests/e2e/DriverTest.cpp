@@ -26,16 +26,9 @@ TEST(Driver, MalformedLinesGetAnErrorAndTheDriverGoesOn) {
 
 TEST(Driver, RunAnswersEveryLineAndEndsWithStatusZero) {
     GameHarness s(driven());
-    std::istringstream in("{\"cmd\":\"frames\",\"n\":1}\n\n   \nbroken\n{\"cmd\":\"state\"}");
-    std::ostringstream out;
-    engine::HeadlessPlatform headless(s.session().engine());
-    plix::HeadlessDriverPlatform platform(headless);
-    plix::Driver driver(s.session(), platform, out);
-    EXPECT_EQ(driver.run(in), 0);
-    std::istringstream replies(out.str());
-    std::string line;
-    std::vector<json> got;
-    while (std::getline(replies, line)) got.push_back(json::parse(line));
+    plix_test::DriverRun run = s.runDriver("{\"cmd\":\"frames\",\"n\":1}\n\n   \nbroken\n{\"cmd\":\"state\"}");
+    EXPECT_EQ(run.status, 0);
+    const std::vector<json>& got = run.replies;
     ASSERT_EQ(got.size(), 3u);
     EXPECT_TRUE(got[0]["ok"].get<bool>());
     EXPECT_FALSE(got[1]["ok"].get<bool>());

@@ -9,9 +9,7 @@
 #include <sstream>
 
 #include "app/core/Driver.h"
-#include "app/core/GameApp.h"
 #include "engine/store/SqlitePreferenceStore.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "tests/e2e/Driven.h"
 #include "tests/support/TestSupport.h"
 
@@ -86,16 +84,9 @@ TEST(HostileInput, AnOverlongLineIsRefusedAndTheNextOneIsAnswered) {
     GameHarness s(driven());
     std::string input = std::string(3 * plix::Driver::kMaxLineBytes, 'x') + "\n" +
                         std::string(plix::Driver::kMaxLineBytes, ' ') + "\n" + R"({"cmd":"state"})" + "\n";
-    std::istringstream in(input);
-    std::ostringstream out;
-    engine::HeadlessPlatform headless(s.session().engine());
-    plix::HeadlessDriverPlatform platform(headless);
-    plix::Driver driver(s.session(), platform, out);
-    EXPECT_EQ(driver.run(in), 0);
-    std::istringstream replies(out.str());
-    std::string line;
-    std::vector<json> got;
-    while (std::getline(replies, line)) got.push_back(json::parse(line));
+    plix_test::DriverRun run = s.runDriver(input);
+    EXPECT_EQ(run.status, 0);
+    const std::vector<json>& got = run.replies;
     ASSERT_EQ(got.size(), 2u) << "a line of exactly the bound is read (blank here), a longer one refused";
     EXPECT_FALSE(got[0]["ok"].get<bool>());
     EXPECT_NE(got[0]["error"].get<std::string>().find("1048576"), std::string::npos);

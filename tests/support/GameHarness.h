@@ -68,6 +68,12 @@ struct HarnessOptions {
     std::map<std::string, std::string> records{};
 };
 
+// The driver's read loop run to the end of an input.
+struct DriverRun {
+    int status = 0;
+    std::vector<nlohmann::json> replies;  // one per line written
+};
+
 class GameHarness {
 public:
     // Starts the game; throws std::runtime_error when it does not start.
@@ -128,6 +134,10 @@ public:
     nlohmann::json prefRecord(const std::string& key) {
         return nlohmann::json::parse(pref(key)["text"].get<std::string>());
     }
+
+    // The driver's read loop over `input`, as the program runs it on its
+    // standard input; each reply line is parsed (throws when one is not JSON).
+    DriverRun runDriver(const std::string& input);
 
 private:
     void start();
