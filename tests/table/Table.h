@@ -4,7 +4,6 @@
 // way the level selection screen opens one, plus the pointer moves a player
 // makes and the table's parts and records to look at.
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,7 +41,6 @@ public:
     // layout the puzzle scene is built on it instead of the screen's own.
     explicit Table(std::optional<game::PuzzleLayout> layout = fixtureLayout(),
                    std::filesystem::path assets = fixtureAssets());
-
 
     // Opens the level as the selection screen does and loads the puzzle scene.
     // Returns false when the level does not open.
