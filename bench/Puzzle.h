@@ -11,7 +11,7 @@
 #include "game/scenes/SampleScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/table/PieceCreator.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/TestSupport.h"
 

@@ -25,7 +25,7 @@
 #include "app/core/GameApp.h"
 #include "bench/BenchMain.h"
 #include "bench/Smoke.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/TestSupport.h"
 

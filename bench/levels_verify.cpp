@@ -11,10 +11,10 @@
 
 #include <filesystem>
 
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
 #include "levels/Tiling.h"
-#include "levels/TrayLimits.h"
+#include "levels/model/TrayLimits.h"
 
 namespace {
 

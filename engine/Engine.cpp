@@ -6,19 +6,46 @@
 
 namespace engine {
 
+namespace {
+
+template <typename F>
+void forEachBehaviour(Scene& scene, F&& f) {
+    // Objects made during the walk are visited too; their behaviours have not
+    // started, so only start() picks them up.
+    for (size_t i = 0; i < scene.objectCount(); ++i) {
+        SceneObject& o = scene.objectAt(i);
+        if (o.destroyed() || !o.activeInHierarchy()) continue;
+        const auto& comps = o.components();
+        for (size_t k = 0; k < comps.size(); ++k) {
+            if (auto* b = dynamic_cast<Behaviour*>(comps[k].get())) f(*b);
+        }
+    }
+}
+
+// Every behaviour of the scene that started gets its unload step once: those on
+// active objects first, then those on objects that were made inactive after
+// they started.
+void unloadScene(Scene& scene) {
+    forEachBehaviour(scene, [](Behaviour& b) {
+        if (b.started()) b.onUnload();
+    });
+    for (SceneObject* o : scene.objects()) {
+        if (o->activeInHierarchy()) continue;
+        for (auto& c : o->components()) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started()) b->onUnload();
+        }
+    }
+}
+
+}  // namespace
+
 Engine::Engine() {
     addInputHook([this] { processUiPointer(*this); });
 }
 
 Engine::~Engine() {
-    if (scene_) {
-        // Unload steps still run when the program ends.
-        for (SceneObject* o : scene_->objects()) {
-            for (auto& c : o->components()) {
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started_) b->onUnload();
-            }
-        }
-    }
+    // Unload steps still run when the program ends.
+    if (scene_) unloadScene(*scene_);
 }
 
 void Engine::playSound(const AudioClip& clip, float volume) {
@@ -44,24 +71,6 @@ Camera* Engine::mainCamera() const {
     return nullptr;
 }
 
-namespace {
-
-template <typename F>
-void forEachBehaviour(Scene& scene, F&& f) {
-    // Objects made during the walk are visited too; their behaviours have not
-    // started, so only start() picks them up.
-    for (size_t i = 0; i < scene.objectCount(); ++i) {
-        SceneObject& o = scene.objectAt(i);
-        if (o.destroyed() || !o.activeInHierarchy()) continue;
-        const auto& comps = o.components();
-        for (size_t k = 0; k < comps.size(); ++k) {
-            if (auto* b = dynamic_cast<Behaviour*>(comps[k].get())) f(*b);
-        }
-    }
-}
-
-}  // namespace
-
 void Engine::loadSceneNow(const std::string& name) {
     auto it = builders_.find(name);
     if (it == builders_.end()) {
@@ -69,16 +78,7 @@ void Engine::loadSceneNow(const std::string& name) {
         return;
     }
     if (scene_) {
-        forEachBehaviour(*scene_, [](Behaviour& b) {
-            if (b.started_) b.onUnload();
-        });
-        // Behaviours on inactive objects that started still get their unload step.
-        for (SceneObject* o : scene_->objects()) {
-            if (o->activeInHierarchy()) continue;
-            for (auto& c : o->components()) {
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started_) b->onUnload();
-            }
-        }
+        unloadScene(*scene_);
         scene_.reset();
     }
     scene_ = std::make_unique<Scene>(*this, name);

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

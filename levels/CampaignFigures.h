@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 #include "levels/Difficulty.h"
 
 namespace PlixLevelKit {

@@ -11,12 +11,12 @@
 
 #include "levels/CampaignFigures.h"
 #include "levels/Generator.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
 #include "levels/LevelWriter.h"
 #include "levels/Shapes.h"
 #include "levels/Tiling.h"
-#include "levels/TrayLimits.h"
+#include "levels/model/TrayLimits.h"
 
 namespace PlixLevelKit {
 

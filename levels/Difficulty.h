@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 
 namespace PlixLevelKit {
 

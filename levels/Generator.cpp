@@ -17,10 +17,10 @@
 
 #include "levels/ColourVision.h"
 #include "levels/LevelWriter.h"
-#include "levels/Palette.h"
+#include "levels/model/Palette.h"
 #include "levels/Random.h"
 #include "levels/Tiling.h"
-#include "levels/TrayLimits.h"
+#include "levels/model/TrayLimits.h"
 
 namespace PlixLevelKit {
 
@@ -522,9 +522,25 @@ bool fitsSlot(const GeneratedLevel& c, int size, int level, const GuessCurve& cu
     return true;
 }
 
-std::vector<GeneratedLevel> chooseLevels(int size, const GuessCurve& curve, uint64_t seed, int threads) {
-    std::vector<GeneratedLevel> pool = generatePool(size, seed, threads);
+// Easiest first; from level 31 on, each block of eight ends with its
+// easiest level, a breather before the next climb.
+void orderLevels(std::vector<GeneratedLevel>& chosen) {
+    std::stable_sort(chosen.begin(), chosen.end(), [](const GeneratedLevel& a, const GeneratedLevel& b) {
+        if (a.profile.guesses != b.profile.guesses) return a.profile.guesses < b.profile.guesses;
+        if (a.profile.forcedBeforeGuess * b.profile.pieces != b.profile.forcedBeforeGuess * a.profile.pieces) {
+            return a.profile.forcedBeforeGuess * b.profile.pieces > b.profile.forcedBeforeGuess * a.profile.pieces;
+        }
+        return a.candidate < b.candidate;
+    });
+    for (std::size_t start = kLastForcedOnlyLevel; start + kBreatherBlock <= chosen.size(); start += kBreatherBlock) {
+        std::rotate(chosen.begin() + static_cast<std::ptrdiff_t>(start), chosen.begin() + static_cast<std::ptrdiff_t>(start) + 1,
+                    chosen.begin() + static_cast<std::ptrdiff_t>(start + kBreatherBlock));
+    }
+}
 
+}  // namespace
+
+std::vector<GeneratedLevel> chooseLevels(int size, const GuessCurve& curve, const std::vector<GeneratedLevel>& pool) {
     // One candidate per distinct puzzle, the first grown.
     std::set<Puzzle> seen;
     std::vector<std::size_t> open;
@@ -567,22 +583,49 @@ std::vector<GeneratedLevel> chooseLevels(int size, const GuessCurve& curve, uint
         chosen.push_back(pool[*best]);
     }
 
-    // Easiest first; from level 31 on, each block of eight ends with its
-    // easiest level, a breather before the next climb.
-    std::stable_sort(chosen.begin(), chosen.end(), [](const GeneratedLevel& a, const GeneratedLevel& b) {
-        if (a.profile.guesses != b.profile.guesses) return a.profile.guesses < b.profile.guesses;
-        if (a.profile.forcedBeforeGuess * b.profile.pieces != b.profile.forcedBeforeGuess * a.profile.pieces) {
-            return a.profile.forcedBeforeGuess * b.profile.pieces > b.profile.forcedBeforeGuess * a.profile.pieces;
+    orderLevels(chosen);
+
+    // Levels 1-50 are the easiest levels chosen, whichever slots chose them,
+    // so they can come out more filled than their slots allowed. While their
+    // mean is above 45 %, the most filled of them (the lowest level among
+    // equals) gives way to the free candidate at most 45 % pre-filled nearest
+    // to it in guesses (for a band level, a candidate outside the band counts
+    // one and a half binary digits further off).
+    const auto firstThird = static_cast<std::size_t>(kLevelsPerSize / 3);
+    for (;;) {
+        int sum = 0;
+        std::size_t fullest = 0;
+        for (std::size_t k = 0; k < firstThird; ++k) {
+            sum += chosen[k].preFilledPerMille;
+            if (chosen[k].preFilledPerMille > chosen[fullest].preFilledPerMille) fullest = k;
         }
-        return a.candidate < b.candidate;
-    });
-    for (std::size_t start = kLastForcedOnlyLevel; start + kBreatherBlock <= chosen.size(); start += kBreatherBlock) {
-        std::rotate(chosen.begin() + static_cast<std::ptrdiff_t>(start), chosen.begin() + static_cast<std::ptrdiff_t>(start) + 1,
-                    chosen.begin() + static_cast<std::ptrdiff_t>(start + kBreatherBlock));
+        if (sum <= kFirstThirdPreFilledPerMille * static_cast<int>(firstThird)) break;
+        const GeneratedLevel& out = chosen[fullest];
+        std::optional<std::size_t> best;
+        int64_t bestScore = 0;
+        for (std::size_t i : open) {
+            const auto& c = pool[i];
+            if (taken[i] || !fitsSlot(c, size, kLevelsPerSize / 3, curve, true, true)) continue;
+            double score = std::abs(logGuesses(static_cast<double>(c.profile.guesses)) -
+                                    logGuesses(static_cast<double>(out.profile.guesses)));
+            if (out.profile.inDeductionBand() && !c.profile.inDeductionBand()) score += 1.5;
+            const int64_t units = std::llround(score * 1e6);
+            if (!best || units < bestScore) {
+                best = i;
+                bestScore = units;
+            }
+        }
+        if (!best) break;
+        taken[*best] = true;
+        chosen.erase(chosen.begin() + static_cast<std::ptrdiff_t>(fullest));
+        chosen.push_back(pool[*best]);
+        orderLevels(chosen);
     }
     for (std::size_t k = 0; k < chosen.size(); ++k) chosen[k].game.level = static_cast<int>(k) + 1;
     return chosen;
 }
+
+namespace {
 
 double middleGuesses(const std::vector<GeneratedLevel>& levels) {
     std::vector<uint64_t> middle;
@@ -603,7 +646,7 @@ std::vector<std::vector<GeneratedLevel>> generateSizes(int lastSize, uint64_t se
     std::vector<std::vector<GeneratedLevel>> sizes;
     double previousMiddle = 0;
     for (int n = kMinBoardSize; n <= lastSize; ++n) {
-        sizes.push_back(chooseLevels(n, guessCurve(n, previousMiddle), seed, threads));
+        sizes.push_back(chooseLevels(n, guessCurve(n, previousMiddle), generatePool(n, seed, threads)));
         previousMiddle = middleGuesses(sizes.back());
         if (done) done(sizes.back());
     }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 #include "levels/Difficulty.h"
 
 namespace PlixLevelKit {
@@ -76,6 +76,13 @@ std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads);
 // Each size's curve follows from the size before, so a size is generated
 // after all the smaller ones.
 std::vector<GeneratedLevel> generateSize(int size, uint64_t seed, int threads);
+
+// The 150 levels of a size chosen among its measured candidates `pool` along
+// `curve` and ordered, as generateSize() does once it has grown them. Levels
+// 1-50 come out at most 45 % pre-filled on average where the pool allows: should
+// the easiest levels chosen be fuller, the fullest of them give way to free
+// candidates at most 45 % pre-filled, the nearest to them in guesses.
+std::vector<GeneratedLevel> chooseLevels(int size, const GuessCurve& curve, const std::vector<GeneratedLevel>& pool);
 
 // Sizes 5 to `lastSize` in turn (generateSize of each, without repeating the
 // work); `done`, when given, receives each size's levels as they are finished.

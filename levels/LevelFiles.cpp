@@ -10,9 +10,9 @@
 
 #include "levels/ExactCover.h"
 #include "levels/Generator.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "levels/Tiling.h"
-#include "levels/TrayLimits.h"
+#include "levels/model/TrayLimits.h"
 
 namespace PlixLevelKit {
 

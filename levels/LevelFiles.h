@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 
 namespace PlixLevelKit {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 #include "levels/Shapes.h"
 
 namespace PlixLevelKit {

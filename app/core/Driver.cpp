@@ -15,7 +15,7 @@
 #include "game/screens/GameScene.h"
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 
 namespace plix {
 
@@ -94,7 +94,7 @@ std::string Driver::replyText(const ordered_json& reply) {
     }
 }
 
-int Driver::run(std::istream& in) {
+int Driver::run(std::istream& in, const HostCommands& host) {
     std::string line;
     while (!session_.engine().quitRequested()) {
         const LineRead read = readLine(in, line);
@@ -103,11 +103,21 @@ int Driver::run(std::istream& in) {
             out_ << tooLongReply() << "\n";
         } else {
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            out_ << handleLine(line) << "\n";
+            out_ << replyTo(line, host) << "\n";
         }
         out_.flush();
     }
     return 0;
+}
+
+std::string Driver::replyTo(const std::string& line, const HostCommands& host) {
+    if (host) {
+        const json command = json::parse(line, nullptr, false);
+        if (command.is_object() && command.contains("cmd") && command["cmd"].is_string()) {
+            if (std::optional<ordered_json> reply = host(command)) return replyText(*reply);
+        }
+    }
+    return handleLine(line);
 }
 
 std::string Driver::handleLine(const std::string& line) {

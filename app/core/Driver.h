@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -60,18 +62,17 @@ public:
     // What `state` keeps of the sounds and log lines since the last `state`.
     static constexpr size_t kMaxBufferedEntries = 1000;
 
-    enum class LineRead { Line, TooLong, End };
-    // The next line of `in` (without its line break), never holding more than
-    // kMaxLineBytes of it in memory.
-    static LineRead readLine(std::istream& in, std::string& line);
-    // The reply to a line that was too long.
-    static std::string tooLongReply();
     // A reply as one line of valid JSON, whatever bytes its texts hold (bytes
     // that are not UTF-8 become U+FFFD).
     static std::string replyText(const nlohmann::ordered_json& reply);
 
-    // Reads commands until the input ends or the game quits; returns the exit status.
-    int run(std::istream& in);
+    // Commands the driver's host answers itself (the window's screenshot, for
+    // one): the reply to a command, or nullopt to leave it to the driver.
+    using HostCommands = std::function<std::optional<nlohmann::ordered_json>(const nlohmann::json& command)>;
+
+    // Reads commands until the input ends or the game quits; returns the exit
+    // status. A command `host` answers is not handled by the driver.
+    int run(std::istream& in, const HostCommands& host = {});
     // One command line in, one reply out (without the line break). Never
     // throws; the writes of one command are one store transaction.
     std::string handleLine(const std::string& line);
@@ -79,6 +80,15 @@ public:
     nlohmann::ordered_json handle(const nlohmann::json& command);
 
 private:
+    enum class LineRead { Line, TooLong, End };
+    // The next line of `in` (without its line break), never holding more than
+    // kMaxLineBytes of it in memory.
+    static LineRead readLine(std::istream& in, std::string& line);
+    // The reply to a line that was too long.
+    static std::string tooLongReply();
+    // The reply to one command line: the host's, when it answers the command.
+    std::string replyTo(const std::string& line, const HostCommands& host);
+
     // Moves what the engine played and logged into the driver's bounded buffers.
     void collect();
     void runFrames(int count, float dt);

@@ -90,24 +90,7 @@ std::optional<nlohmann::ordered_json> windowCommand(plix_sdl::SdlPlatform& windo
 int runScript(plix_sdl::SdlPlatform& window, GameSession& session, std::istream& in, std::ostream& out) {
     WindowDriverPlatform platform(window);
     Driver driver(session, platform, out);
-    std::string line;
-    while (!session.engine().quitRequested()) {
-        const Driver::LineRead read = Driver::readLine(in, line);
-        if (read == Driver::LineRead::End) break;
-        if (read == Driver::LineRead::TooLong) {
-            out << Driver::tooLongReply() << "\n" << std::flush;
-            continue;
-        }
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
-        std::optional<nlohmann::ordered_json> reply;
-        if (command.is_object() && command.contains("cmd") && command["cmd"].is_string()) {
-            reply = windowCommand(window, command);
-        }
-        out << (reply ? Driver::replyText(*reply) : driver.handleLine(line)) << "\n";
-        out.flush();
-    }
-    return 0;
+    return driver.run(in, [&window](const nlohmann::json& command) { return windowCommand(window, command); });
 }
 
 }  // namespace

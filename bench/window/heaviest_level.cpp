@@ -27,10 +27,10 @@
 #include "game/data/Manager.h"
 #include "game/scenes/Scenes.h"
 #include "game/table/PieceCreator.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/TestSupport.h"
-#include "levels/TrayLimits.h"
+#include "levels/model/TrayLimits.h"
 #include "platform/sdl/draw/DrawList.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "game/data/Manager.h"
-#include "levels/Palette.h"
+#include "levels/model/Palette.h"
 
 namespace PlixAds {
 

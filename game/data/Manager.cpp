@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/assets/BoundedFile.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 
 namespace PlixData {
 

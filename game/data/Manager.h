@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/store/PreferenceStore.h"
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 #include "game/data/PlixRecords.h"
 #include "game/strings/PlixStrings.h"
 

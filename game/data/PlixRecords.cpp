@@ -1,6 +1,6 @@
 #include "game/data/PlixRecords.h"
 
-#include "game/data/JsonFields.h"
+#include "levels/model/JsonFields.h"
 
 namespace PlixData {
 

@@ -16,7 +16,7 @@
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
 #include "game/table/TrayLayout.h"
-#include "levels/TrayLimits.h"
+#include "levels/model/TrayLimits.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Scene.h"
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 
 namespace game {
 

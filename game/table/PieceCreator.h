@@ -15,7 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 #include "game/table/PieceGameObject.h"
 
 namespace PlixScreens {

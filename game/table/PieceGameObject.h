@@ -8,7 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/SceneObject.h"
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 #include "game/table/BoardUnit.h"
 
 namespace PlixTable {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "levels/TrayLimits.h"
+#include "levels/model/TrayLimits.h"
 
 namespace PlixTable {
 

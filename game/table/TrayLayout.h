@@ -5,7 +5,7 @@
 // ("CreateOrigin"), measured in tray units. Pure arithmetic, no scene.
 
 #include "engine/core/Math.h"
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 
 namespace PlixTable {
 

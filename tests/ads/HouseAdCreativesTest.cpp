@@ -11,7 +11,7 @@
 
 #include "game/ads/HouseAds.h"
 #include "game/data/Manager.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "levels/Tiling.h"
 #include "tests/support/TestSupport.h"
 

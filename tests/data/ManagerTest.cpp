@@ -31,6 +31,14 @@ private:
 
 Manager& manager() { return Manager::Instance(); }
 
+// The text of the 5x5 fixture level after `change` has edited its JSON.
+template <typename Change>
+std::string edited(Change change) {
+    auto j = ordered_json::parse(plix_test::readFile(plix_test::fixturesDir() / "data" / "5x5_1.json"));
+    change(j);
+    return j.dump();
+}
+
 }  // namespace
 
 TEST(ManagerSeeding, FirstRunSeedsTheWholeCatalogue) {
@@ -162,12 +170,6 @@ TEST(ManagerReadGame, UnreadableProgressCountsAsAbsent) {
 }
 
 TEST(ManagerReadGame, BadLevelFilesDoNotOpen) {
-    const std::string good = plix_test::readFile(plix_test::fixturesDir() / "data" / "5x5_1.json");
-    auto edited = [&](auto change) {
-        auto j = ordered_json::parse(good);
-        change(j);
-        return j.dump();
-    };
     struct Case {
         std::string name;
         std::string text;  // empty: no file at all
@@ -247,12 +249,6 @@ TEST(ManagerReadGame, ALevelThatDoesNotOpenLeavesTheOpenOneAsItWas) {
 }
 
 TEST(ManagerReadGame, LevelsThatBendNoRuleOpenAsWritten) {
-    const std::string good = plix_test::readFile(plix_test::fixturesDir() / "data" / "5x5_1.json");
-    auto edited = [&](auto change) {
-        auto j = ordered_json::parse(good);
-        change(j);
-        return j.dump();
-    };
     struct Case {
         std::string name;
         std::string text;

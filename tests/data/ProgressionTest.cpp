@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "game/data/Manager.h"
 #include "tests/support/TestSupport.h"
@@ -16,7 +18,7 @@ namespace {
 // of one fixture per size), so that any level can be opened.
 class AllLevels {
 public:
-    explicit AllLevels(std::initializer_list<int> sizes) {
+    explicit AllLevels(const std::vector<int>& sizes) {
         for (int n : sizes) {
             std::string fixture = n == 5 ? "5x5_1.json" : "6x6_1.json";
             std::string text = plix_test::readFile(plix_test::fixturesDir() / "data" / fixture);
@@ -59,131 +61,146 @@ PlixLevels storedList(plix_test::FreshGame& game, const std::string& title) {
     return ordered_json::parse(game.store().getString(title + "_levels")).get<PlixLevels>();
 }
 
+std::vector<int> unlockedLevels(const PlixLevels& list) {
+    std::vector<int> out;
+    for (const PlixLevel& l : list.levels) {
+        if (l.unlocked) out.push_back(l.level);
+    }
+    return out;
+}
+
 }  // namespace
 
-TEST(Progression, SolvingLevelOneUnlocksLevelTwoAndStoresIt) {
-    AllLevels assets{5};
-    plix_test::FreshGame game(assets.root());
-    Manager& m = Manager::Instance();
-    open(m, 0, 1);
-    game.store().setString("5x5_1.json", R"({"userMoves":[{"pieceName":"A","startIndex":0}],"usedHints":[]})");
-    m.levelEnded();
-    EXPECT_TRUE(m.levels->levels[1].unlocked);
-    EXPECT_EQ(m.levelTypes.levelTypes[0].solvedCount, 1);
-    EXPECT_TRUE(storedList(game, "5x5").levels[1].unlocked);
-    auto stored = ordered_json::parse(game.store().getString("LevelTypes")).get<PlixLevelTypes>();
-    EXPECT_EQ(stored.levelTypes[0].solvedCount, 1);
-    EXPECT_EQ(game.store().getString("5x5_1.json"), R"({"userMoves":[],"usedHints":[]})");
-    EXPECT_TRUE(m.userGameDetail->userMoves.empty());
+TEST(Progression, SolvingALevelSetsItsSizesCountUnlocksTheNextAndClearsItsProgress) {
+    struct Case {
+        const char* what;
+        std::vector<int> sizes;         // of the level files present
+        int sizeIndex;                  // of the size played
+        int level;                      // the level solved
+        int solvedBefore;               // the size's count before
+        int unlockedBefore;             // levels 1 to this unlocked before (0: as seeded)
+        std::vector<int> unlockedAfter;  // the size's unlocked levels afterwards, as stored
+    };
+    const std::vector<int> firstEleven = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const Case cases[] = {
+        {"the first level of a size", {5}, 0, 1, 0, 0, {1, 2}},
+        {"an earlier level, replayed: the count goes back, nothing locks", {5}, 0, 3, 10, 11, firstEleven},
+        {"the last level of a size: nothing left to unlock", {5}, 0, 150, 149, 0, {1}},
+        {"the first level of the next size", {6}, 1, 1, 0, 0, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AllLevels assets(c.sizes);
+        plix_test::FreshGame game(assets.root());
+        Manager& m = Manager::Instance();
+        const auto type = static_cast<size_t>(c.sizeIndex);
+        m.levelTypes.levelTypes[type].solvedCount = c.solvedBefore;
+        open(m, c.sizeIndex, c.level);
+        for (int k = 1; k <= c.unlockedBefore; ++k) m.levels->levels[static_cast<size_t>(k - 1)].unlocked = true;
+        const std::string file = m.currentLevel->fileName;
+        game.store().setString(file, R"({"userMoves":[{"pieceName":"A","startIndex":0}],"usedHints":[]})");
+
+        m.levelEnded();
+
+        EXPECT_EQ(m.levelTypes.levelTypes[type].solvedCount, c.level);
+        const std::string title = m.levelTypes.levelTypes[type].title;
+        const PlixLevels stored = storedList(game, title);
+        EXPECT_EQ(unlockedLevels(stored), c.unlockedAfter);
+        EXPECT_EQ(unlockedLevels(*m.levels), c.unlockedAfter);
+        const auto storedTypes = ordered_json::parse(game.store().getString("LevelTypes")).get<PlixLevelTypes>();
+        for (size_t t = 0; t < storedTypes.levelTypes.size(); ++t) {
+            EXPECT_EQ(storedTypes.levelTypes[t].solvedCount, t == type ? c.level : 0) << storedTypes.levelTypes[t].title;
+        }
+        EXPECT_EQ(game.store().getString(file), R"({"userMoves":[],"usedHints":[]})");
+        EXPECT_TRUE(m.userGameDetail->userMoves.empty());
+    }
 }
 
-TEST(Progression, ReplayingAnEarlierLevelSetsTheCountBackAndLocksNothing) {
-    AllLevels assets{5};
-    plix_test::FreshGame game(assets.root());
-    Manager& m = Manager::Instance();
-    m.levelTypes.levelTypes[0].solvedCount = 10;
-    open(m, 0, 3);
-    for (int k = 1; k <= 11; ++k) m.levels->levels[static_cast<size_t>(k - 1)].unlocked = true;
-    m.levelEnded();
-    EXPECT_EQ(m.levelTypes.levelTypes[0].solvedCount, 3);
-    auto list = storedList(game, "5x5");
-    for (int k = 1; k <= 11; ++k) EXPECT_TRUE(list.levels[static_cast<size_t>(k - 1)].unlocked) << k;
-    EXPECT_FALSE(list.levels[11].unlocked);
+TEST(Progression, NextLevelWalksAlongASizeThenOnToTheFirstOfTheNext) {
+    struct Case {
+        const char* what;
+        std::vector<int> sizes;
+        int fromIndex, fromLevel;
+        int toIndex, toLevel;
+        const char* toFile;
+        int toRow;
+    };
+    const Case cases[] = {
+        {"along a size", {5}, 0, 1, 0, 2, "5x5_2.json", 5},
+        {"onto the very last level", {15}, 10, 149, 10, 150, "15x15_150.json", 15},
+        {"from the last of a size to the first of the next", {5, 6}, 0, 150, 1, 1, "6x6_1.json", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AllLevels assets(c.sizes);
+        plix_test::FreshGame game(assets.root());
+        Manager& m = Manager::Instance();
+        open(m, c.fromIndex, c.fromLevel);
+        m.levelEnded();
+        ASSERT_TRUE(m.nextLevel());
+        EXPECT_EQ(m.currentLevelType, &m.levelTypes.levelTypes[static_cast<size_t>(c.toIndex)]);
+        ASSERT_NE(m.currentLevel, nullptr);
+        EXPECT_EQ(m.currentLevel->level, c.toLevel);
+        EXPECT_EQ(m.currentLevel.get(), &m.levels->levels[static_cast<size_t>(c.toLevel - 1)]);
+        EXPECT_EQ(m.currentLevel->fileName, c.toFile);
+        EXPECT_EQ(m.fileName, c.toFile);
+        ASSERT_NE(m.game, nullptr);
+        EXPECT_EQ(m.game->row, c.toRow);
+        EXPECT_EQ(game.store().getString(c.toFile), R"({"userMoves":[],"usedHints":[]})");
+
+        // Solving the level reached counts in its own size.
+        m.levelEnded();
+        EXPECT_EQ(m.levelTypes.levelTypes[static_cast<size_t>(c.toIndex)].solvedCount, c.toLevel);
+        if (c.toLevel < 150) {
+            const std::string title = m.levelTypes.levelTypes[static_cast<size_t>(c.toIndex)].title;
+            EXPECT_TRUE(storedList(game, title).levels[static_cast<size_t>(c.toLevel)].unlocked);
+        }
+    }
 }
 
-TEST(Progression, NextLevelWalksAlongASize) {
-    AllLevels assets{5};
-    plix_test::FreshGame game(assets.root());
-    Manager& m = Manager::Instance();
-    open(m, 0, 1);
-    m.levelEnded();
-    ASSERT_TRUE(m.nextLevel());
-    EXPECT_EQ(m.currentLevel->level, 2);
-    EXPECT_EQ(m.currentLevel.get(), &m.levels->levels[1]);
-    EXPECT_EQ(m.fileName, "5x5_2.json");
-    EXPECT_EQ(game.store().getString("5x5_2.json"), R"({"userMoves":[],"usedHints":[]})");
-}
-
-TEST(Progression, AfterTheLastLevelOfASizeComesTheFirstOfTheNext) {
-    AllLevels assets{5, 6};
-    plix_test::FreshGame game(assets.root());
-    Manager& m = Manager::Instance();
-    open(m, 0, 150);
-    m.levelEnded();
-    EXPECT_EQ(m.levelTypes.levelTypes[0].solvedCount, 150);
-    // After the last level of a size there is nothing to unlock.
-    const auto fiveList = storedList(game, "5x5");
-    for (int k = 2; k <= 150; ++k) EXPECT_FALSE(fiveList.levels[static_cast<size_t>(k - 1)].unlocked) << k;
-    ASSERT_TRUE(m.nextLevel());
-    EXPECT_EQ(m.currentLevelType, &m.levelTypes.levelTypes[1]);
-    EXPECT_EQ(m.currentLevel->fileName, "6x6_1.json");
-    EXPECT_EQ(m.fileName, "6x6_1.json");
-    EXPECT_EQ(m.game->row, 6);
-    m.levelEnded();
-    EXPECT_TRUE(storedList(game, "6x6").levels[1].unlocked);
-    EXPECT_EQ(m.levelTypes.levelTypes[1].solvedCount, 1);
-}
-
-TEST(Progression, TheVeryLastLevelHasNoNext) {
-    AllLevels assets{15};
-    plix_test::FreshGame game(assets.root());
-    Manager& m = Manager::Instance();
-    open(m, 10, 150);
-    m.levelEnded();
-    auto* type = m.currentLevelType;
-    auto level = m.currentLevel;
-    EXPECT_FALSE(m.nextLevel());
-    EXPECT_EQ(m.currentLevelType, type);
-    EXPECT_EQ(m.currentLevel, level);
-    EXPECT_EQ(m.fileName, "15x15_150.json");
-}
-
-TEST(Progression, ANextLevelThatDoesNotOpenChangesNothing) {
-    AllLevels assets{5};
-    plix_test::FreshGame game(assets.root());
-    Manager& m = Manager::Instance();
-    open(m, 0, 150);  // 6x6 files are absent
-    auto level = m.currentLevel;
-    EXPECT_FALSE(m.nextLevel());
-    EXPECT_EQ(m.currentLevelType, &m.levelTypes.levelTypes[0]);
-    EXPECT_EQ(m.currentLevel, level);
-    EXPECT_EQ(m.levels->levels.size(), 150u);
-    EXPECT_EQ(m.levels->levels[0].fileName, "5x5_1.json");
+TEST(Progression, WithoutANextLevelThatOpensTypeLevelAndListStayAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::vector<int> sizes;
+        int sizeIndex, level;
+        bool solved;              // levelEnded before asking for the next
+        const char* nextSizeList;  // stored for 6x6; nullptr: as seeded
+    };
+    const Case cases[] = {
+        {"the very last level", {15}, 10, 150, true, nullptr},
+        {"the next size's level files are absent", {5}, 0, 150, false, nullptr},
+        {"the next size's stored list is empty", {5, 6}, 0, 150, false, R"({"levels":[]})"},
+        {"the next size's first level has no level file name", {5, 6}, 0, 150, false,
+         R"({"levels":[{"fileName":"../5x5_1.json","unlocked":true,"level":1}]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AllLevels assets(c.sizes);
+        plix_test::FreshGame game(assets.root());
+        if (c.nextSizeList) game.store().setString("6x6_levels", c.nextSizeList);
+        Manager& m = Manager::Instance();
+        open(m, c.sizeIndex, c.level);
+        if (c.solved) m.levelEnded();
+        auto* type = m.currentLevelType;
+        const auto level = m.currentLevel;
+        const std::string file = m.fileName;
+        EXPECT_FALSE(m.nextLevel());
+        EXPECT_EQ(m.currentLevelType, type);
+        EXPECT_EQ(m.currentLevel, level);
+        EXPECT_EQ(m.fileName, file);
+        ASSERT_EQ(m.levels->levels.size(), 150u);
+        EXPECT_EQ(m.levels->levels[0].fileName, type->title + "_1.json");
+    }
 }
 
 TEST(Progression, TheLevelPlayedLastOutlivesAReloadOfItsList) {
-    AllLevels assets{5};
+    AllLevels assets({5});
     plix_test::FreshGame game(assets.root());
     Manager& m = Manager::Instance();
     open(m, 0, 7);
     m.setCurrentLevelType(m.levelTypes.levelTypes[0]);  // back on the selection screen
     ASSERT_NE(m.currentLevel, nullptr);
     EXPECT_EQ(m.currentLevel->level, 7);
-}
-
-TEST(Progression, ANextSizeWithoutAnOpenableFirstLevelLeavesTypeAndLevelAsTheyWere) {
-    struct Case {
-        const char* what;
-        const char* storedSixList;
-    };
-    const Case cases[] = {
-        {"an empty list", R"({"levels":[]})"},
-        {"a first level whose name is no level file name", R"({"levels":[{"fileName":"../5x5_1.json","unlocked":true,"level":1}]})"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        AllLevels assets{5, 6};
-        plix_test::FreshGame game(assets.root());
-        game.store().setString("6x6_levels", c.storedSixList);
-        Manager& m = Manager::Instance();
-        open(m, 0, 150);
-        auto level = m.currentLevel;
-        EXPECT_FALSE(m.nextLevel());
-        EXPECT_EQ(m.currentLevelType, &m.levelTypes.levelTypes[0]);
-        EXPECT_EQ(m.currentLevel, level);
-        ASSERT_EQ(m.levels->levels.size(), 150u);
-        EXPECT_EQ(m.levels->levels[0].fileName, "5x5_1.json");
-    }
 }
 
 TEST(Progression, ChoosingASizeLoadsItsStoredListOrAFreshOne) {

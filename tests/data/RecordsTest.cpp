@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 #include "game/data/PlixRecords.h"
 #include "tests/support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/Bot.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "tests/e2e/Driven.h"
 
 namespace e2e_test {

@@ -35,6 +35,46 @@ TEST(Driver, RunAnswersEveryLineAndEndsWithStatusZero) {
     EXPECT_TRUE(got[2]["ok"].get<bool>());
 }
 
+TEST(Driver, ARunsHostAnswersItsOwnCommandsAndLeavesTheRestToTheDriver) {
+    Session s;
+    const std::string tooLong(plix::Driver::kMaxLineBytes + 1, 'x');
+    std::istringstream in(R"({"cmd":"host_echo","say":"hi"})"
+                          "\n\n"
+                          R"({"cmd":"state"})"
+                          "\n" +
+                          tooLong + "\n" + R"({"cmd":"host_echo"})" + "\nbroken\n" + R"({"cmd":7})" + "\n");
+    std::ostringstream out;
+    engine::HeadlessPlatform headless(s.game().engine());
+    plix::HeadlessDriverPlatform platform(headless);
+    plix::Driver driver(s.game(), platform, out);
+    std::vector<json> asked;
+    const auto host = [&asked](const json& command) -> std::optional<nlohmann::ordered_json> {
+        asked.push_back(command);
+        if (command["cmd"] != "host_echo") return std::nullopt;
+        return nlohmann::ordered_json{{"ok", true}, {"said", command.value("say", "")}};
+    };
+    EXPECT_EQ(driver.run(in, host), 0);
+
+    std::istringstream replies(out.str());
+    std::string line;
+    std::vector<json> got;
+    while (std::getline(replies, line)) got.push_back(json::parse(line));
+    ASSERT_EQ(got.size(), 6u) << out.str();
+    EXPECT_EQ(got[0], (json{{"ok", true}, {"said", "hi"}}));
+    EXPECT_TRUE(got[1]["ok"].get<bool>());  // the driver's own state
+    EXPECT_TRUE(got[1].contains("scene"));
+    EXPECT_FALSE(got[2]["ok"].get<bool>());  // the line that was too long
+    EXPECT_NE(got[2]["error"].get<std::string>().find("at most"), std::string::npos);
+    EXPECT_EQ(got[3], (json{{"ok", true}, {"said", ""}}));
+    EXPECT_FALSE(got[4]["ok"].get<bool>());  // not JSON: the driver's error
+    EXPECT_FALSE(got[5]["ok"].get<bool>());  // no "cmd" text: the driver's error
+    // The host sees only whole commands with a "cmd" text, never the long line or the broken ones.
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0]["cmd"], "host_echo");
+    EXPECT_EQ(asked[1]["cmd"], "state");
+    EXPECT_EQ(asked[2]["cmd"], "host_echo");
+}
+
 TEST(Driver, OpenLevelAndTheStateOfThePuzzle) {
     GameHarness s(driven());
     json opened = s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}});

@@ -106,6 +106,41 @@ TEST(Frame, ASceneLoadReplacesTheSceneAtTheEndOfTheFrame) {
     EXPECT_EQ(e.scene()->name(), "second");
 }
 
+TEST(Frame, EveryBehaviourThatStartedUnloadsOnceWhenItsSceneEnds) {
+    struct Case {
+        const char* how;
+        bool engineEnds;  // else another scene is loaded, then the engine ends
+    };
+    const std::vector<std::string> started = {"a.unload", "b.unload"};
+    for (const Case& c : {Case{"another scene is loaded", false}, Case{"the program ends", true}}) {
+        SCOPED_TRACE(c.how);
+        calls.clear();
+        {
+            Engine e;
+            e.registerScene("first", [](Scene& s) {
+                s.create("a").add<Recorder>("a");
+                s.create("b").add<Recorder>("b");  // made inactive once it has started
+                SceneObject& never = s.create("c");
+                never.add<Recorder>("c");
+                never.setActive(false);
+            });
+            e.registerScene("second", [](Scene&) {});
+            e.loadSceneNow("first");
+            e.frame(0.01f, {});
+            e.scene()->objects()[1]->setActive(false);
+            e.frame(0.01f, {});
+            calls.clear();
+            if (!c.engineEnds) {
+                e.loadSceneNow("second");
+                EXPECT_EQ(calls, started);
+                calls.clear();
+            }
+        }
+        // The second scene has no behaviours: nothing is unloaded twice.
+        EXPECT_EQ(calls, c.engineEnds ? started : std::vector<std::string>{});
+    }
+}
+
 TEST(Frame, RoutinesWaitGameTimeAndResumeAfterTheFrameSteps) {
     Engine e;
     Waiter* w = nullptr;

@@ -12,12 +12,12 @@
 #include "levels/ColourVision.h"
 #include "levels/Difficulty.h"
 #include "levels/Generator.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
-#include "levels/Palette.h"
+#include "levels/model/Palette.h"
 #include "levels/Shapes.h"
 #include "levels/Tiling.h"
-#include "levels/TrayLimits.h"
+#include "levels/model/TrayLimits.h"
 #include "tests/levels/TestPaths.h"
 
 namespace PlixLevelKit {
@@ -251,9 +251,7 @@ TEST(ShippedCampaign, DeductionCarriesManyLevelsPartwaySpreadThroughEachSize) {
 }
 
 TEST(ShippedCampaign, BoardsAreNotMostlyPreFilled) {
-    // 14x14 is the one size whose first third is above 45 % (46 %): its
-    // candidates easy enough for its start are mostly the more filled ones.
-    for (const auto& [n, f] : figuresBySize()) EXPECT_LE(f.preFilledPercent[0], n == 14 ? 46.5 : 45.0) << n << "x" << n;
+    for (const auto& [n, f] : figuresBySize()) EXPECT_LE(f.preFilledPercent[0], 45.0) << n << "x" << n;
     for (const auto& l : shipped()) {
         if (l.level > 10) {
             EXPECT_LE(preFilledPerMille(l.game), 600) << levelFileName(l.size, l.level);

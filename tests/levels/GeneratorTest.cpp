@@ -4,12 +4,12 @@
 #include <set>
 
 #include "levels/Generator.h"
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
 #include "levels/LevelWriter.h"
-#include "levels/Palette.h"
+#include "levels/model/Palette.h"
 #include "levels/Tiling.h"
-#include "levels/TrayLimits.h"
+#include "levels/model/TrayLimits.h"
 #include "tests/levels/TestPaths.h"
 
 namespace PlixLevelKit {
@@ -69,6 +69,70 @@ TEST(Generator, AnotherSeedGivesOtherSoundLevels) {
         SearchLimits limits;
         limits.solutions = 2;
         EXPECT_EQ(levelTilings(level.game, limits).tilings, 1u);
+    }
+}
+
+// A measured candidate of a 14x14 pool, told apart from the others by how
+// many movable and fixed dominoes it lays out.
+GeneratedLevel poolCandidate(int number, uint64_t guesses, int preFilledPerMille, bool inBand) {
+    constexpr int n = 14;
+    GeneratedLevel c;
+    c.candidate = number;
+    c.game.row = c.game.column = n;
+    const int movable = 1 + number % 20, fixed = number / 20;
+    for (int k = 0; k < movable + fixed; ++k) {
+        const Shape cells = {{k / 7, 2 * (k % 7)}, {k / 7, 2 * (k % 7) + 1}};
+        auto& list = k < movable ? c.game.pieces : c.game.fixedPieces;
+        list.push_back(makePiece(cells, n, std::to_string(k), kPiecePalette[0], k >= movable));
+    }
+    c.profile.solved = true;
+    c.profile.guesses = guesses;
+    c.profile.pieces = 10;
+    c.profile.forcedBeforeGuess = inBand ? 5 : 0;
+    c.preFilledPerMille = preFilledPerMille;
+    return c;
+}
+
+TEST(Choosing, FullEasyLevelsGiveWayToLighterOnesUntilLevels1To50AverageAtMost45Percent) {
+    // 60 easy candidates 56 % pre-filled, then 240 harder ones: 40 % pre-filled,
+    // or as full as the easy ones when the pool has nothing lighter to offer.
+    struct Case {
+        const char* name;
+        int harderPreFilled;
+        bool lightEnough;  // levels 1-50 can reach 45 %
+    };
+    const Case cases[] = {{"lighter candidates further up", 400, true}, {"nothing lighter", 560, false}};
+    const GuessCurve curve = guessCurve(14, 38);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<GeneratedLevel> pool;
+        for (int j = 0; j < 60; ++j) pool.push_back(poolCandidate(j, 38 + static_cast<uint64_t>(j), 560, j % 2 == 0));
+        for (int j = 60; j < 300; ++j) {
+            pool.push_back(poolCandidate(j, 100 + 3 * static_cast<uint64_t>(j - 60), test.harderPreFilled, j % 3 == 0));
+        }
+        const auto levels = chooseLevels(14, curve, pool);
+        ASSERT_EQ(levels.size(), 150u);
+        std::set<int> candidates;
+        int firstThird = 0;
+        for (const auto& l : levels) {
+            EXPECT_TRUE(candidates.insert(l.candidate).second) << "candidate " << l.candidate << " chosen twice";
+            EXPECT_EQ(l.game.level, static_cast<int>(candidates.size()));
+            if (l.game.level <= 50) firstThird += l.preFilledPerMille;
+        }
+        if (test.lightEnough) {
+            EXPECT_LE(firstThird, 450 * 50);
+            // Each swap lowers the sum by at most 56 % - 40 %: no easy level
+            // is given up once the target is met.
+            EXPECT_GT(firstThird, 450 * 50 - (560 - 400));
+        } else {
+            EXPECT_EQ(firstThird, 560 * 50);
+        }
+        // Still ordered by guesses once the swaps are done: each level needs at
+        // least as many as the level eight before it (breathers step back
+        // within their block of eight only).
+        for (std::size_t k = 8; k < levels.size(); ++k) {
+            EXPECT_GE(levels[k].profile.guesses, levels[k - 8].profile.guesses) << "level " << k + 1;
+        }
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
-#include "levels/TrayLimits.h"
+#include "levels/model/TrayLimits.h"
 #include "tests/levels/TestPaths.h"
 
 namespace PlixLevelKit {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 #include "tests/table/Table.h"
 
 namespace table_test {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/HitVolume.h"
-#include "levels/LevelCheck.h"
-#include "levels/TrayLimits.h"
+#include "levels/model/LevelCheck.h"
+#include "levels/model/TrayLimits.h"
 #include "tests/table/Table.h"
 
 namespace table_test {

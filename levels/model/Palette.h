@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 
 namespace PlixLevelKit {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 
 namespace PlixLevelKit {
 

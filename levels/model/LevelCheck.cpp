@@ -1,4 +1,4 @@
-#include "levels/LevelCheck.h"
+#include "levels/model/LevelCheck.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "levels/TrayLimits.h"
+#include "levels/model/TrayLimits.h"
 
 namespace PlixLevelKit {
 

@@ -1,6 +1,6 @@
-#include "game/data/Game.h"
+#include "levels/model/Game.h"
 
-#include "game/data/JsonFields.h"
+#include "levels/model/JsonFields.h"
 
 namespace PlixData {
 
