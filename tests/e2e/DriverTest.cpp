@@ -36,30 +36,24 @@ TEST(Driver, RunAnswersEveryLineAndEndsWithStatusZero) {
 }
 
 TEST(Driver, ARunsHostAnswersItsOwnCommandsAndLeavesTheRestToTheDriver) {
-    Session s;
+    GameHarness s(driven());
     const std::string tooLong(plix::Driver::kMaxLineBytes + 1, 'x');
-    std::istringstream in(R"({"cmd":"host_echo","say":"hi"})"
-                          "\n\n"
-                          R"({"cmd":"state"})"
-                          "\n" +
-                          tooLong + "\n" + R"({"cmd":"host_echo"})" + "\nbroken\n" + R"({"cmd":7})" + "\n");
-    std::ostringstream out;
-    engine::HeadlessPlatform headless(s.game().engine());
-    plix::HeadlessDriverPlatform platform(headless);
-    plix::Driver driver(s.game(), platform, out);
+    const std::string input = R"({"cmd":"host_echo","say":"hi"})"
+                              "\n\n"
+                              R"({"cmd":"state"})"
+                              "\n" +
+                              tooLong + "\n" + R"({"cmd":"host_echo"})" + "\nbroken\n" + R"({"cmd":7})" + "\n";
     std::vector<json> asked;
     const auto host = [&asked](const json& command) -> std::optional<nlohmann::ordered_json> {
         asked.push_back(command);
         if (command["cmd"] != "host_echo") return std::nullopt;
         return nlohmann::ordered_json{{"ok", true}, {"said", command.value("say", "")}};
     };
-    EXPECT_EQ(driver.run(in, host), 0);
+    plix_test::DriverRun run = s.runDriver(input, host);
+    EXPECT_EQ(run.status, 0);
 
-    std::istringstream replies(out.str());
-    std::string line;
-    std::vector<json> got;
-    while (std::getline(replies, line)) got.push_back(json::parse(line));
-    ASSERT_EQ(got.size(), 6u) << out.str();
+    const std::vector<json>& got = run.replies;
+    ASSERT_EQ(got.size(), 6u) << json(got).dump();
     EXPECT_EQ(got[0], (json{{"ok", true}, {"said", "hi"}}));
     EXPECT_TRUE(got[1]["ok"].get<bool>());  // the driver's own state
     EXPECT_TRUE(got[1].contains("scene"));

@@ -178,13 +178,13 @@ plix::Driver& GameHarness::driver() {
 
 std::string GameHarness::sendLine(const std::string& line) { return driver().handleLine(line); }
 
-DriverRun GameHarness::runDriver(const std::string& input) {
+DriverRun GameHarness::runDriver(const std::string& input, const plix::Driver::HostCommands& host) {
     std::istringstream in(input);
     std::ostringstream out;
     plix::HeadlessDriverPlatform platform(*platform_);
     plix::Driver driver(*session_, platform, out);
     DriverRun run;
-    run.status = driver.run(in);
+    run.status = driver.run(in, host);
     std::istringstream replies(out.str());
     std::string line;
     while (std::getline(replies, line)) run.replies.push_back(nlohmann::json::parse(line));

@@ -136,8 +136,9 @@ public:
     }
 
     // The driver's read loop over `input`, as the program runs it on its
-    // standard input; each reply line is parsed (throws when one is not JSON).
-    DriverRun runDriver(const std::string& input);
+    // standard input, with the commands `host` answers left to it; each
+    // reply line is parsed (throws when one is not JSON).
+    DriverRun runDriver(const std::string& input, const plix::Driver::HostCommands& host = {});
 
 private:
     void start();
