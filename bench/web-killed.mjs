@@ -59,7 +59,10 @@ async function act(driver) {
   if (a.currentStartIndex >= 0) {
     // Back to the tray: taken by its start unit, let go over the tray.
     const from = await driver({ cmd: "world_to_screen", x: a.position[0], y: a.position[1], z: a.position[2] });
-    const home = await driver({ cmd: "world_to_screen", x: a.firstPosition[0], y: a.firstPosition[1], z: a.firstPosition[2] });
+    // A lifted piece hangs a cell above the finger: the finger goes a cell
+    // below the start unit's home, so that the piece comes down in the tray.
+    const home = await driver({ cmd: "world_to_screen", x: a.firstPosition[0], y: a.firstPosition[1] - s.unitSize[1],
+                                z: a.firstPosition[2] });
     for (const c of [{ cmd: "pointer", x: from.x, y: from.y }, { cmd: "down" }, { cmd: "frames", n: 1 },
                      { cmd: "pointer", x: from.x + 5, y: from.y + 5 }, { cmd: "frames", n: 1 },
                      { cmd: "pointer", x: home.x, y: home.y }, { cmd: "frames", n: 1 }, { cmd: "up" }, { cmd: "frames", n: 1 }]) {

@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     plix_sdl::WindowOptions wo;
     wo.width = page.width;
     wo.height = page.height;
+    wo.fontLookupThread = false;
     std::string error;
     game->window = plix_sdl::SdlPlatform::open(engine, wo, error);
     if (!game->window) {

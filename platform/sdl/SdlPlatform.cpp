@@ -67,10 +67,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(engine::Engine& engine, const Win
                                                std::string& error) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform(engine));
     // The fonts are looked up (fontconfig) while SDL makes the window and
-    // the renderer, which mostly waits; the first frame needs both. Where no
-    // thread can be started (the browser) the lookup runs when it is needed.
-    std::future<FontSet> fontLookup = std::async(std::launch::async | std::launch::deferred,
-                                                 [language = engine.device().systemLanguage] { return findFonts(language); });
+    // the renderer, which mostly waits; the first frame needs both. Without
+    // a thread the lookup runs when the fonts are needed.
+    std::future<FontSet> fontLookup =
+        std::async(options.fontLookupThread ? std::launch::async : std::launch::deferred,
+                   [language = engine.device().systemLanguage] { return findFonts(language); });
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

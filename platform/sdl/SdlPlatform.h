@@ -29,6 +29,10 @@ struct WindowOptions {
     int width = 1080;
     int height = 1920;
     std::string title = "Plix";
+    // Look the fonts up on a thread of their own while SDL makes the window.
+    // Off where no thread can be started (the browser, built without
+    // threads): there even trying to start one takes the page down.
+    bool fontLookupThread = true;
 };
 
 class SdlPlatform {

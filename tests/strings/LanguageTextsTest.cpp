@@ -1,15 +1,14 @@
 // What must hold of every language's texts, whatever their words: every text
 // there and not empty, written in the language's own script (so a set cannot
 // stand under another language's name, nor come out garbled), shaped for
-// where it is shown, and drawable with the fonts the game picks for that
-// language; and the chain from the system locale to the set that is shown.
-// The words themselves live once, in the string table; PlixStringsTest pins
-// one text per language, enough to tell which set a name gets.
+// where it is shown; and the chain from the system locale to the set that is
+// shown. The words themselves live once, in the string table; PlixStringsTest
+// pins one text per language, enough to tell which set a name gets. That
+// every text draws with no missing glyph is checked with the fonts each build
+// picks: tests/sdl/TextTest.cpp (the desktop's) and tests/web/PageFontsTest.cpp
+// (the page's subsets).
 
 #include <gtest/gtest.h>
-
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <functional>
 #include <set>
@@ -18,8 +17,6 @@
 
 #include "engine/device/SystemLanguage.h"
 #include "game/strings/PlixStrings.h"
-#include "platform/sdl/text/FontLibrary.h"
-#include "platform/sdl/text/TextRenderer.h"
 #include "platform/sdl/text/TextRuns.h"
 
 using PlixData::PlixStrings;
@@ -137,31 +134,6 @@ TEST(LanguageTexts, LabelsAreShortLinesAndTheShareTextIsOneSentenceNamingTheGame
             } else {
                 EXPECT_LE(letters.size(), 40u) << strings.langCode << " " << t.field << ": \"" << t.value << "\"";
             }
-        }
-    }
-}
-
-class LanguageGlyphs : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0); }
-    static void TearDownTestSuite() {
-        TTF_Quit();
-        FcFini();  // fontconfig's caches, so that the leak checker sees only our allocations
-    }
-};
-
-// Every text as the screens show it, with the fonts picked for its language.
-TEST_F(LanguageGlyphs, NoTextOfAnyLanguageMissesAGlyph) {
-    for (const PlixStrings& s : PlixStrings::allLanguages()) {
-        plix_sdl::TextRenderer text(plix_sdl::findFonts(s.langCode));
-        std::vector<std::string> shown;
-        for (const Text& t : textsOf(s)) shown.push_back(t.value);
-        shown.push_back(s.level + " 150");  // the puzzle screen's title
-        shown.push_back("5\n" + s.hint);    // the main menu's counter
-        for (const std::string& t : shown) {
-            const std::u32string missing = text.missingGlyphs(t);
-            EXPECT_TRUE(missing.empty()) << s.langCode << ": \"" << t << "\" misses "
-                                         << plix_sdl::encodeUtf8(missing);
         }
     }
 }

@@ -187,10 +187,9 @@ try {
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   assert.match(copied, /Plix/, "the share text is on the clipboard");
   log("shared to the clipboard: " + JSON.stringify(copied));
-  step = "sound after the first touch";
-  const soundAfter = await audioState();
-  log("sound: " + soundBefore + " before the first touch, " + soundAfter + " after it");
-  assert.equal(soundAfter, "running");
+  // The sound device opens with the first sound (a piece put down), after
+  // the player has touched the page, so the browser lets it play.
+  assert.notEqual(await audioState(), "running", "no sound plays before the player touches the page");
 
   let s = await chooseLevel(page, 1);
   assert.equal(s.fileName, "5x5_1.json");
@@ -198,6 +197,13 @@ try {
   step = "solve level 1 by touch";
   for (const [i, p] of s.pieces.entries()) {
     if (p.currentStartIndex !== p.solvedIndex) s = await dragToSolved(page, p.name, i === 1);
+    if (i === 0) {
+      step = "sound at the first piece put down";
+      const soundAfter = await audioState();
+      log("sound: " + soundBefore + " before the first touch, " + soundAfter + " at the first piece put down");
+      assert.equal(soundAfter, "running");
+      step = "solve level 1 by touch";
+    }
   }
   s = await waitFor(page, "the end panel", (st) => st.endPanelShown && st.screenEnded);
   await shot(page, "3-end-panel");
