@@ -1,22 +1,19 @@
 #pragma once
-// A fresh game per fuzz input, in-process: the real start-up over a data
-// folder of this process, the headless platform and the driver. Every reply
-// must be one line of valid JSON; anything else stops the fuzzer.
+// A fresh game per fuzz input, in-process: the tests' harness (the real
+// start-up, the headless platform and the driver) over a data folder of this
+// process. Every reply must be one line of valid JSON; anything else stops
+// the fuzzer.
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "app/core/Driver.h"
-#include "app/core/GameApp.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/GameHarness.h"
 
 namespace plix_fuzz {
 
@@ -46,22 +43,10 @@ inline void clearData() {
 
 class FuzzGame {
 public:
-    FuzzGame() {
-        plix::Options o;
-        o.headless = true;
-        o.dataDir = dataDir();
-        o.assets = std::filesystem::path(PLIX_FUZZ_ASSETS);
-        o.seed = 3;
-        o.lang = "English";
-        session_ = std::make_unique<plix::GameSession>(o, "plix");
-        session_->engine().log().setEcho(false);
-        session_->loadFirstScene();
-        platform_ = std::make_unique<engine::HeadlessPlatform>(session_->engine());
-        driver_ = std::make_unique<plix::Driver>(*session_, *platform_, out_);
-    }
+    FuzzGame() : game_(options()) {}
 
     nlohmann::json send(const std::string& line) {
-        const std::string reply = driver_->handleLine(line);
+        const std::string reply = game_.sendLine(line);
         if (reply.find('\n') != std::string::npos) {
             std::fprintf(stderr, "a reply holds a line break: %s\n", reply.c_str());
             std::abort();
@@ -73,13 +58,18 @@ public:
         }
         return parsed;
     }
-    plix::GameSession& session() { return *session_; }
+    plix::GameSession& session() { return game_.session(); }
 
 private:
-    std::ostringstream out_;
-    std::unique_ptr<plix::GameSession> session_;
-    std::unique_ptr<engine::HeadlessPlatform> platform_;
-    std::unique_ptr<plix::Driver> driver_;
+    static plix_test::HarnessOptions options() {
+        plix_test::HarnessOptions o;
+        o.dataDir = dataDir();
+        o.seed = 3;
+        o.driver = true;
+        return o;
+    }
+
+    plix_test::GameHarness game_;
 };
 
 }  // namespace plix_fuzz

@@ -10,13 +10,12 @@
 #include "game/data/Manager.h"
 #include "game/screens/GameScene.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "tests/ads/AdSession.h"
+#include "tests/support/GameHarness.h"
 
 namespace {
 
 using namespace engine::ads;
-using ads_test::AdSession;
-using ads_test::AdSetup;
+using plix_test::GameHarness;
 
 InterstitialCap suggestedCap() {
     InterstitialCap cap;
@@ -249,6 +248,16 @@ TEST_F(CappedPackage, TheScriptSwitchesTheCapOff) {
 constexpr const char* kCapConfig =
     R"("interstitialCap":{"levelsPerCard":3,"secondsBetween":90,"newPlayerSeconds":300,"beatSeconds":1.0})";
 
+// The game over the small fixture folder with the cap above, a player with
+// 200 hints, and the package's memory file when `adMemory` is given.
+plix_test::HarnessOptions cappedGame(const std::string& ads, const std::string& adMemory = "") {
+    plix_test::HarnessOptions o{.fixtureAssets = plix_test::fixtureAssetsWithAdUnits(kCapConfig),
+                                .ads = ads,
+                                .records = {{"UserStatistics", R"({"hintCount":200})"}}};
+    if (!adMemory.empty()) o.dataFiles = {{plix::kAdMemoryFile, adMemory}};
+    return o;
+}
+
 struct Outcome {
     bool cardAtOnce = false;
     bool card = false;
@@ -257,8 +266,8 @@ struct Outcome {
 
 // Opens the level, lets `before` seconds of play pass, solves it with hints,
 // waits out the beat, notes whether a card came, closes it.
-Outcome solve(AdSession& s, const std::string& file, double before) {
-    s.openLevel(file);
+Outcome solve(GameHarness& s, const std::string& file, double before) {
+    EXPECT_TRUE(s.openLevel(file)) << file;
     s.platform().runFor(before, 0.25f);
     s.runFor(1.2);
     auto* screen = s.engine().scene()->findBehaviour<PlixScreens::GameScene>();
@@ -282,7 +291,7 @@ Outcome solve(AdSession& s, const std::string& file, double before) {
 const char* const kLevels[] = {"5x5_1.json", "5x5_2.json", "6x6_1.json", "5x5_1.json"};
 
 TEST(InterstitialCapInTheGame, ANewPlayerSeesNoCardInFourQuickLevels) {
-    AdSession s(AdSetup{"load_delay=0.2", 1080, 1920, 200, kCapConfig});
+    GameHarness s(cappedGame("load_delay=0.2"));
     for (const char* level : kLevels) EXPECT_FALSE(solve(s, level, 5).card) << level;
     int capped = 0;
     for (const auto& line : s.log()) {
@@ -306,7 +315,7 @@ TEST(InterstitialCapInTheGame, ASeasonedPlayerSeesOneCardPerThreeLevelsAfterABea
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AdSession s(AdSetup{"load_delay=0.2", 1080, 1920, 200, kCapConfig, R"({"playSeconds":1000})"});
+        GameHarness s(cappedGame("load_delay=0.2", R"({"playSeconds":1000})"));
         std::vector<bool> seen;
         for (const char* level : kLevels) {
             Outcome o = solve(s, level, c.before);
@@ -320,14 +329,14 @@ TEST(InterstitialCapInTheGame, ASeasonedPlayerSeesOneCardPerThreeLevelsAfterABea
 
 TEST(InterstitialCapInTheGame, PlayTimeCarriesOverARestartAndTheOptionSwitchesTheCapOff) {
     {
-        AdSession s(AdSetup{"load_delay=0.2", 1080, 1920, 200, kCapConfig});
+        GameHarness s(cappedGame("load_delay=0.2"));
         s.platform().runFor(200, 0.25f);
         s.restart();
         EXPECT_NEAR(s.ads().capMemory().playSeconds, 200, 2);
         s.platform().runFor(110, 0.25f);
         EXPECT_TRUE(solve(s, "5x5_1.json", 1).card) << "five minutes of play over two runs";
     }
-    AdSession s(AdSetup{"load_delay=0.2,cap=0", 1080, 1920, 200, kCapConfig});
+    GameHarness s(cappedGame("load_delay=0.2,cap=0"));
     for (const char* level : kLevels) EXPECT_TRUE(solve(s, level, 1).card) << level;
 }
 

@@ -6,10 +6,9 @@
 #include "game/data/Manager.h"
 #include "game/scenes/Scenes.h"
 #include "game/screens/GameScene.h"
-#include "tests/ads/AdSession.h"
+#include "tests/support/GameHarness.h"
 
-using ads_test::AdSession;
-using ads_test::AdSetup;
+using plix_test::GameHarness;
 using engine::ads::AdKind;
 using PlixData::Manager;
 
@@ -19,6 +18,14 @@ namespace {
 // are tested in the package's own tests.
 const std::string kQuick = "load_delay=0.2,start_delay=0.1,countdown=1";
 
+// The game over the small fixture folder with the advertisement units, the
+// package scripted by `ads`; a stored hint count when `hintCount` is given.
+plix_test::HarnessOptions adGame(const std::string& ads, std::optional<int> hintCount = std::nullopt) {
+    plix_test::HarnessOptions o{.fixtureAssets = plix_test::fixtureAssetsWithAdUnits(), .ads = ads};
+    if (hintCount) o.records = {{"UserStatistics", "{\"hintCount\":" + std::to_string(*hintCount) + "}"}};
+    return o;
+}
+
 struct Screen {
     const char* name;
     const char* button;
@@ -27,19 +34,22 @@ struct Screen {
 const Screen kPuzzle{"SampleScene", "gainButton", "hintCounText"};
 const Screen kMenu{"MainMenu", "HintButton", "HintCountText"};
 
-void openScreen(AdSession& s, const Screen& screen) {
-    if (std::string(screen.name) == "SampleScene") s.openLevel("5x5_1.json");
-    else s.engine().loadSceneNow(game::kMainMenuScene);
+void openScreen(GameHarness& s, const Screen& screen) {
+    if (std::string(screen.name) == "SampleScene") {
+        ASSERT_TRUE(s.openLevel("5x5_1.json"));
+    } else {
+        s.engine().loadSceneNow(game::kMainMenuScene);
+    }
 }
 
-engine::ads::PlacementReport rewarded(AdSession& s) {
+engine::ads::PlacementReport rewarded(GameHarness& s) {
     auto all = s.placements(AdKind::Rewarded);
     if (all.empty()) throw std::runtime_error("no rewarded advertisement");
     return all.back();
 }
 
 // Press the button, watch the card to its end, close it.
-void watchToTheEnd(AdSession& s, const Screen& screen) {
+void watchToTheEnd(GameHarness& s, const Screen& screen) {
     s.tap(screen.button);
     ASSERT_TRUE(s.has("adRewarded")) << "the card is up";
     s.runFor(1.1);
@@ -50,7 +60,7 @@ void watchToTheEnd(AdSession& s, const Screen& screen) {
 TEST(RewardedHint, ARewardOfTenAddsOneHintAndLogsTenOnBothScreens) {
     for (const Screen& screen : {kPuzzle, kMenu}) {
         SCOPED_TRACE(screen.name);
-        AdSession s(AdSetup{kQuick + ",reward_amount=10"});
+        GameHarness s(adGame(kQuick + ",reward_amount=10"));
         openScreen(s, screen);
         s.runFor(0.5);
         ASSERT_TRUE(rewarded(s).loaded);
@@ -69,7 +79,7 @@ TEST(RewardedHint, ARewardOfTenAddsOneHintAndLogsTenOnBothScreens) {
 TEST(RewardedHint, APressWithNothingLoadedStartsALoadAndALaterPressShowsIt) {
     for (const Screen& screen : {kPuzzle, kMenu}) {
         SCOPED_TRACE(screen.name);
-        AdSession s(AdSetup{kQuick + ",fill=0"});
+        GameHarness s(adGame(kQuick + ",fill=0"));
         openScreen(s, screen);
         s.runFor(0.5);
         EXPECT_TRUE(s.logHas("HandleRewardedAdFailedToLoad event received with message: "
@@ -95,8 +105,8 @@ TEST(RewardedHint, APressWithNothingLoadedStartsALoadAndALaterPressShowsIt) {
 }
 
 TEST(RewardedHint, ClosedEarlyGrantsNothingAndAsksForTheNext) {
-    AdSession s(AdSetup{kQuick});
-    s.openLevel("5x5_1.json");
+    GameHarness s(adGame(kQuick));
+    ASSERT_TRUE(s.openLevel("5x5_1.json"));
     s.runFor(0.5);
     s.tap("gainButton");
     s.runFor(0.5);
@@ -112,8 +122,8 @@ TEST(RewardedHint, ClosedEarlyGrantsNothingAndAsksForTheNext) {
 }
 
 TEST(RewardedHint, AShowThatFailsIsOnlyLogged) {
-    AdSession s(AdSetup{kQuick + ",fail_show=1"});
-    s.openLevel("5x5_1.json");
+    GameHarness s(adGame(kQuick + ",fail_show=1"));
+    ASSERT_TRUE(s.openLevel("5x5_1.json"));
     s.runFor(0.5);
     s.tap("gainButton");
     s.frames(1);
@@ -124,8 +134,8 @@ TEST(RewardedHint, AShowThatFailsIsOnlyLogged) {
 }
 
 TEST(RewardedHint, TheCardTakesEveryPressWhileItIsUp) {
-    AdSession s(AdSetup{kQuick});
-    s.openLevel("5x5_1.json");
+    GameHarness s(adGame(kQuick));
+    ASSERT_TRUE(s.openLevel("5x5_1.json"));
     s.runFor(0.5);
     auto useHint = s.object("useHintButton").get<engine::UiRect>()->canvasRect();
     s.tap("gainButton");
@@ -137,7 +147,7 @@ TEST(RewardedHint, TheCardTakesEveryPressWhileItIsUp) {
 }
 
 TEST(RewardedHint, TheMenusHintButtonBeforeThePackageHasStartedOnlyPlaysItsSound) {
-    AdSession s(AdSetup{"start_delay=2,load_delay=0.2"});
+    GameHarness s(adGame("start_delay=2,load_delay=0.2"));
     s.engine().takePlayedSounds();
     s.engine().log().takeNew();
     s.tap("HintButton");
@@ -156,7 +166,7 @@ TEST(RewardedHint, TheMenusHintButtonBeforeThePackageHasStartedOnlyPlaysItsSound
 }
 
 TEST(RewardedHint, LeavingTheMenuBeforeThePackageHasStartedRequestsNothing) {
-    AdSession s(AdSetup{"start_delay=1,load_delay=0.2"});
+    GameHarness s(adGame("start_delay=1,load_delay=0.2"));
     s.tap("PlayButton");
     s.runFor(0.3);
     ASSERT_EQ(s.sceneName(), "GLevelSelect");
@@ -166,8 +176,8 @@ TEST(RewardedHint, LeavingTheMenuBeforeThePackageHasStartedRequestsNothing) {
 }
 
 TEST(RewardedHint, FromZeroAWatchedAdvertisementMakesOneStoredAndShownEverywhere) {
-    AdSession s(AdSetup{kQuick, 1080, 1920, 0});
-    s.openLevel("5x5_1.json");
+    GameHarness s(adGame(kQuick, 0));
+    ASSERT_TRUE(s.openLevel("5x5_1.json"));
     EXPECT_EQ(s.text("hintCounText"), "0");
     s.runFor(0.5);
     watchToTheEnd(s, kPuzzle);
@@ -175,7 +185,7 @@ TEST(RewardedHint, FromZeroAWatchedAdvertisementMakesOneStoredAndShownEverywhere
     EXPECT_EQ(s.object("hintCounText").get<engine::Animator>()->triggerCount("IncreaseHintTrigger"), 1);
     EXPECT_EQ(s.session().store().getString("UserStatistics"), R"({"hintCount":1})");
 
-    s.openLevel("5x5_2.json");
+    ASSERT_TRUE(s.openLevel("5x5_2.json"));
     EXPECT_EQ(s.text("hintCounText"), "1");
     s.engine().loadSceneNow(game::kMainMenuScene);
     EXPECT_EQ(s.text("HintCountText"), "1\nHint");
@@ -184,8 +194,8 @@ TEST(RewardedHint, FromZeroAWatchedAdvertisementMakesOneStoredAndShownEverywhere
 }
 
 TEST(Interstitial, ALevelSolvedWithNoneLoadedShowsTheEndPanelAtOnceAndAsksForNoOther) {
-    AdSession s(AdSetup{"fill=0,load_delay=0.2", 1080, 1920, 50});
-    s.openLevel("5x5_1.json");
+    GameHarness s(adGame("fill=0,load_delay=0.2", 50));
+    ASSERT_TRUE(s.openLevel("5x5_1.json"));
     s.runFor(0.5);
     auto* screen = s.engine().scene()->findBehaviour<PlixScreens::GameScene>();
     for (int i = 0; i < 20 && !screen->ended(); ++i) {
@@ -211,8 +221,8 @@ TEST(Interstitial, ALoadedOneCoversTheEndPanelUntilClosedOrLeftThrough) {
     };
     for (const Case& c : {Case{"adInterstitialClose", false}, Case{"adInterstitialAction", true}}) {
         SCOPED_TRACE(c.press);
-        AdSession s(AdSetup{"load_delay=0.2"});
-        s.openLevel("5x5_1.json");
+        GameHarness s(adGame("load_delay=0.2"));
+        ASSERT_TRUE(s.openLevel("5x5_1.json"));
         s.runFor(0.5);
         EXPECT_TRUE(s.logHas("HandleAdLoaded event received"));
         auto* screen = s.engine().scene()->findBehaviour<PlixScreens::GameScene>();
@@ -236,8 +246,8 @@ TEST(Interstitial, ALoadedOneCoversTheEndPanelUntilClosedOrLeftThrough) {
 }
 
 TEST(Banner, AppearsAtTheBottomFullWidthOnceLoadedAndGoesWithTheScreen) {
-    AdSession s(AdSetup{"load_delay=0.5"});
-    s.openLevel("5x5_1.json");
+    GameHarness s(adGame("load_delay=0.5"));
+    ASSERT_TRUE(s.openLevel("5x5_1.json"));
     s.runFor(0.3);
     EXPECT_FALSE(s.has("adBanner"));
     s.runFor(0.3);
@@ -255,7 +265,7 @@ TEST(Banner, AppearsAtTheBottomFullWidthOnceLoadedAndGoesWithTheScreen) {
 }
 
 TEST(Banner, IsNotShownOnTheMenuOrTheLevelSelection) {
-    AdSession s(AdSetup{"load_delay=0.1,start_delay=0.1"});
+    GameHarness s(adGame("load_delay=0.1,start_delay=0.1"));
     s.runFor(1.0);
     EXPECT_FALSE(s.has("adBanner"));
     EXPECT_TRUE(s.placements(AdKind::Banner).empty());

@@ -7,10 +7,10 @@
 #include "game/data/Manager.h"
 #include "game/scenes/Scenes.h"
 #include "game/screens/GameScene.h"
-#include "tests/ads/AdSession.h"
+#include "tests/support/GameHarness.h"
 #include "tests/ads/RecordingAdPackage.h"
 
-using ads_test::AdSession;
+using plix_test::GameHarness;
 using ads_test::RecordingAdPackage;
 using PlixData::Manager;
 using ::testing::ElementsAre;
@@ -28,7 +28,7 @@ protected:
         package.take();
     }
     void openPuzzle() {
-        s.openLevel("5x5_1.json");
+        ASSERT_TRUE(s.openLevel("5x5_1.json"));
     }
     std::vector<std::string> lastLog(size_t n) {
         auto all = s.log();
@@ -37,7 +37,7 @@ protected:
 
     // The package outlives the game, whose screens hold its handles.
     RecordingAdPackage package;
-    AdSession s;
+    GameHarness s{{.fixtureAssets = plix_test::fixtureAssetsWithAdUnits()}};
 };
 
 TEST_F(ScreenAdCalls, ThePuzzleScreenRequestsRewardedBannerAndInterstitialInThatOrderAtItsStart) {

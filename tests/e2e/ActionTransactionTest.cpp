@@ -7,18 +7,20 @@
 #include <cmath>
 
 #include "engine/store/SqlitePreferenceStore.h"
-#include "tests/e2e/Session.h"
+#include "tests/e2e/Driven.h"
 
 namespace e2e_test {
 namespace {
+
+using plix_test::GameHarness;
 
 using nlohmann::json;
 
 class Player {
 public:
-    explicit Player(Session& s) : s_(s), platform_(s.game().engine()) {}
+    explicit Player(GameHarness& s) : s_(s), platform_(s.platform()) {}
 
-    uint64_t commits() { return dynamic_cast<engine::SqlitePreferenceStore&>(s_.game().store()).commitCount(); }
+    uint64_t commits() { return dynamic_cast<engine::SqlitePreferenceStore&>(s_.session().store()).commitCount(); }
 
     void tap(double x, double y) {
         platform_.pointerMove({static_cast<float>(x), static_cast<float>(y)});
@@ -41,12 +43,12 @@ public:
     void frames(int n) { platform_.runFrames(n, 0.02f); }
 
 private:
-    Session& s_;
-    engine::HeadlessPlatform platform_;
+    GameHarness& s_;
+    engine::HeadlessPlatform& platform_;
 };
 
 TEST(ActionTransaction, AHintAndItsPriceAreOneCommitAndEachDropIncludingTheLevelEndIsOne) {
-    Session s;
+    GameHarness s(driven());
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     Player player(s);
     player.frames(5);

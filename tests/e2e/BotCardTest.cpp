@@ -4,69 +4,52 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/core/Bot.h"
-#include "app/core/Driver.h"
-#include "app/core/GameApp.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "tests/support/TestSupport.h"
+#include "tests/e2e/Driven.h"
 
 namespace e2e_test {
 namespace {
 
 using nlohmann::json;
 
-class AdSessionForBot {
-public:
-    explicit AdSessionForBot(const std::string& ads = "") {
-        plix::Options o;
-        o.headless = true;
-        o.dataDir = dir_.path();
-        o.assets = plix_test::assetsDir();
-        o.seed = 3;
-        o.lang = "English";
-        if (!ads.empty()) o.ads = ads;
-        session_ = std::make_unique<plix::GameSession>(o, "plix");
-        session_->engine().log().setEcho(false);
-        session_->loadFirstScene();
-        platform_ = std::make_unique<engine::HeadlessPlatform>(session_->engine());
-        driver_ = std::make_unique<plix::Driver>(*session_, *platform_, out_);
-        bot_ = std::make_unique<plix::Bot>(*driver_);
-    }
-    json send(const json& c) { return json::parse(driver_->handleLine(c.dump())); }
-    json ads() { return send({{"cmd", "ads"}}); }
-    std::string log() { return session_->engine().log().all().empty() ? "" : joined(); }
-    plix::Bot& bot() { return *bot_; }
+using plix_test::GameHarness;
 
-private:
-    std::string joined() {
+// The game with the driver, the package scripted by `ads`, and the bot.
+struct BotGame {
+    explicit BotGame(const std::string& ads) : game(withAds(ads)), bot(game.driver()) {}
+    static plix_test::HarnessOptions withAds(const std::string& ads) {
+        plix_test::HarnessOptions o = driven();
+        o.ads = ads;
+        return o;
+    }
+    json send(const json& c) { return game.send(c); }
+    // The driver's report of the advertisements.
+    json ads() { return send({{"cmd", "ads"}}); }
+    // The log of this run, one line after another.
+    std::string log() {
         std::string all;
-        for (const auto& line : session_->engine().log().all()) all += line + "\n";
+        for (const auto& line : game.log()) all += line + "\n";
         return all;
     }
-    plix_test::TempDir dir_;
-    std::ostringstream out_;
-    std::unique_ptr<plix::GameSession> session_;
-    std::unique_ptr<engine::HeadlessPlatform> platform_;
-    std::unique_ptr<plix::Driver> driver_;
-    std::unique_ptr<plix::Bot> bot_;
+
+    GameHarness game;
+    plix::Bot bot;
 };
 
 TEST(BotCards, ClosesTheInterstitialOfALevelsEndAndGoesOn) {
-    AdSessionForBot s("cap=0");  // a new player would see no card for minutes
+    BotGame s("cap=0");  // a new player would see no card for minutes
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     s.send({{"cmd", "frames"}, {"n", 90}});  // the level's interstitial loads meanwhile
-    plix::BotResult r = s.bot().playLevel();
+    plix::BotResult r = s.bot.playLevel();
     ASSERT_TRUE(r.solved) << r.error;
     s.send({{"cmd", "frames"}, {"n", 90}});  // the card comes up a beat after the level's end
     ASSERT_EQ(s.ads()["showing"], "interstitial") << "the card the bot has to meet";
 
-    ASSERT_TRUE(s.bot().nextLevel());
-    EXPECT_EQ(s.bot().state()["fileName"], "5x5_2.json");
-    EXPECT_EQ(s.bot().cardsClosed(), 1);
+    ASSERT_TRUE(s.bot.nextLevel());
+    EXPECT_EQ(s.bot.state()["fileName"], "5x5_2.json");
+    EXPECT_EQ(s.bot.cardsClosed(), 1);
     EXPECT_TRUE(s.ads()["showing"].is_null());
     const std::string log = s.log();
     EXPECT_NE(log.find("HandleAdClosed event received"), std::string::npos) << log;
@@ -74,11 +57,11 @@ TEST(BotCards, ClosesTheInterstitialOfALevelsEndAndGoesOn) {
 
     // And on through the next level, which has a card of its own by its end.
     s.send({{"cmd", "frames"}, {"n", 90}});
-    r = s.bot().playLevel();
+    r = s.bot.playLevel();
     ASSERT_TRUE(r.solved) << r.error;
-    ASSERT_TRUE(s.bot().nextLevel());
-    EXPECT_EQ(s.bot().state()["fileName"], "5x5_3.json");
-    EXPECT_EQ(s.bot().cardsClosed(), 2);
+    ASSERT_TRUE(s.bot.nextLevel());
+    EXPECT_EQ(s.bot.state()["fileName"], "5x5_3.json");
+    EXPECT_EQ(s.bot.cardsClosed(), 2);
 }
 
 TEST(BotCards, ACardUpWhenPlayStartsIsClosedFirst) {
@@ -86,14 +69,14 @@ TEST(BotCards, ACardUpWhenPlayStartsIsClosedFirst) {
     // takes a press only once the countdown has run.
     for (const char* ads : {"countdown=1", "countdown=4"}) {
         SCOPED_TRACE(ads);
-        AdSessionForBot s(ads);
+        BotGame s(ads);
         ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "6x6_1.json"}})["ok"].get<bool>());
         s.send({{"cmd", "frames"}, {"n", 90}});
         ASSERT_TRUE(s.send({{"cmd", "click"}, {"name", "gainButton"}})["ok"].get<bool>());
         s.send({{"cmd", "frames"}, {"n", 2}});
         ASSERT_EQ(s.ads()["showing"], "rewarded");
 
-        plix::BotResult r = s.bot().playLevel();
+        plix::BotResult r = s.bot.playLevel();
         ASSERT_TRUE(r.solved) << r.error;
         EXPECT_EQ(r.refused, 0);
         EXPECT_GE(r.cardsClosed, 1);
@@ -102,14 +85,14 @@ TEST(BotCards, ACardUpWhenPlayStartsIsClosedFirst) {
 }
 
 TEST(BotCards, WithoutAdvertisementsNothingIsClosed) {
-    AdSessionForBot s("fill=0");
+    BotGame s("fill=0");
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     s.send({{"cmd", "frames"}, {"n", 90}});
-    ASSERT_TRUE(s.bot().playLevel().solved);
+    ASSERT_TRUE(s.bot.playLevel().solved);
     EXPECT_TRUE(s.ads()["showing"].is_null());
-    ASSERT_TRUE(s.bot().nextLevel());
-    EXPECT_EQ(s.bot().state()["fileName"], "5x5_2.json");
-    EXPECT_EQ(s.bot().cardsClosed(), 0);
+    ASSERT_TRUE(s.bot.nextLevel());
+    EXPECT_EQ(s.bot.state()["fileName"], "5x5_2.json");
+    EXPECT_EQ(s.bot.cardsClosed(), 0);
 }
 
 }  // namespace

@@ -5,14 +5,16 @@
 
 #include "app/core/Bot.h"
 #include "levels/model/LevelCheck.h"
-#include "tests/e2e/Session.h"
+#include "tests/e2e/Driven.h"
 
 namespace e2e_test {
 namespace {
 
+using plix_test::GameHarness;
+
 using nlohmann::json;
 
-void expectRecorded(Session& s, int n, int k) {
+void expectRecorded(GameHarness& s, int n, int k) {
     const std::string file = PlixLevelKit::levelFileName(n, k);
     EXPECT_EQ(s.pref(file)["text"], R"({"userMoves":[],"usedHints":[]})") << file;
     json levels = s.prefRecord(std::to_string(n) + "x" + std::to_string(n) + "_levels");
@@ -26,7 +28,7 @@ void expectRecorded(Session& s, int n, int k) {
 }
 
 TEST(Bot, PlaysTheFirstTwoShippedLevelsOfEverySize) {
-    Session s;
+    GameHarness s(driven());
     plix::Bot bot(s.driver());
     for (int n = 5; n <= 15; ++n) {
         ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", PlixLevelKit::levelFileName(n, 1)}})["ok"].get<bool>());
@@ -49,8 +51,8 @@ TEST(Bot, PlaysTheFirstTwoShippedLevelsOfEverySize) {
 
 TEST(Bot, SolvesOnALetterboxedScreenFromAMessedUpRecord) {
     // A wide screen and a record that left pieces on wrong cells.
-    Session s(plix_test::fixturesDir() / "table", 1440, 1800);
-    s.game().store().setString("8x8_1.json", R"({"userMoves":[{"pieceName":"A","startIndex":9},)"
+    GameHarness s(driven(plix_test::fixturesDir() / "table", 1440, 1800));
+    s.session().store().setString("8x8_1.json", R"({"userMoves":[{"pieceName":"A","startIndex":9},)"
                                              R"({"pieceName":"C","startIndex":20}],"usedHints":[]})");
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "8x8_1.json"}})["ok"].get<bool>());
     plix::Bot bot(s.driver());

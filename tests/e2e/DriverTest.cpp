@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/Session.h"
+#include "tests/e2e/Driven.h"
 
 namespace e2e_test {
 namespace {
 
+using plix_test::GameHarness;
+
 using nlohmann::json;
 
 TEST(Driver, MalformedLinesGetAnErrorAndTheDriverGoesOn) {
-    Session s;
+    GameHarness s(driven());
     for (const char* line : {"not json", "[1, 2]", R"({"cmd": 5})", R"({"nocmd": 1})", R"({"cmd":"nope"})",
                              R"({"cmd":"pointer","x":"left","y":3})", R"({"cmd":"frames","n":-1})",
                              R"({"cmd":"frames","n":2,"dt":0})", R"({"cmd":"click"})", R"({"cmd":"key","name":1})",
@@ -23,17 +25,10 @@ TEST(Driver, MalformedLinesGetAnErrorAndTheDriverGoesOn) {
 }
 
 TEST(Driver, RunAnswersEveryLineAndEndsWithStatusZero) {
-    Session s;
-    std::istringstream in("{\"cmd\":\"frames\",\"n\":1}\n\n   \nbroken\n{\"cmd\":\"state\"}");
-    std::ostringstream out;
-    engine::HeadlessPlatform headless(s.game().engine());
-    plix::HeadlessDriverPlatform platform(headless);
-    plix::Driver driver(s.game(), platform, out);
-    EXPECT_EQ(driver.run(in), 0);
-    std::istringstream replies(out.str());
-    std::string line;
-    std::vector<json> got;
-    while (std::getline(replies, line)) got.push_back(json::parse(line));
+    GameHarness s(driven());
+    plix_test::DriverRun run = s.runDriver("{\"cmd\":\"frames\",\"n\":1}\n\n   \nbroken\n{\"cmd\":\"state\"}");
+    EXPECT_EQ(run.status, 0);
+    const std::vector<json>& got = run.replies;
     ASSERT_EQ(got.size(), 3u);
     EXPECT_TRUE(got[0]["ok"].get<bool>());
     EXPECT_FALSE(got[1]["ok"].get<bool>());
@@ -41,30 +36,24 @@ TEST(Driver, RunAnswersEveryLineAndEndsWithStatusZero) {
 }
 
 TEST(Driver, ARunsHostAnswersItsOwnCommandsAndLeavesTheRestToTheDriver) {
-    Session s;
+    GameHarness s(driven());
     const std::string tooLong(plix::Driver::kMaxLineBytes + 1, 'x');
-    std::istringstream in(R"({"cmd":"host_echo","say":"hi"})"
-                          "\n\n"
-                          R"({"cmd":"state"})"
-                          "\n" +
-                          tooLong + "\n" + R"({"cmd":"host_echo"})" + "\nbroken\n" + R"({"cmd":7})" + "\n");
-    std::ostringstream out;
-    engine::HeadlessPlatform headless(s.game().engine());
-    plix::HeadlessDriverPlatform platform(headless);
-    plix::Driver driver(s.game(), platform, out);
+    const std::string input = R"({"cmd":"host_echo","say":"hi"})"
+                              "\n\n"
+                              R"({"cmd":"state"})"
+                              "\n" +
+                              tooLong + "\n" + R"({"cmd":"host_echo"})" + "\nbroken\n" + R"({"cmd":7})" + "\n";
     std::vector<json> asked;
     const auto host = [&asked](const json& command) -> std::optional<nlohmann::ordered_json> {
         asked.push_back(command);
         if (command["cmd"] != "host_echo") return std::nullopt;
         return nlohmann::ordered_json{{"ok", true}, {"said", command.value("say", "")}};
     };
-    EXPECT_EQ(driver.run(in, host), 0);
+    plix_test::DriverRun run = s.runDriver(input, host);
+    EXPECT_EQ(run.status, 0);
 
-    std::istringstream replies(out.str());
-    std::string line;
-    std::vector<json> got;
-    while (std::getline(replies, line)) got.push_back(json::parse(line));
-    ASSERT_EQ(got.size(), 6u) << out.str();
+    const std::vector<json>& got = run.replies;
+    ASSERT_EQ(got.size(), 6u) << json(got).dump();
     EXPECT_EQ(got[0], (json{{"ok", true}, {"said", "hi"}}));
     EXPECT_TRUE(got[1]["ok"].get<bool>());  // the driver's own state
     EXPECT_TRUE(got[1].contains("scene"));
@@ -81,7 +70,7 @@ TEST(Driver, ARunsHostAnswersItsOwnCommandsAndLeavesTheRestToTheDriver) {
 }
 
 TEST(Driver, OpenLevelAndTheStateOfThePuzzle) {
-    Session s;
+    GameHarness s(driven());
     json opened = s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}});
     ASSERT_TRUE(opened["ok"].get<bool>()) << opened.dump();
     json st = s.send(R"({"cmd":"state"})");
@@ -112,7 +101,7 @@ TEST(Driver, OpenLevelAndTheStateOfThePuzzle) {
 }
 
 TEST(Driver, PointerPressesReachPiecesAndSoundsAreReportedOnce) {
-    Session s;
+    GameHarness s(driven());
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     json st = s.send(R"({"cmd":"state"})");
     json handle = st["pieces"][0]["handle"];
@@ -127,7 +116,7 @@ TEST(Driver, PointerPressesReachPiecesAndSoundsAreReportedOnce) {
 }
 
 TEST(Driver, WorldAndScreenPointsConvertBothWays) {
-    Session s(plix_test::assetsDir(), 720, 1600);  // letterboxed
+    GameHarness s(driven(plix_test::assetsDir(), 720, 1600));  // letterboxed
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     json st = s.send(R"({"cmd":"state"})");
     json cell = st["cells"][12];
@@ -142,7 +131,7 @@ TEST(Driver, WorldAndScreenPointsConvertBothWays) {
 }
 
 TEST(Driver, ClickRunsTheButtonsHandlerAndPrefReadsTheStore) {
-    Session s;
+    GameHarness s(driven());
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     EXPECT_TRUE(s.send(R"({"cmd":"click","name":"useHintButton"})")["ok"].get<bool>());
     json st = s.send(R"({"cmd":"state"})");
@@ -155,7 +144,7 @@ TEST(Driver, ClickRunsTheButtonsHandlerAndPrefReadsTheStore) {
 }
 
 TEST(Driver, TheBackKeyOnAndroidLeavesThePuzzle) {
-    Session s;
+    GameHarness s(driven());
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     s.send(R"({"cmd":"key","name":"Escape","down":true})");
     s.send(R"({"cmd":"frames","n":2,"dt":0.02})");

@@ -9,48 +9,26 @@
 #include <sstream>
 
 #include "app/core/Driver.h"
-#include "app/core/GameApp.h"
 #include "engine/store/SqlitePreferenceStore.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "tests/e2e/Session.h"
+#include "tests/e2e/Driven.h"
 #include "tests/support/TestSupport.h"
 
 namespace e2e_test {
 namespace {
 
+using plix_test::GameHarness;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// A game over a data folder and an asset folder the test prepares.
-class Prepared {
-public:
-    Prepared(const fs::path& dataDir, const fs::path& assets, std::optional<std::string> ads = std::nullopt) {
-        plix::Options o;
-        o.headless = true;
-        o.dataDir = dataDir;
-        o.assets = assets;
-        o.seed = 3;
-        o.lang = "English";
-        o.ads = std::move(ads);
-        session_ = std::make_unique<plix::GameSession>(o, "plix");
-        session_->engine().log().setEcho(false);
-        session_->loadFirstScene();
-        platform_ = std::make_unique<engine::HeadlessPlatform>(session_->engine());
-        driver_ = std::make_unique<plix::Driver>(*session_, *platform_, out_);
-    }
-    // The reply must be valid JSON (the parser refuses bad UTF-8).
-    json send(const std::string& line) { return json::parse(driver_->handleLine(line)); }
-    json send(const char* line) { return send(std::string(line)); }
-    json send(const json& c) { return send(c.dump()); }
-    plix::Driver& driver() { return *driver_; }
-    plix::GameSession& game() { return *session_; }
-
-private:
-    std::ostringstream out_;
-    std::unique_ptr<plix::GameSession> session_;
-    std::unique_ptr<engine::HeadlessPlatform> platform_;
-    std::unique_ptr<plix::Driver> driver_;
-};
+// The game over a data folder and an asset folder the test prepares.
+plix_test::HarnessOptions prepared(const fs::path& dataDir, const fs::path& assets,
+                                  std::optional<std::string> ads = std::nullopt) {
+    plix_test::HarnessOptions o = driven(assets);
+    o.dataDir = dataDir;
+    o.ads = std::move(ads);
+    return o;
+}
 
 // The shipped assets with some level files replaced.
 fs::path assetsWith(const fs::path& dir, const std::map<std::string, std::string>& levels) {
@@ -75,7 +53,7 @@ int countLines(const json& log, const std::string& part) {
 }
 
 TEST(HostileInput, LinesThatAreNotUtf8GetValidJsonRepliesAndTheDriverReadsOn) {
-    Session s;
+    GameHarness s(driven());
     std::mt19937 random(7);
     std::vector<std::string> lines = {
         "\xcd",
@@ -103,19 +81,12 @@ TEST(HostileInput, LinesThatAreNotUtf8GetValidJsonRepliesAndTheDriverReadsOn) {
 }
 
 TEST(HostileInput, AnOverlongLineIsRefusedAndTheNextOneIsAnswered) {
-    Session s;
+    GameHarness s(driven());
     std::string input = std::string(3 * plix::Driver::kMaxLineBytes, 'x') + "\n" +
                         std::string(plix::Driver::kMaxLineBytes, ' ') + "\n" + R"({"cmd":"state"})" + "\n";
-    std::istringstream in(input);
-    std::ostringstream out;
-    engine::HeadlessPlatform headless(s.game().engine());
-    plix::HeadlessDriverPlatform platform(headless);
-    plix::Driver driver(s.game(), platform, out);
-    EXPECT_EQ(driver.run(in), 0);
-    std::istringstream replies(out.str());
-    std::string line;
-    std::vector<json> got;
-    while (std::getline(replies, line)) got.push_back(json::parse(line));
+    plix_test::DriverRun run = s.runDriver(input);
+    EXPECT_EQ(run.status, 0);
+    const std::vector<json>& got = run.replies;
     ASSERT_EQ(got.size(), 2u) << "a line of exactly the bound is read (blank here), a longer one refused";
     EXPECT_FALSE(got[0]["ok"].get<bool>());
     EXPECT_NE(got[0]["error"].get<std::string>().find("1048576"), std::string::npos);
@@ -127,7 +98,7 @@ TEST(HostileInput, TheBuffersBetweenTwoStatesKeepTheLastThousandAndCountTheRest)
     // A level the catalogue knows but whose file is not there: one log line per try.
     const fs::path assets = assetsWith(dir.path(), {});
     fs::remove(assets / "game_data" / "5x5_1.json");
-    Prepared game(dir.path() / "data", assets);
+    GameHarness game(prepared(dir.path() / "data", assets));
     for (int i = 0; i < 1500; ++i) game.send(json{{"cmd", "open_level"}, {"file", "5x5_1.json"}});
     json st = game.send(R"({"cmd":"state"})");
     ASSERT_EQ(st["log"].size(), plix::Driver::kMaxBufferedEntries);
@@ -144,7 +115,7 @@ TEST(HostileInput, ALevelFileThatIsNotUtf8IsABadFile) {
     const auto at = level.find("\"name\":\"");
     ASSERT_NE(at, std::string::npos);
     level.insert(at + 8, "\xff\xfe");
-    Prepared game(dir.path() / "data", assetsWith(dir.path(), {{"5x5_1.json", level}}));
+    GameHarness game(prepared(dir.path() / "data", assetsWith(dir.path(), {{"5x5_1.json", level}})));
     json opened = game.send(json{{"cmd", "open_level"}, {"file", "5x5_1.json"}});
     EXPECT_FALSE(opened["ok"].get<bool>());
     json st = game.send(R"({"cmd":"state"})");
@@ -158,7 +129,7 @@ TEST(HostileInput, LevelFilesThatAreNoSmallRegularFilesDoNotOpen) {
     fs::create_symlink("/dev/zero", assets / "game_data" / "5x5_1.json");
     fs::remove(assets / "game_data" / "6x6_1.json");
     ASSERT_EQ(mkfifo((assets / "game_data" / "6x6_1.json").c_str(), 0600), 0);
-    Prepared game(dir.path() / "data", assets);
+    GameHarness game(prepared(dir.path() / "data", assets));
     game.send(R"({"cmd":"state"})");
     const std::pair<const char*, const char*> cases[] = {
         {"5x5_1.json", "not a regular file"},
@@ -178,7 +149,7 @@ TEST(HostileInput, StoredRecordsThatAreNotUtf8AreBadRecords) {
     plix_test::TempDir dir;
     const fs::path data = dir.path() / "data";
     {
-        Prepared first(data, plix_test::assetsDir());  // the first run seeds the store
+        GameHarness first(prepared(data, plix_test::assetsDir()));  // the first run seeds the store
     }
     {
         engine::Log log;
@@ -188,7 +159,7 @@ TEST(HostileInput, StoredRecordsThatAreNotUtf8AreBadRecords) {
         store->setString("5x5_levels", "{\"levels\":[{\"fileName\":\"5x5_1.json\xfe\"}]}");
         store->setString("5x5_1.json", "{\"userMoves\":[{\"pieceName\":\"\xff\",\"startIndex\":3}]}");
     }
-    Prepared game(data, plix_test::assetsDir());
+    GameHarness game(prepared(data, plix_test::assetsDir()));
     json st = game.send(R"({"cmd":"state"})");
     ASSERT_TRUE(st["ok"].get<bool>());
     EXPECT_EQ(st["hintCount"], 0);
@@ -202,7 +173,7 @@ TEST(HostileInput, StoredRecordsThatAreNotUtf8AreBadRecords) {
 
 TEST(HostileInput, ARewardTypeThatIsNotUtf8IsLoggedAndReportedAsValidJson) {
     plix_test::TempDir dir;
-    Prepared game(dir.path() / "data", plix_test::assetsDir(), "load_delay=0,countdown=0.1,reward_type=\xff\xfe");
+    GameHarness game(prepared(dir.path() / "data", plix_test::assetsDir(), "load_delay=0,countdown=0.1,reward_type=\xff\xfe"));
     ASSERT_TRUE(game.send(json{{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     game.send(R"({"cmd":"frames","n":30,"dt":0.02})");
     ASSERT_TRUE(game.send(R"({"cmd":"click","name":"gainButton"})")["ok"].get<bool>());
@@ -219,7 +190,7 @@ TEST(HostileInput, TheHintCounterStopsAtItsLargestValue) {
     plix_test::TempDir dir;
     const fs::path data = dir.path() / "data";
     {
-        Prepared first(data, plix_test::assetsDir());
+        GameHarness first(prepared(data, plix_test::assetsDir()));
     }
     {
         engine::Log log;
@@ -227,7 +198,7 @@ TEST(HostileInput, TheHintCounterStopsAtItsLargestValue) {
         engine::SqlitePreferenceStore::open(engine::preferenceFile(data), log)
             ->setString("UserStatistics", "{\"hintCount\":2147483647}");
     }
-    Prepared game(data, plix_test::assetsDir(), "load_delay=0,countdown=0.1");
+    GameHarness game(prepared(data, plix_test::assetsDir(), "load_delay=0,countdown=0.1"));
     ASSERT_TRUE(game.send(json{{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     game.send(R"({"cmd":"frames","n":30,"dt":0.02})");
     ASSERT_TRUE(game.send(R"({"cmd":"click","name":"gainButton"})")["ok"].get<bool>());

@@ -6,11 +6,11 @@
 #include "engine/ui/ScrollView.h"
 #include "game/data/Manager.h"
 #include "game/screens/GLevelSelect.h"
-#include "tests/screens/ScreenSession.h"
+#include "tests/screens/ScreenOptions.h"
 
 using PlixData::Manager;
-using screens_test::ScreenSession;
-using screens_test::SessionSetup;
+using plix_test::GameHarness;
+using screens_test::screens;
 
 namespace {
 
@@ -25,18 +25,18 @@ std::string fiveByFiveLevels(int unlocked) {
     return json + "]}";
 }
 
-void openSelection(ScreenSession& s) {
+void openSelection(GameHarness& s) {
     s.tap("PlayButton");
     s.runFor(0.3);
     ASSERT_EQ(s.sceneName(), "GLevelSelect");
 }
 
-game::GLevelSelect& screen(ScreenSession& s) { return *s.object("GLevelSelect").get<game::GLevelSelect>(); }
+game::GLevelSelect& screen(GameHarness& s) { return *s.object("GLevelSelect").get<game::GLevelSelect>(); }
 
-engine::ScrollView& grid(ScreenSession& s) { return *s.object("PageScrollView").get<engine::ScrollView>(); }
+engine::ScrollView& grid(GameHarness& s) { return *s.object("PageScrollView").get<engine::ScrollView>(); }
 
 // The rows of the types page, in order, whatever page is showing.
-std::vector<engine::SceneObject*> rows(ScreenSession& s) {
+std::vector<engine::SceneObject*> rows(GameHarness& s) {
     for (engine::SceneObject* o : s.engine().scene()->objects()) {
         if (o->name() == "TypesContent") return o->children();
     }
@@ -48,7 +48,7 @@ std::string childText(engine::SceneObject& o, const char* child) {
 }
 
 // As when a puzzle of `type` (index into the catalogue) and level k goes back.
-void returnFromPuzzle(ScreenSession& s, size_t type, int k) {
+void returnFromPuzzle(GameHarness& s, size_t type, int k) {
     Manager& m = Manager::Instance();
     m.setCurrentLevelType(m.levelTypes.levelTypes[type]);
     m.currentLevel = m.levelAt(k);
@@ -58,7 +58,7 @@ void returnFromPuzzle(ScreenSession& s, size_t type, int k) {
 }  // namespace
 
 TEST(LevelSelect, TheTypesPageHasOneRowPerSizeWithItsStoredProgress) {
-    ScreenSession s;
+    GameHarness s(screens());
     s.session().store().setString(
         "LevelTypes", R"({"levelTypes":[{"rowCount":5,"columnCount":5,"title":"5x5","count":150,"solvedCount":12},)"
                       R"({"rowCount":6,"columnCount":7,"title":"6x7","count":40,"solvedCount":0}]})");
@@ -77,7 +77,7 @@ TEST(LevelSelect, TheTypesPageHasOneRowPerSizeWithItsStoredProgress) {
 
 TEST(LevelSelect, AnEmptyCatalogueOrLevelListGivesAnEmptyPage) {
     {
-        ScreenSession s;
+        GameHarness s(screens());
         s.session().store().setString("LevelTypes", R"({"levelTypes":[]})");
         s.restart();
         openSelection(s);
@@ -88,7 +88,7 @@ TEST(LevelSelect, AnEmptyCatalogueOrLevelListGivesAnEmptyPage) {
         EXPECT_EQ(s.sceneName(), "MainMenu");
     }
     {
-        ScreenSession s;
+        GameHarness s(screens());
         s.session().store().setString("5x5_levels", R"({"levels":[]})");
         openSelection(s);
         s.tap(*rows(s)[0]);
@@ -100,7 +100,7 @@ TEST(LevelSelect, AnEmptyCatalogueOrLevelListGivesAnEmptyPage) {
 }
 
 TEST(LevelSelect, AFreshGameListsElevenSizesAndTheRowsTakeTheirPlacesInTheList) {
-    ScreenSession s;
+    GameHarness s(screens());
     openSelection(s);
     auto r = rows(s);
     ASSERT_EQ(r.size(), 11u);
@@ -115,7 +115,7 @@ TEST(LevelSelect, AFreshGameListsElevenSizesAndTheRowsTakeTheirPlacesInTheList) 
 }
 
 TEST(LevelSelect, ARowOpensTheGridOfItsLevelsLockedOrUnlockedAsStored) {
-    ScreenSession s;
+    GameHarness s(screens());
     s.session().store().setString("5x5_levels", fiveByFiveLevels(3));
     openSelection(s);
     s.tap(*rows(s)[0]);
@@ -139,7 +139,7 @@ TEST(LevelSelect, ARowOpensTheGridOfItsLevelsLockedOrUnlockedAsStored) {
 }
 
 TEST(LevelSelect, ALockedCellDoesNothing) {
-    ScreenSession s;
+    GameHarness s(screens());
     openSelection(s);
     s.tap(*rows(s)[0]);
     s.tap("Cell_1");
@@ -150,7 +150,7 @@ TEST(LevelSelect, ALockedCellDoesNothing) {
 }
 
 TEST(LevelSelect, AnUnlockedCellReadsTheLevelAndOpensThePuzzleAfterTheShortWait) {
-    ScreenSession s;
+    GameHarness s(screens());
     openSelection(s);
     s.tap(*rows(s)[0]);
     s.tap("Cell_0");
@@ -173,7 +173,7 @@ TEST(LevelSelect, ALevelWhoseFileIsMissingOrBrokenKeepsThePlayerHereWithAShortNo
     };
     for (const Case& c : {Case{"broken", "{\"column\": 5, \"row\":", 1}, Case{"missing", nullptr, 2}}) {
         SCOPED_TRACE(c.name);
-        ScreenSession s;
+        GameHarness s(screens());
         std::string file = "5x5_" + std::to_string(c.cell + 1) + ".json";
         std::filesystem::remove(s.assetsDir() / "game_data" / file);
         if (c.fileText) plix_test::writeFile(s.assetsDir() / "game_data" / file, c.fileText);
@@ -213,7 +213,7 @@ TEST(LevelSelect, TheNoteAboutALevelThatDoesNotOpenSpeaksThePlayersLanguage) {
     for (const Case& c : {Case{"German", "Dieses Level konnte nicht geöffnet werden"},
                           Case{"Arabic", "تعذّر فتح هذا المستوى"}, Case{"Czech", "This level could not be opened"}}) {
         SCOPED_TRACE(c.language);
-        ScreenSession s(SessionSetup{c.language});
+        GameHarness s(screens(c.language));
         std::filesystem::remove(s.assetsDir() / "game_data" / "5x5_2.json");
         s.session().store().setString("5x5_levels", fiveByFiveLevels(2));
         openSelection(s);
@@ -231,7 +231,7 @@ TEST(LevelSelect, ComingBackFromAPuzzleOpensItsSizeScrolledToTheLevelsRow) {
     // In single precision, as the game computes it: one fiftieth per row of three.
     for (const Case& c : {Case{1, 1.0f}, Case{3, 1.0f}, Case{4, 0.98f}, Case{7, 0.96f}, Case{150, 1.0f - 49.0f / 50.0f}}) {
         SCOPED_TRACE(c.level);
-        ScreenSession s;
+        GameHarness s(screens());
         returnFromPuzzle(s, 0, c.level);
         EXPECT_FALSE(screen(s).onLevelTypePage());
         EXPECT_EQ(s.text("TitleText"), "5x5");
@@ -249,7 +249,7 @@ TEST(LevelSelect, ComingBackFromAPuzzleOpensItsSizeScrolledToTheLevelsRow) {
 TEST(LevelSelect, TheScrollFollowsTheCurrentLevelWhateverItsSizeAndIsLeftAloneWithoutOne) {
     {
         // Level 10 of 5x5 is current; back shows the sizes, and 6x6 opens at that row.
-        ScreenSession s;
+        GameHarness s(screens());
         returnFromPuzzle(s, 0, 10);
         s.tap("BackButton");
         s.tap(*rows(s)[1]);
@@ -258,7 +258,7 @@ TEST(LevelSelect, TheScrollFollowsTheCurrentLevelWhateverItsSizeAndIsLeftAloneWi
     }
     {
         // With no level current a size opens at its top, wherever the grid was left.
-        ScreenSession s;
+        GameHarness s(screens());
         openSelection(s);
         s.tap(*rows(s)[0]);
         grid(s).setNormalizedPosition({0, 0.5f});
@@ -300,7 +300,7 @@ TEST(LevelSelect, ALevelCountsAsSolvedWhenTheNextIsOpenAndTheLastWhenItWasSolved
 }
 
 TEST(LevelSelect, SolvedLevelsCarryACheckAndTheCurrentLevelARingOnItsOwnSizeOnly) {
-    ScreenSession s;
+    GameHarness s(screens());
     s.session().store().setString("5x5_levels", fiveByFiveLevels(4));
     s.restart();
     returnFromPuzzle(s, 0, 3);
@@ -327,7 +327,7 @@ TEST(LevelSelect, InArabicTheScreenIsMirroredBackAtTheRightAndRowsRunRightToLeft
     for (const char* language : {"English", "Arabic"}) {
         SCOPED_TRACE(language);
         const bool rtl = std::string(language) == "Arabic";
-        ScreenSession s(SessionSetup{language});
+        GameHarness s(screens(language));
         returnFromPuzzle(s, 0, 1);
         s.runFor(0.02);
         auto at = [&](const std::string& name) { return s.object(name).get<engine::UiRect>()->canvasRect(); };
@@ -361,7 +361,7 @@ TEST(LevelSelect, InArabicTheScreenIsMirroredBackAtTheRightAndRowsRunRightToLeft
 TEST(LevelSelect, TheCurrentLevelsRowStaysInsideTheViewWhenScrolledTo) {
     for (int level : {1, 40, 99, 150}) {
         SCOPED_TRACE(level);
-        ScreenSession s;
+        GameHarness s(screens());
         returnFromPuzzle(s, 0, level);
         s.runFor(0.02);
         engine::Rect view = s.object("Viewport").get<engine::UiRect>()->canvasRect();
@@ -372,7 +372,7 @@ TEST(LevelSelect, TheCurrentLevelsRowStaysInsideTheViewWhenScrolledTo) {
 }
 
 TEST(LevelSelect, BackFromTheLevelsPageKeepsTheCurrentSizeAndAnotherSizeRebuildsTheGrid) {
-    ScreenSession s;
+    GameHarness s(screens());
     openSelection(s);
     s.tap(*rows(s)[0]);
     s.tap("BackButton");
@@ -391,7 +391,7 @@ TEST(LevelSelect, BackFromTheLevelsPageKeepsTheCurrentSizeAndAnotherSizeRebuilds
 }
 
 TEST(LevelSelect, BackOnTheTypesPageClearsTheCurrentLevelAndReturnsToTheMenu) {
-    ScreenSession s;
+    GameHarness s(screens());
     returnFromPuzzle(s, 2, 7);
     s.tap("BackButton");
     s.tap("BackButton");
@@ -407,7 +407,7 @@ TEST(LevelSelect, BackOnTheTypesPageClearsTheCurrentLevelAndReturnsToTheMenu) {
 }
 
 TEST(LevelSelect, TheBackKeyHeldOnAndroidStepsBackThenLeavesAtOnceAndTheMenuThenQuits) {
-    ScreenSession s(SessionSetup{"English", "Android"});
+    GameHarness s(screens("English", "Android"));
     returnFromPuzzle(s, 0, 5);
     s.platform().key("Escape", true);
     s.platform().runFrames(1, 0.02f);
@@ -422,7 +422,7 @@ TEST(LevelSelect, TheBackKeyHeldOnAndroidStepsBackThenLeavesAtOnceAndTheMenuThen
 }
 
 TEST(LevelSelect, TheBackKeyDoesNothingOffAndroid) {
-    ScreenSession s;
+    GameHarness s(screens());
     returnFromPuzzle(s, 0, 5);
     s.platform().key("Escape", true);
     s.runFor(0.2);
@@ -431,7 +431,7 @@ TEST(LevelSelect, TheBackKeyDoesNothingOffAndroid) {
 }
 
 TEST(LevelSelect, DraggingTheGridScrollsItAndOpensNoLevel) {
-    ScreenSession s;
+    GameHarness s(screens());
     openSelection(s);
     s.tap(*rows(s)[0]);
     ASSERT_FLOAT_EQ(grid(s).normalizedPosition().y, 1);

@@ -5,15 +5,15 @@
 #include "engine/audio/Audio.h"
 #include "game/data/Manager.h"
 #include "game/screens/MainMenu.h"
-#include "tests/screens/ScreenSession.h"
+#include "tests/screens/ScreenOptions.h"
 
 using PlixData::Manager;
-using screens_test::ScreenSession;
-using screens_test::SessionSetup;
+using plix_test::GameHarness;
+using screens_test::screens;
 
 namespace {
 
-std::string soundPicture(ScreenSession& s) { return s.object("SoundButton").findChild("Bg")->get<engine::Image>()->picture; }
+std::string soundPicture(GameHarness& s) { return s.object("SoundButton").findChild("Bg")->get<engine::Image>()->picture; }
 
 }  // namespace
 
@@ -26,7 +26,7 @@ TEST(MainMenu, IsTheFirstSceneAndShowsPlayAndTheHintCounterInTheDevicesLanguage)
     for (const Case& c : {Case{"English", "Play", "5\nHint"}, Case{"Turkish", "Oyna", "5\nİpucu"},
                           Case{"Japanese", "演奏する", "5\nヒント"}, Case{"Czech", "Play", "5\nHint"}}) {
         SCOPED_TRACE(c.language);
-        ScreenSession s(SessionSetup{c.language});
+        GameHarness s(screens(c.language));
         EXPECT_EQ(s.sceneName(), "MainMenu");
         EXPECT_EQ(s.text("PlayText"), c.play);
         EXPECT_EQ(s.text("HintCountText"), c.hintLabel);
@@ -34,14 +34,14 @@ TEST(MainMenu, IsTheFirstSceneAndShowsPlayAndTheHintCounterInTheDevicesLanguage)
 }
 
 TEST(MainMenu, TheHintCounterShowsTheStoredCount) {
-    ScreenSession s;
+    GameHarness s(screens());
     s.session().store().setString("UserStatistics", R"({"hintCount":17})");
     s.restart();
     EXPECT_EQ(s.text("HintCountText"), "17\nHint");
 }
 
 TEST(MainMenu, PlayOpensTheLevelSelectionAfterTheShortWait) {
-    ScreenSession s;
+    GameHarness s(screens());
     s.tap("PlayButton");
     s.runFor(0.15);
     EXPECT_EQ(s.sceneName(), "MainMenu");
@@ -50,7 +50,7 @@ TEST(MainMenu, PlayOpensTheLevelSelectionAfterTheShortWait) {
 }
 
 TEST(MainMenu, TheSoundSwitchStoresTheSettingSetsTheVolumeAndShowsTheState) {
-    ScreenSession s;
+    GameHarness s(screens());
     auto& audio = s.engine().audio();
     EXPECT_FLOAT_EQ(audio.globalVolume(), 1);
     EXPECT_EQ(soundPicture(s), "icon_sound_on");
@@ -70,7 +70,7 @@ TEST(MainMenu, TheSoundSwitchStoresTheSettingSetsTheVolumeAndShowsTheState) {
 TEST(MainMenu, AStoredSoundValueOtherThanOneStartsMutedAndOnePressTurnsSoundOn) {
     for (int stored : {0, 7, -1}) {
         SCOPED_TRACE(stored);
-        ScreenSession s;
+        GameHarness s(screens());
         s.session().store().setString("UserSettings", "{\"sound\":" + std::to_string(stored) + "}");
         s.restart();
         EXPECT_FLOAT_EQ(s.engine().audio().globalVolume(), 0);
@@ -82,7 +82,7 @@ TEST(MainMenu, AStoredSoundValueOtherThanOneStartsMutedAndOnePressTurnsSoundOn) 
 }
 
 TEST(MainMenu, TheMutedVolumeHoldsOnTheNextScreen) {
-    ScreenSession s;
+    GameHarness s(screens());
     s.tap("SoundButton");
     s.tap("PlayButton");
     s.runFor(0.3);
@@ -91,7 +91,7 @@ TEST(MainMenu, TheMutedVolumeHoldsOnTheNextScreen) {
 }
 
 TEST(MainMenu, TheHintButtonPlaysTheButtonSound) {
-    ScreenSession s;
+    GameHarness s(screens());
     auto* recording = dynamic_cast<engine::RecordingAudioOutput*>(&s.engine().audio());
     ASSERT_NE(recording, nullptr);
     size_t before = recording->allPlayed().size();
@@ -104,7 +104,7 @@ TEST(MainMenu, TheHintButtonPlaysTheButtonSound) {
 TEST(MainMenu, TheBackKeyQuitsOnlyOnAndroid) {
     for (const char* platform : {"Android", "Linux"}) {
         SCOPED_TRACE(platform);
-        ScreenSession s(SessionSetup{"English", platform});
+        GameHarness s(screens("English", platform));
         s.platform().key("Escape", true);
         s.runFor(0.05);
         EXPECT_EQ(s.engine().quitRequested(), std::string(platform) == "Android");
@@ -112,7 +112,7 @@ TEST(MainMenu, TheBackKeyQuitsOnlyOnAndroid) {
 }
 
 TEST(MainMenu, ShareOffersTheLocalizedSentenceWithBothStoreLinksAndLogsTheResult) {
-    ScreenSession s(SessionSetup{"German"});
+    GameHarness s(screens("German"));
     auto& sheet = s.session().headlessServices().shareSheet;
     sheet.nextOutcome = {engine::ShareResult::NotShared, "Mail"};
     s.tap("ShareButton");
@@ -134,7 +134,7 @@ TEST(MainMenu, TheShareResultLineNamesEachResult) {
         const char* app;
         const char* line;
     };
-    ScreenSession s;
+    GameHarness s(screens());
     auto& sheet = s.session().headlessServices().shareSheet;
     for (const Case& c : {Case{engine::ShareResult::Shared, "Messages", "Share result: Shared, selected app: Messages"},
                           Case{engine::ShareResult::Unknown, "", "Share result: Unknown, selected app: "}}) {
@@ -156,7 +156,7 @@ TEST(MainMenu, RateRequestsTheReviewFlowAndLaunchesItOnlyWithoutAnError) {
     };
     for (const Case& c : {Case{engine::ReviewErrorCode::NoError, 1}, Case{engine::ReviewErrorCode::NetworkError, 0},
                           Case{engine::ReviewErrorCode::Unavailable, 0}}) {
-        ScreenSession s;
+        GameHarness s(screens());
         auto& flow = s.session().headlessServices().reviewFlow;
         flow.requestError = c.error;
         s.tap("RateButton");

@@ -6,14 +6,14 @@
 #include "game/scenes/PagedLevelGridScene.h"
 #include "game/screens/LevelSelect.h"
 #include "game/screens/PageSwiper.h"
-#include "tests/screens/ScreenSession.h"
+#include "tests/screens/ScreenOptions.h"
 
-using screens_test::ScreenSession;
-using screens_test::SessionSetup;
+using plix_test::GameHarness;
+using screens_test::screens;
 
 namespace {
 
-PlixScreens::LevelSelect& grid(ScreenSession& s) {
+PlixScreens::LevelSelect& grid(GameHarness& s) {
     auto* g = s.engine().scene()->findBehaviour<PlixScreens::LevelSelect>();
     if (!g) throw std::runtime_error("no LevelSelect");
     return *g;
@@ -27,10 +27,10 @@ TEST(PagedLevelGrid, StartsOnPageZeroOfOnePagePerBoardSizeScaledToTheScreen) {
     };
     for (const Case& c : {Case{1080, 1920, 1080}, Case{540, 960, 540}, Case{1440, 2560, 1440}}) {
         SCOPED_TRACE(c.width);
-        SessionSetup setup;
+        plix_test::HarnessOptions setup = screens();
         setup.width = c.width;
         setup.height = c.height;
-        ScreenSession s(setup);
+        GameHarness s(setup);
         s.engine().loadSceneNow(game::kPagedLevelGridScene);
         s.frames(1);
         PlixScreens::PageSwiper* swiper = grid(s).swiper();
@@ -45,7 +45,7 @@ TEST(PagedLevelGrid, StartsOnPageZeroOfOnePagePerBoardSizeScaledToTheScreen) {
 }
 
 TEST(PagedLevelGrid, ASwipeShowsTheNextSizeAndTheBackButtonLeadsToTheMenuAtOnce) {
-    ScreenSession s;
+    GameHarness s(screens());
     s.engine().loadSceneNow(game::kPagedLevelGridScene);
     s.frames(1);
     auto visibleTitle = [&] {

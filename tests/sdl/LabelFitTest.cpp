@@ -13,16 +13,14 @@
 #include <map>
 #include <sstream>
 
-#include "app/core/GameApp.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
 #include "game/strings/NoteTexts.h"
 #include "game/strings/PlixStrings.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/text/TextFit.h"
 #include "platform/sdl/text/TextRenderer.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameHarness.h"
 
 using namespace plix_sdl;
 
@@ -151,16 +149,11 @@ void setLabel(engine::Engine& e, const char* name, const std::string& value) {
 
 // The labels of every screen in one language, with the longest texts they hold.
 std::vector<Placed> layOut(const PlixData::PlixStrings& strings, TextRenderer& text) {
-    plix_test::TempDir dir;
-    plix::Options options;
-    options.assets = plix_test::assetsDir();
-    options.dataDir = dir.path() / "data";
-    options.lang = strings.langCode;
-    plix::GameSession session(options, "plix");
-    session.engine().log().setEcho(false);
-    session.loadFirstScene();
-    engine::HeadlessPlatform platform(session.engine());
-    engine::Engine& e = session.engine();
+    plix_test::HarnessOptions options;
+    options.language = strings.langCode;
+    plix_test::GameHarness game(options);
+    engine::HeadlessPlatform& platform = game.platform();
+    engine::Engine& e = game.engine();
     std::vector<Placed> placed;
     auto notes = [&](const char* labelObject) {
         for (PlixData::Note note : PlixData::kAllNotes) {

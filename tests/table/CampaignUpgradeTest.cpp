@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/model/LevelCheck.h"
-#include "tests/table/TableHarness.h"
+#include "tests/table/Table.h"
 
 namespace table_test {
 namespace {
@@ -69,7 +69,7 @@ TEST(CampaignUpgrade, HalfDoneLevelsOfThePreviousSetOpenAndLoseOnlyWhatNoLongerF
         for (std::size_t i = 0; i + 1 < half; ++i) moves.emplace_back(before.pieces[i].name, before.pieces[i].startIndex);
         hints.emplace_back(before.pieces[half - 1].name, before.pieces[half - 1].startIndex);
         const int stored = static_cast<int>(moves.size() + hints.size());
-        t.fresh().store().setString(file, detailText(moves, hints));
+        t.store().setString(file, detailText(moves, hints));
 
         // The previous game replays all of it.
         ASSERT_TRUE(t.open(file));
@@ -122,7 +122,7 @@ TEST(CampaignUpgrade, SolvedCountsAndUnlocksStayAsStored) {
     ASSERT_EQ(fiveByFive().solvedCount, 2);
 
     for (const auto& f : files) assets.ship(f);
-    t.fresh().reopen();
+    t.restart();
     EXPECT_EQ(fiveByFive().solvedCount, 2);
     t.manager().setCurrentLevelType(fiveByFive());
     for (int k = 1; k <= 4; ++k) {

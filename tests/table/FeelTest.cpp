@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "engine/render/DrawBounce.h"
-#include "tests/table/TableHarness.h"
+#include "tests/table/Table.h"
 
 namespace table_test {
 namespace {

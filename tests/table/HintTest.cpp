@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/table/TableHarness.h"
+#include "tests/table/Table.h"
 
 namespace table_test {
 namespace {
@@ -116,7 +116,7 @@ TEST(Hint, APlayerPieceOnItsSolvedCellIsPassedOver) {
     // Candidates are F and G only; both picks place one of them.
     for (int pick : {0, 1}) {
         Table u;
-        u.fresh().store().setString("5x5_1.json", t.stored("5x5_1.json"));
+        u.store().setString("5x5_1.json", t.stored("5x5_1.json"));
         ASSERT_TRUE(u.open("5x5_1.json"));
         seedFor(u, 2, pick);
         u.click("useHintButton");
@@ -193,7 +193,7 @@ TEST(Hint, WithNoCandidateTheHintOnlyStoresTheRecord) {
     t.click("useHintButton");  // the one piece, which ends the level
     ASSERT_TRUE(t.creator().movablePieces().empty());
     // Asked of the table directly: the screen ignores the button once ended.
-    t.fresh().store().setString("5x5_2.json", "changed");
+    t.store().setString("5x5_2.json", "changed");
     t.sounds();
     t.creator().useHint();
     EXPECT_TRUE(t.sounds().empty());

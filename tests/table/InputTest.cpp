@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/table/TableHarness.h"
+#include "tests/table/Table.h"
 
 namespace table_test {
 namespace {

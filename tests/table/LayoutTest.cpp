@@ -7,7 +7,7 @@
 #include "engine/physics/HitVolume.h"
 #include "levels/model/LevelCheck.h"
 #include "levels/model/TrayLimits.h"
-#include "tests/table/TableHarness.h"
+#include "tests/table/Table.h"
 
 namespace table_test {
 namespace {

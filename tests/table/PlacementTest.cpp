@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/table/TableHarness.h"
+#include "tests/table/Table.h"
 
 namespace table_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/scenes/Scenes.h"
-#include "tests/table/TableHarness.h"
+#include "tests/table/Table.h"
 
 namespace table_test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/table/TableHarness.h"
+#include "tests/table/Table.h"
 
 namespace table_test {
 namespace {
@@ -25,7 +25,7 @@ TEST(SaveResume, AFirstOpenMovesNothing) {
 
 TEST(SaveResume, ReopeningReplaysMovesInStoredOrderAndThenHints) {
     Table t;
-    t.fresh().store().setString("5x5_1.json", detailText({{"E", 12}, {"A", 0}}, {{"G", 17}}));
+    t.store().setString("5x5_1.json", detailText({{"E", 12}, {"A", 0}}, {{"G", 17}}));
     ASSERT_TRUE(t.open("5x5_1.json"));
     EXPECT_EQ(t.piece("E").currentStartIndex, 12);
     EXPECT_EQ(t.piece("A").currentStartIndex, 0);
@@ -65,7 +65,7 @@ TEST(SaveResume, LeavingAfterAnUndoOrAResetBringsBackTheLastSave) {
 TEST(SaveResume, AMoveReplayedBeforeItsHintLeavesOnlyTheHintsCells) {
     Table t;
     // The player had A on 12; a hint later put it on its solved cell 0.
-    t.fresh().store().setString("5x5_1.json", detailText({{"A", 12}}, {{"A", 0}, {"A", 0}}));
+    t.store().setString("5x5_1.json", detailText({{"A", 12}}, {{"A", 0}, {"A", 0}}));
     ASSERT_TRUE(t.open("5x5_1.json"));
     EXPECT_EQ(t.piece("A").currentStartIndex, 0);
     EXPECT_FALSE(t.cell(12).fff);
@@ -95,7 +95,7 @@ TEST(SaveResume, EntriesThatDoNotFitTheLevelAreSkipped) {
     };
     for (const Case& c : cases) {
         Table t;
-        t.fresh().store().setString("5x5_1.json", detailText(c.moves, c.hints));
+        t.store().setString("5x5_1.json", detailText(c.moves, c.hints));
         ASSERT_TRUE(t.open("5x5_1.json")) << c.what;
         Moves placed;
         for (const PieceGameObject* p : t.creator().piecesInLevelOrder()) {

@@ -1,4 +1,4 @@
-#include "tests/table/TableHarness.h"
+#include "tests/table/Table.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -7,7 +7,6 @@
 
 #include "engine/ui/Ui.h"
 #include "game/scenes/Scenes.h"
-#include "levels/model/LevelCheck.h"
 
 namespace table_test {
 
@@ -19,63 +18,55 @@ game::PuzzleLayout fixtureLayout() {
     return l;
 }
 
-Table::Table(std::optional<game::PuzzleLayout> layout, std::filesystem::path assets) {
-    fresh_ = std::make_unique<plix_test::FreshGame>(assets);
-    PlixData::Manager::Instance();
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->log().setEcho(false);
-    engine_->device().seed(7);
-    if (layout) {
-        engine_->registerScene(game::kPuzzleScene, [l = *layout](engine::Scene& s) { game::buildSampleScene(s, l); });
-    } else {
-        engine_->registerScene(game::kPuzzleScene, [](engine::Scene& s) { game::buildSampleScene(s); });
-    }
-    // The screens the puzzle leads to, empty here.
-    engine_->registerScene(game::kLevelSelectScene, [](engine::Scene&) {});
-    platform_ = std::make_unique<engine::HeadlessPlatform>(*engine_);
+namespace {
+
+plix_test::HarnessOptions tableGame(std::optional<game::PuzzleLayout> layout, std::filesystem::path assets) {
+    plix_test::HarnessOptions o;
+    o.assets = std::move(assets);
+    o.seed = 7;
+    o.openMenu = false;
+    o.scenes = [layout](engine::Engine& e) {
+        if (layout) {
+            e.registerScene(game::kPuzzleScene, [l = *layout](engine::Scene& s) { game::buildSampleScene(s, l); });
+        }
+        // The screen the puzzle leads back to, empty here.
+        e.registerScene(game::kLevelSelectScene, [](engine::Scene&) {});
+    };
+    return o;
 }
 
-Table::~Table() {
-    engine_.reset();
-    platform_.reset();
+}  // namespace
+
+Table::Table(std::optional<game::PuzzleLayout> layout, std::filesystem::path assets)
+    : game_(tableGame(layout, std::move(assets))) {
+    // What the start-up logged (the fixtures have no config.json) is not the table's.
+    engine().log().takeNew();
 }
 
-bool Table::open(const std::string& fileName) {
-    auto parsed = PlixLevelKit::parseLevelFileName(fileName);
-    if (!parsed) return false;
-    PlixData::Manager& m = manager();
-    for (auto& type : m.levelTypes.levelTypes) {
-        if (type.rowCount == parsed->size) m.setCurrentLevelType(type);
-    }
-    auto level = m.levelAt(parsed->level);
-    if (!level || !m.readGame(fileName)) return false;
-    m.currentLevel = level;
-    engine_->loadSceneNow(game::kPuzzleScene);
-    return true;
-}
+bool Table::open(const std::string& fileName) { return game_.openLevel(fileName); }
 
-void Table::reload() { engine_->loadSceneNow(game::kPuzzleScene); }
+void Table::reload() { engine().loadSceneNow(game::kPuzzleScene); }
 
 PlixTable::PieceCreator& Table::creator() {
-    auto* c = engine_->scene() ? engine_->scene()->findBehaviour<PlixTable::PieceCreator>() : nullptr;
+    auto* c = engine().scene() ? engine().scene()->findBehaviour<PlixTable::PieceCreator>() : nullptr;
     if (!c) throw std::runtime_error("no puzzle table in the scene");
     return *c;
 }
 
 PlixTable::Board& Table::board() {
-    auto* b = engine_->scene() ? engine_->scene()->findBehaviour<PlixTable::Board>() : nullptr;
+    auto* b = engine().scene() ? engine().scene()->findBehaviour<PlixTable::Board>() : nullptr;
     if (!b) throw std::runtime_error("no board in the scene");
     return *b;
 }
 
 PlixScreens::GameScene& Table::screen() {
-    auto* g = engine_->scene() ? engine_->scene()->findBehaviour<PlixScreens::GameScene>() : nullptr;
+    auto* g = engine().scene() ? engine().scene()->findBehaviour<PlixScreens::GameScene>() : nullptr;
     if (!g) throw std::runtime_error("no game screen in the scene");
     return *g;
 }
 
 engine::Camera& Table::camera() {
-    auto* c = engine_->mainCamera();
+    auto* c = engine().mainCamera();
     if (!c) throw std::runtime_error("no camera in the scene");
     return *c;
 }
@@ -88,23 +79,23 @@ const PieceGameObject& Table::piece(const std::string& name) {
 }
 
 Vec2 Table::toScreen(Vec3 world) {
-    Vec3 s = camera().worldToScreen(world, engine_->screen());
+    Vec3 s = camera().worldToScreen(world, engine().screen());
     return {s.x, s.y};
 }
 
 void Table::pointerTo(Vec2 screen) {
-    platform_->pointerMove(screen);
+    platform().pointerMove(screen);
     frames();
 }
 
 void Table::press(Vec2 screen) {
-    platform_->pointerMove(screen);
-    platform_->pointerDown();
+    platform().pointerMove(screen);
+    platform().pointerDown();
     frames();
 }
 
 void Table::release() {
-    platform_->pointerUp();
+    platform().pointerUp();
     frames();
 }
 
@@ -134,7 +125,7 @@ void Table::dropOnCell(const std::string& name, int cellIndex, Vec2 offsetInCell
 }
 
 void Table::click(const std::string& buttonName) {
-    engine::Button* b = engine::findButton(*engine_, buttonName);
+    engine::Button* b = engine::findButton(engine(), buttonName);
     if (!b) throw std::runtime_error("no button " + buttonName);
     b->click();
 }

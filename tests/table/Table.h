@@ -1,9 +1,9 @@
 #pragma once
-// The puzzle scene on the headless platform with a fresh store, opened on a
-// fixture level the way the level selection screen opens one, plus the
-// pointer moves a player makes.
+// The puzzle table of the real game (started through the tests' harness over
+// the table fixtures, the level selection left empty), opened on a level the
+// way the level selection screen opens one, plus the pointer moves a player
+// makes and the table's parts and records to look at.
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@
 #include "game/table/PieceCreator.h"
 #include "game/table/TableInvariant.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameHarness.h"
 
 namespace table_test {
 
@@ -37,20 +37,22 @@ class Table {
 public:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    // A fresh game over the fixture levels; nothing opened yet.
+    // A fresh game over the fixture levels; nothing opened yet. With a
+    // layout the puzzle scene is built on it instead of the screen's own.
     explicit Table(std::optional<game::PuzzleLayout> layout = fixtureLayout(),
                    std::filesystem::path assets = fixtureAssets());
-    ~Table();
 
     // Opens the level as the selection screen does and loads the puzzle scene.
     // Returns false when the level does not open.
     bool open(const std::string& fileName);
     // Loads the puzzle scene again on the current level (leaving and coming back).
     void reload();
+    // Ends the run and starts a second one over the same store; nothing opened.
+    void restart() { game_.restart(); }
 
-    engine::Engine& engine() { return *engine_; }
-    engine::HeadlessPlatform& platform() { return *platform_; }
-    plix_test::FreshGame& fresh() { return *fresh_; }
+    engine::Engine& engine() { return game_.engine(); }
+    engine::HeadlessPlatform& platform() { return game_.platform(); }
+    engine::PreferenceStore& store() { return game_.store(); }
     PlixData::Manager& manager() { return PlixData::Manager::Instance(); }
     PlixTable::PieceCreator& creator();
     PlixTable::Board& board();
@@ -64,8 +66,8 @@ public:
     Vec2 cellSize() { return {creator().unitSize().x, creator().unitSize().y}; }
 
     Vec2 toScreen(Vec3 world);
-    void frames(int n = 1, float dt = kDt) { platform_->runFrames(n, dt); }
-    void waitMs(double ms) { platform_->runFor(ms / 1000.0, 0.001f); }
+    void frames(int n = 1, float dt = kDt) { platform().runFrames(n, dt); }
+    void waitMs(double ms) { platform().runFor(ms / 1000.0, 0.001f); }
 
     // Pointer steps; each runs one frame.
     void pointerTo(Vec2 screen);
@@ -80,19 +82,16 @@ public:
     Vec2 grabPoint(const std::string& name);
 
     void click(const std::string& buttonName);
-    std::vector<std::string> sounds() { return engine_->takePlayedSounds(); }
+    std::vector<std::string> sounds() { return engine().takePlayedSounds(); }
     const std::vector<PlixTable::PieceCreator::Step>& steps() { return creator().steps(); }
-    std::vector<std::string> logLines() { return fresh_->log().takeNew(); }
-    std::string stored(const std::string& key) { return fresh_->store().getString(key, ""); }
+    std::string stored(const std::string& key) { return store().getString(key, ""); }
     PlixData::PlixUserGameDetail storedDetail(const std::string& fileName);
 
     // Why the covered flags disagree with the pieces, or none.
     std::optional<std::string> invariant() { return PlixTable::coverageProblem(creator()); }
 
 private:
-    std::unique_ptr<plix_test::FreshGame> fresh_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::HeadlessPlatform> platform_;
+    plix_test::GameHarness game_;
 };
 
 // Seeds the game's random generator so that its next pick in [0, count) is
