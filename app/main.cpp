@@ -14,5 +14,5 @@ int main(int argc, char** argv) {
         std::fputs(plix::usageText().c_str(), stdout);
         return 0;
     }
-    return plix::runGame(*parsed.options, argv[0], std::cin, std::cout);
+    return plix::runGame(*parsed.options, argv[0], std::cin, std::cout, plix::WindowEnd::LeaveProcess);
 }

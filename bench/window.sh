@@ -8,7 +8,13 @@
 #                           renderer and presents one frame       goal <= 1.2x
 #   closing                 from the close request (SIGTERM, which SDL turns
 #                           into the window's quit event) to the process's
-#                           end, against the same program         goal <= 15 ms
+#                           end, against the same program         goal <= 15 ms;
+#                           and to the end of the program's own closing work
+#                           (the programs write a timestamp there; the rest
+#                           is the system ending the process); and against
+#                           the same program ending at the request (the
+#                           least a close can cost: the system's own end of
+#                           a process with this window)
 #   drag frame              wall time (each program's own frame timer) and CPU
 #                           time of all threads (/proc) per frame while a piece
 #                           is dragged on the heaviest level (found by a scan of
@@ -70,7 +76,7 @@ stats() {
     if (NR == 1) printf "%.*f", d, m; else printf "%.*f (%.*f-%.*f)", d, m, d, lo, d, hi }'
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print 0; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0 && b > 0) printf "%.2fx", a / b; else print "-" }'; }
 check() { if awk -v v="$1" -v t="$2" 'BEGIN { exit !(v <= t) }'; then echo "met"; else echo "MISSED"; fi; }
 
 # --- the data folder and the heaviest level ----------------------------------
@@ -86,9 +92,11 @@ hy=${handle#*,}
 # --- first frame and closing, interleaved ------------------------------------
 : >"$work/game.start"
 : >"$work/only.start"
+: >"$work/end.start"
 for _ in $(seq "$RUNS"); do
   "$probe" --close -- "$plix" --data-dir "$data" >>"$work/game.start"
   "$probe" --close -- "$only" >>"$work/only.start"
+  "$probe" --close -- "$only" --end-at-once >>"$work/end.start"
 done
 
 # --- dragging ------------------------------------------------------------------
@@ -160,21 +168,28 @@ read -r game_idle game_wakeups < <(idle_of "$idle_run")
 read -r only_idle only_wakeups < <(idle_of "$("$probe" --close --script "$work/only-idle.script" -- "$only")")
 
 # --- the table -----------------------------------------------------------------------
-col() { num "$1" <"$2" >/dev/null; grep -o "\"$1\":[-0-9.e+]*" "$2" | cut -d: -f2; }
+col() { grep -o "\"$1\":[-0-9.e+][-0-9.e+]*" "$2" | cut -d: -f2 || true; }
 gf=$(col firstFrameMs "$work/game.start" | median)
 of=$(col firstFrameMs "$work/only.start" | median)
 gc=$(col closeMs "$work/game.start" | median)
 oc=$(col closeMs "$work/only.start" | median)
+ec=$(col closeMs "$work/end.start" | median)
+gw=$(col closeWorkMs "$work/game.start" | median)
+ow=$(col closeWorkMs "$work/only.start" | median)
 row() { printf '%-40s %-22s %-22s %s\n' "$@"; }
 echo "window benchmark: $renderer renderer under Xvfb; heaviest level $file ($(echo "$level" | num rects) rectangles, \
 $(echo "$level" | num textures) textures, $(echo "$level" | num texts) texts; a piece of $units squares dragged)"
-echo "$RUNS interleaved start runs, $DRAG_RUNS interleaved drag runs of $DRAG frames; load average $load_before before, $(cut -d' ' -f1 /proc/loadavg) after"
+echo "$RUNS interleaved start runs (game, window only, window only ending at once), $DRAG_RUNS interleaved drag runs of $DRAG frames; load average $load_before before, $(cut -d' ' -f1 /proc/loadavg) after"
 echo "median (25th-75th percentile)"
 row "" "game" "baseline" "game / baseline"
 row "first presented frame (ms)" "$(col firstFrameMs "$work/game.start" | stats 1)" "$(col firstFrameMs "$work/only.start" | stats 1)" \
   "$(ratio "$gf" "$of")  (window only; goal <= 1.2x: $(check "$(awk -v a="$gf" -v b="$of" 'BEGIN { print a / b }')" 1.2))"
 row "closing (ms)" "$(col closeMs "$work/game.start" | stats 1)" "$(col closeMs "$work/only.start" | stats 1)" \
   "$(ratio "$gc" "$oc")  (window only; goal <= 15 ms: $(check "$gc" 15))"
+row "closing, own work before the end (ms)" "$(col closeWorkMs "$work/game.start" | stats 1)" "$(col closeWorkMs "$work/only.start" | stats 1)" \
+  "$(ratio "$gw" "$ow")  (window only; the rest is the system ending the process)"
+row "closing (ms)" "$(col closeMs "$work/game.start" | stats 1)" "$(col closeMs "$work/end.start" | stats 1)" \
+  "$(ratio "$gc" "$ec")  (window only, ending at the request)"
 for threads in default 1; do
   label=$([ "$threads" = 1 ] && echo "LP_NUM_THREADS=1" || echo "default threads")
   row "drag frame wall, $label (ms)" "$(stats 2 <"$work/game.$threads.wall")" "$(stats 2 <"$work/base.$threads.wall")" \

@@ -104,17 +104,25 @@ void GameSession::showProgressNoteWhenPossible() {
     });
 }
 
-GameSession::~GameSession() {
+void GameSession::close() {
+    if (closed_) return;
+    closed_ = true;
     frameBatch_.reset();
     engine_.reset();  // scenes unload while the manager and the store still exist
     PlixData::Manager::install(PlixData::ManagerEnvironment{}, true);
+    ads_.reset();  // writes its memory file
+    houseAds_.reset();
+    store_.reset();
+    dataLock_.reset();
 }
+
+GameSession::~GameSession() { close(); }
 
 void GameSession::loadFirstScene() {
     if (engine_->hasScene(game::kMainMenuScene)) engine_->loadSceneNow(game::kMainMenuScene);
 }
 
-int runGame(const Options& options, const char* argv0, std::istream& in, std::ostream& out) {
+int runGame(const Options& options, const char* argv0, std::istream& in, std::ostream& out, WindowEnd end) {
     bool headless = options.headless;
 #ifndef PLIX_HAVE_SDL
     if (!headless) {
@@ -130,7 +138,9 @@ int runGame(const Options& options, const char* argv0, std::istream& in, std::os
         return 1;
     }
 #ifdef PLIX_HAVE_SDL
-    if (!headless) return runWindowed(*session, options, in, out);
+    if (!headless) return runWindowed(*session, options, in, out, end);
+#else
+    (void)end;
 #endif
     session->loadFirstScene();
     engine::HeadlessPlatform platform(session->engine());

@@ -52,6 +52,12 @@ public:
     // Whether the player has been told, in this run, that progress cannot be saved.
     bool progressNoteShown() const { return progressNoteShown_; }
 
+    // Ends the game and finishes everything it writes: the last frame's
+    // saves, the scenes' unload steps, the advertising package's memory file,
+    // the store's close, the data folder's lock. Nothing of the session may
+    // be used afterwards; the destructor does this when it was not called.
+    void close();
+
 private:
     // Tells the player once per run that progress cannot be saved right now.
     void noteProgressNotSaved();
@@ -64,6 +70,7 @@ private:
     std::optional<engine::PreferenceStore::Batch> frameBatch_;
     bool progressNoteDue_ = false;
     bool progressNoteShown_ = false;
+    bool closed_ = false;
     std::optional<engine::AssetFolder> assets_;
     game::GameConfig config_;
     engine::HeadlessServices headlessServices_;
@@ -71,8 +78,20 @@ private:
     std::unique_ptr<engine::ads::LocalAdPackage> ads_;
 };
 
+// How the windowed game ends once it is closed.
+enum class WindowEnd {
+    // Everything is taken down (the window, the renderer, SDL) and runGame
+    // returns: for tests in the same process.
+    TearDown,
+    // The desktop program: once every write is finished, the process ends at
+    // once with the exit status, and the system takes down the window and the
+    // GL context (SDL's own teardown is most of a close).
+    LeaveProcess,
+};
+
 // The whole program: headless (the automation driver on `in`/`out`) or with
-// the window. Returns the exit status.
-int runGame(const Options& options, const char* argv0, std::istream& in, std::ostream& out);
+// the window. Returns the exit status. The headless game always tears down.
+int runGame(const Options& options, const char* argv0, std::istream& in, std::ostream& out,
+            WindowEnd end = WindowEnd::TearDown);
 
 }  // namespace plix

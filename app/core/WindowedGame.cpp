@@ -4,9 +4,13 @@
 #ifdef PLIX_HAVE_SDL
 
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -93,9 +97,34 @@ int runScript(plix_sdl::SdlPlatform& window, GameSession& session, std::istream&
     return driver.run(in, [&window](const nlohmann::json& command) { return windowCommand(window, command); });
 }
 
+// With PLIX_PRINT_CLOSED set, the end of the game's own closing work writes
+// the monotonic clock in nanoseconds to standard error (bench/window.sh).
+void stampClosed() {
+    if (!std::getenv("PLIX_PRINT_CLOSED")) return;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    std::fprintf(stderr, "plix-closed %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+}
+
+// The desktop program's close. The window leaves the screen at once; then
+// every write is finished (GameSession::close); then the process ends. What
+// is skipped is SDL's teardown of the renderer, the GL context, the display
+// connection and the sound device, most of a close's time, which the system
+// does anyway as the process ends.
+[[noreturn]] void leaveAfterClose(plix_sdl::SdlPlatform& window, GameSession& session, std::ostream& out, int status) {
+    SDL_HideWindow(window.window());
+    session.close();
+    out.flush();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    stampClosed();
+    _exit(status);
+}
+
 }  // namespace
 
-int runWindowed(GameSession& session, const Options& options, std::istream& in, std::ostream& out) {
+int runWindowed(GameSession& session, const Options& options, std::istream& in, std::ostream& out, WindowEnd end) {
     engine::Engine& engine = session.engine();
     plix_sdl::WindowOptions wo;
     wo.width = options.width;
@@ -135,6 +164,7 @@ int runWindowed(GameSession& session, const Options& options, std::istream& in, 
         window->run();
     }
     engine.provide<engine::ShareSheet>(nullptr);
+    if (end == WindowEnd::LeaveProcess) leaveAfterClose(*window, session, out, status);
     return status;
 }
 

@@ -9,9 +9,12 @@ namespace plix {
 
 class GameSession;
 struct Options;
+enum class WindowEnd;
 
 // Returns the exit status; 1 with a message naming --headless and xvfb-run
-// when no window can be opened.
-int runWindowed(GameSession& session, const Options& options, std::istream& in, std::ostream& out);
+// when no window can be opened. With WindowEnd::LeaveProcess it does not
+// return once the window was open: it closes the session and ends the
+// process with the status.
+int runWindowed(GameSession& session, const Options& options, std::istream& in, std::ostream& out, WindowEnd end);
 
 }  // namespace plix

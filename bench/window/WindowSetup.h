@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <unistd.h>
+
 namespace plix_bench {
 
 struct Window {
@@ -60,6 +62,16 @@ inline void stampFirstPresent() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     std::fprintf(stderr, "plix-first-present %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+    std::fflush(stderr);
+}
+
+// The line the game writes when its own closing work is done, when
+// PLIX_PRINT_CLOSED is set.
+inline void stampClosed() {
+    if (!std::getenv("PLIX_PRINT_CLOSED")) return;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    std::fprintf(stderr, "plix-closed %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
     std::fflush(stderr);
 }
 

@@ -2,10 +2,19 @@
 // window and renderer as the game, clear, present one frame, then sleep on
 // the event queue until it is asked to close. bench/window.sh times its
 // first present, its closing, its idle CPU and its memory beside the game's.
+//
+//   plix_window_only [--end-at-once]
+//
+// It closes with SDL's teardown (renderer, window, SDL_Quit), or with
+// --end-at-once, the least a close can be: the process ends at the request
+// and the system takes down the window and the GL context.
+
+#include <cstring>
 
 #include "bench/window/WindowSetup.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const bool endAtOnce = argc > 1 && std::strcmp(argv[1], "--end-at-once") == 0;
     plix_bench::Window w;
     if (!plix_bench::openWindow(w, "plix_window_only")) return 1;
     SDL_SetRenderDrawColor(w.renderer, 33, 41, 69, 255);
@@ -13,6 +22,11 @@ int main() {
     SDL_RenderPresent(w.renderer);
     plix_bench::stampFirstPresent();
     plix_bench::waitForQuit();
+    if (endAtOnce) {
+        plix_bench::stampClosed();
+        _exit(0);
+    }
     plix_bench::closeWindow(w);
+    plix_bench::stampClosed();
     return 0;
 }

@@ -8,7 +8,10 @@
 //                PLIX_PRINT_FIRST_PRESENT is set, which the probe sets)
 // --close        once the first frame is up and the child has settled, asks
 //                it to close (SIGTERM, which SDL turns into the window's quit
-//                event) and times until it has exited
+//                event) and times until it has exited (closeMs), and until
+//                the end of its own closing work (closeWorkMs: the child
+//                writes "plix-closed NS" when PLIX_PRINT_CLOSED is set, which
+//                the probe sets); the rest is the system ending the process
 // --script FILE  lines sent to the child's standard input in lock step: each
 //                plain line is sent and one answer line read. Lines starting
 //                with '#' are the probe's own:
@@ -22,7 +25,7 @@
 //                  #sleep S     wait S seconds
 //                At the end of the script the child's input is closed.
 //
-// Prints one JSON object: firstFrameMs, closeMs, maxRssKb (the child's peak
+// Prints one JSON object: firstFrameMs, closeMs, closeWorkMs, maxRssKb (the child's peak
 // resident memory, from wait4), exitStatus, marks {NAME: {wall, cpu,
 // wakeups, threads}} and kept answers {NAME: ANSWER}.
 
@@ -158,6 +161,7 @@ int main(int argc, char** argv) {
     if (pipe(toChild) || pipe(fromChild) || pipe(errChild)) fail("pipe");
     signal(SIGPIPE, SIG_IGN);
     setenv("PLIX_PRINT_FIRST_PRESENT", "1", 1);
+    setenv("PLIX_PRINT_CLOSED", "1", 1);
     const double started = nowSeconds();
     pid_t pid = fork();
     if (pid < 0) fail("fork");
@@ -231,11 +235,20 @@ int main(int argc, char** argv) {
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) fail("wait4");
     if (close) closeMs = (nowSeconds() - asked) * 1000;
-    while (auto line = err.next(0.2)) errors += *line + " | ";
+    std::optional<double> closeWorkMs;
+    while (auto line = err.next(0.2)) {
+        long long ns = 0;
+        if (close && std::sscanf(line->c_str(), "plix-closed %lld", &ns) == 1) {
+            closeWorkMs = (static_cast<double>(ns) / 1e9 - asked) * 1000;
+        } else {
+            errors += *line + " | ";
+        }
+    }
 
-    std::printf("{\"firstFrameMs\":%s,\"closeMs\":%s,\"maxRssKb\":%ld,\"exitStatus\":%d,\"marks\":{",
+    std::printf("{\"firstFrameMs\":%s,\"closeMs\":%s,\"closeWorkMs\":%s,\"maxRssKb\":%ld,\"exitStatus\":%d,\"marks\":{",
                 firstFrameMs ? std::to_string(*firstFrameMs).c_str() : "null",
-                closeMs ? std::to_string(*closeMs).c_str() : "null", usage.ru_maxrss,
+                closeMs ? std::to_string(*closeMs).c_str() : "null",
+                closeWorkMs ? std::to_string(*closeWorkMs).c_str() : "null", usage.ru_maxrss,
                 WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     bool comma = false;
     for (const auto& [name, m] : marks) {

@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/Log.h"
+#include "platform/sdl/audio/MixerLibrary.h"
 #include "platform/sdl/audio/SdlAudio.h"
 #include "platform/sdl/audio/SoundSynth.h"
 
@@ -57,6 +60,14 @@ protected:
 };
 
 // A clock the test moves by hand.
+// The sound library as the game's sound opened it.
+const plix_sdl::MixerLibrary& mixer() {
+    std::string error;
+    const plix_sdl::MixerLibrary* m = plix_sdl::mixerLibrary(error);
+    if (!m) throw std::runtime_error(error);
+    return *m;
+}
+
 struct ManualClock {
     std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
     SdlAudio::Clock fn() {
@@ -84,12 +95,12 @@ TEST_F(DummyAudio, PlaysTheClipsByNameMakingEachOnFirstUseAndReportsAnUnknownNam
             EXPECT_TRUE(audio.hasClip(name)) << name;
             EXPECT_TRUE(audio.deviceRunning()) << name;
         }
-        EXPECT_GT(Mix_Playing(-1), 0);
+        EXPECT_GT(mixer().playing(-1), 0);
         audio.setGlobalVolume(0.25f);
-        EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 4);
+        EXPECT_EQ(mixer().masterVolume(-1), MIX_MAX_VOLUME / 4);
         audio.setGlobalVolume(3);
         EXPECT_FLOAT_EQ(audio.globalVolume(), 1);
-        EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+        EXPECT_EQ(mixer().masterVolume(-1), MIX_MAX_VOLUME);
     }
     auto lines = log.all();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "No sound named noSuchClip"), 1);
@@ -113,12 +124,12 @@ TEST_F(DummyAudio, TheDeviceStopsWhenSilentAndStartsAgainOnTheNextSound) {
     audio.stopWhenSilent();
     EXPECT_TRUE(audio.deviceRunning());
     clock.advance(SdlAudio::kStopAfterSeconds);
-    ASSERT_GT(Mix_Playing(-1), 0) << "the clip plays on in real time";
+    ASSERT_GT(mixer().playing(-1), 0) << "the clip plays on in real time";
     audio.stopWhenSilent();
     EXPECT_TRUE(audio.deviceRunning()) << "stopped under a ringing clip";
     EXPECT_EQ(audio.untilStopCheck()->count(), 50) << "looked at again shortly";
 
-    Mix_HaltChannel(-1);
+    mixer().haltChannel(-1);
     audio.stopWhenSilent();
     EXPECT_FALSE(audio.deviceRunning());
     EXPECT_FALSE(audio.untilStopCheck());
@@ -127,8 +138,8 @@ TEST_F(DummyAudio, TheDeviceStopsWhenSilentAndStartsAgainOnTheNextSound) {
     audio.setGlobalVolume(0.5f);
     audio.playOneShot({"levelEndSound"}, 1);
     EXPECT_TRUE(audio.deviceRunning());
-    EXPECT_GT(Mix_Playing(-1), 0);
-    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2) << "the volume survives a stop";
+    EXPECT_GT(mixer().playing(-1), 0);
+    EXPECT_EQ(mixer().masterVolume(-1), MIX_MAX_VOLUME / 2) << "the volume survives a stop";
     EXPECT_TRUE(log.all().empty());
 }
 

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "tests/support/TestSupport.h"
@@ -65,14 +67,37 @@ WindowSession::~WindowSession() {
 }
 
 nlohmann::json WindowSession::send(const nlohmann::json& command) {
+    post(command);
+    try {
+        return reply();
+    } catch (const std::runtime_error&) {
+        throw std::runtime_error("the game gave no reply to " + command.dump());
+    }
+}
+
+void WindowSession::post(const nlohmann::json& command) {
     std::string line = command.dump() + "\n";
     fputs(line.c_str(), to_);
     fflush(to_);
+}
+
+nlohmann::json WindowSession::reply() {
     std::string reply;
     int c;
     while ((c = fgetc(from_)) != EOF && c != '\n') reply.push_back(static_cast<char>(c));
-    if (reply.empty()) throw std::runtime_error("the game gave no reply to " + command.dump());
+    if (reply.empty()) throw std::runtime_error("the game gave no reply");
     return nlohmann::json::parse(reply);
+}
+
+pid_t WindowSession::gameProcess() const {
+    // xvfb-run runs the game as its own child.
+    std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children");
+    for (pid_t child; children >> child;) {
+        std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+        std::string name;
+        if (comm >> name && name == "plix") return child;
+    }
+    return -1;
 }
 
 void WindowSession::tap(double x, double y) {

@@ -29,6 +29,12 @@ public:
     WindowSession& operator=(const WindowSession&) = delete;
 
     nlohmann::json send(const nlohmann::json& command);
+    // Sends a command without waiting; reply() reads its answer later.
+    void post(const nlohmann::json& command);
+    nlohmann::json reply();
+    // The game's own process (a child of xvfb-run), for signals; -1 when it
+    // is not found.
+    pid_t gameProcess() const;
     nlohmann::json state() { return send({{"cmd", "state"}}); }
     void frames(int n) { send({{"cmd", "frames"}, {"n", n}}); }
     // A real press and release at a point of the screen, a few frames apart.

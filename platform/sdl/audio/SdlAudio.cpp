@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/sdl/audio/MixerLibrary.h"
 #include "platform/sdl/audio/SoundSynth.h"
 
 namespace plix_sdl {
@@ -27,16 +28,25 @@ SdlAudio::SdlAudio(engine::Log& log, Clock clock) : log_(log), clock_(std::move(
 
 SdlAudio::~SdlAudio() {
     if (running_) {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        mix_->haltChannel(-1);
+        mix_->closeAudio();
     }
-    for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+    for (auto& [name, c] : chunks_) mix_->freeChunk(c);
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::start() {
     if (running_) return true;
     if (failed_) return false;
+    if (!mix_) {
+        std::string error;
+        mix_ = mixerLibrary(error);
+        if (!mix_) {
+            log_.line("No audio device (" + error + "); the game runs silently");
+            failed_ = true;
+            return false;
+        }
+    }
     if (!subsystem_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             log_.line(std::string("No audio device (") + SDL_GetError() + "); the game runs silently");
@@ -45,14 +55,14 @@ bool SdlAudio::start() {
         }
         subsystem_ = true;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
+    if (mix_->openAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
         log_.line(std::string("No audio device (") + Mix_GetError() + "); the game runs silently");
         failed_ = true;
         return false;
     }
     running_ = true;
-    Mix_AllocateChannels(kChannels);
-    Mix_MasterVolume(static_cast<int>(std::lround(globalVolume() * MIX_MAX_VOLUME)));
+    mix_->allocateChannels(kChannels);
+    mix_->masterVolume(static_cast<int>(std::lround(globalVolume() * MIX_MAX_VOLUME)));
     return true;
 }
 
@@ -62,7 +72,7 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
     if (!clip) return nullptr;
     std::vector<uint8_t> wav = toWav(*clip);
     // Converted to the device's format, which stays the same on every start.
-    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    Mix_Chunk* c = mix_->loadWav(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!c) {
         log_.line("Sound " + name + " could not be made: " + Mix_GetError());
         unknownReported_.insert(name);
@@ -82,15 +92,15 @@ void SdlAudio::playOneShot(const engine::AudioClip& clip, float volume) {
     lastSound_ = clock_();
     Mix_Chunk* c = chunk(clip.name);
     if (!c) return;
-    int channel = Mix_PlayChannel(-1, c, 0);
+    int channel = mix_->playChannel(-1, c, 0, -1);
     if (channel < 0) return;  // every channel busy: this one is skipped
     float v = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
-    Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+    mix_->volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
 
 void SdlAudio::setGlobalVolume(float volume) {
     AudioOutput::setGlobalVolume(volume);
-    if (running_) Mix_MasterVolume(static_cast<int>(std::lround(globalVolume() * MIX_MAX_VOLUME)));
+    if (running_) mix_->masterVolume(static_cast<int>(std::lround(globalVolume() * MIX_MAX_VOLUME)));
 }
 
 std::optional<std::chrono::milliseconds> SdlAudio::untilStopCheck() const {
@@ -105,8 +115,8 @@ std::optional<std::chrono::milliseconds> SdlAudio::untilStopCheck() const {
 void SdlAudio::stopWhenSilent() {
     if (!running_) return;
     if (clock_() - lastSound_ < std::chrono::duration<double>(kStopAfterSeconds)) return;
-    if (Mix_Playing(-1) > 0) return;
-    Mix_CloseAudio();
+    if (mix_->playing(-1) > 0) return;
+    mix_->closeAudio();
     running_ = false;
 }
 

@@ -24,6 +24,8 @@
 
 namespace plix_sdl {
 
+struct MixerLibrary;
+
 class SdlAudio : public engine::AudioOutput {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -57,6 +59,7 @@ private:
 
     engine::Log& log_;
     Clock clock_;
+    const MixerLibrary* mix_ = nullptr;  // opened with the first sound
     bool subsystem_ = false;
     bool running_ = false;
     bool failed_ = false;

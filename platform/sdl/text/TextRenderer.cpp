@@ -23,7 +23,9 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 TextRenderer::TextRenderer(FontSet fonts) : fonts_(std::move(fonts)) {}
 
 TextRenderer::~TextRenderer() {
-    for (auto& [key, f] : open_) TTF_CloseFont(f);
+    for (auto& [key, face] : open_) {
+        if (face.font) TTF_CloseFont(face.font);
+    }
     for (TTF_Font* f : probe_) {
         if (f) TTF_CloseFont(f);
     }
@@ -31,17 +33,27 @@ TextRenderer::~TextRenderer() {
 
 TTF_Font* TextRenderer::font(FaceKind kind, bool bold, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 512);
-    auto key = std::make_tuple(static_cast<int>(kind), bold, pixelSize);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
-    const FontFile& file = fonts_.file(kind, bold);
-    TTF_Font* f = nullptr;
-    if (!file.path.empty()) f = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
-    if (f) {
-        if (bold && !file.bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    // One face per kind and weight, set to each size as it is asked for: a
+    // face opened for every size loaded its tables and worked out its hinting
+    // again each time, about a millisecond per size on the first frame.
+    auto key = std::make_pair(static_cast<int>(kind), bold);
+    auto it = open_.find(key);
+    if (it == open_.end()) {
+        const FontFile& file = fonts_.file(kind, bold);
+        TTF_Font* f = nullptr;
+        if (!file.path.empty()) f = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+        if (f) {
+            if (bold && !file.bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        }
+        it = open_.emplace(key, OpenFace{f, pixelSize}).first;
     }
-    open_[key] = f;
-    return f;
+    OpenFace& face = it->second;
+    if (face.font && face.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+        face.pixelSize = pixelSize;
+    }
+    return face.font;
 }
 
 bool TextRenderer::covers(FaceKind kind, char32_t c) {

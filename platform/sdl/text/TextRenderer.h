@@ -54,7 +54,9 @@ public:
     // Runs of a line as they will be drawn.
     std::vector<TextRun> runsOf(const std::string& line);
 
-    // An opened face at this size (kept until the renderer goes), or null.
+    // The face of that kind and weight set to this size, or null. It stays
+    // open until the renderer goes; the next call for another size of the
+    // same face changes its size.
     TTF_Font* font(FaceKind kind, bool bold, int pixelSize);
 
 private:
@@ -63,7 +65,11 @@ private:
     FontSet fonts_;
     using FitKey = std::tuple<std::string, int, int, int, float, float, bool>;
     std::map<FitKey, FittedText> fits_;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> open_;
+    struct OpenFace {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;  // the size it is set to
+    };
+    std::map<std::pair<int, bool>, OpenFace> open_;
     // Faces at one size, only to ask which letters they have.
     TTF_Font* probe_[3] = {nullptr, nullptr, nullptr};
 };
