@@ -40,7 +40,7 @@ void BM_BuildDrawList(benchmark::State& state) {
             p.platform->runFrames(1, 1.0f / 60);
             state.ResumeTiming();
         }
-        plix_sdl::DrawList list = plix_sdl::buildDrawList(p.engine);
+        platform::sdl::DrawList list = platform::sdl::buildDrawList(p.engine);
         items = list.items.size();
         benchmark::DoNotOptimize(list);
     }

@@ -30,7 +30,7 @@ namespace {
 
 struct WebGame {
     std::unique_ptr<plix::GameSession> session;
-    std::unique_ptr<plix_sdl::SdlPlatform> window;
+    std::unique_ptr<platform::sdl::SdlPlatform> window;
     std::unique_ptr<plix_web::WebShareSheet> shareSheet;
     std::unique_ptr<plix_web::WebLoop> loop;
     std::unique_ptr<plix::WindowDriverPlatform> driverPlatform;
@@ -98,12 +98,12 @@ int main(int argc, char** argv) {
     }
     engine::Engine& engine = game->session->engine();
     const plix_web::PageMetrics page = plix_web::pageMetrics();
-    plix_sdl::WindowOptions wo;
+    platform::sdl::WindowOptions wo;
     wo.width = page.width;
     wo.height = page.height;
     wo.fontLookupThread = false;
     std::string error;
-    game->window = plix_sdl::SdlPlatform::open(engine, wo, error);
+    game->window = platform::sdl::SdlPlatform::open(engine, wo, error);
     if (!game->window) {
         std::cerr << "plix: " << error << "\n";
         return 1;

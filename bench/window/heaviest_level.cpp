@@ -37,7 +37,7 @@ namespace {
 
 struct Heaviest {
     std::string file;
-    plix_sdl::DrawCounts counts;
+    platform::sdl::DrawCounts counts;
     std::string piece;
     size_t units = 0;
     engine::Vec3 handle;
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
             if (!creator || creator->piecesInLevelOrder().empty()) continue;
             Heaviest h;
             h.file = level->fileName;
-            h.counts = plix_sdl::countDraws(plix_sdl::buildDrawList(e));
+            h.counts = platform::sdl::countDraws(platform::sdl::buildDrawList(e));
             if (h.total() <= best.total()) continue;
             const PlixTable::PieceGameObject* first = creator->piecesInLevelOrder().front();
             h.piece = first->piece.name;

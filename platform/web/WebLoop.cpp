@@ -26,7 +26,7 @@ PageMetrics pageMetrics() {
     return PageMetrics{plix_web_page_width(), plix_web_page_height(), emscripten_get_device_pixel_ratio()};
 }
 
-WebLoop::WebLoop(plix_sdl::SdlPlatform& window) : window_(window) {}
+WebLoop::WebLoop(platform::sdl::SdlPlatform& window) : window_(window) {}
 
 WebLoop::~WebLoop() {
     if (started_) {

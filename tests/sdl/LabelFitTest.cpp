@@ -22,7 +22,7 @@
 #include "platform/sdl/text/TextRenderer.h"
 #include "tests/support/GameHarness.h"
 
-using namespace plix_sdl;
+using namespace platform::sdl;
 
 namespace {
 
