@@ -31,8 +31,8 @@ namespace {
 struct WebGame {
     std::unique_ptr<plix::GameSession> session;
     std::unique_ptr<platform::sdl::SdlPlatform> window;
-    std::unique_ptr<plix_web::WebShareSheet> shareSheet;
-    std::unique_ptr<plix_web::WebLoop> loop;
+    std::unique_ptr<platform::web::WebShareSheet> shareSheet;
+    std::unique_ptr<platform::web::WebLoop> loop;
     std::unique_ptr<plix::WindowDriverPlatform> driverPlatform;
     std::unique_ptr<plix::Driver> driver;
     std::ostringstream driverOut;
@@ -64,7 +64,7 @@ std::optional<nlohmann::ordered_json> pageCommand(WebGame& game, const nlohmann:
     }
     if (cmd == "web_stats") {
         struct mallinfo m = mallinfo();
-        plix_web::FlushCounts flushes = plix_web::flushCounts();
+        platform::web::FlushCounts flushes = platform::web::flushCounts();
         return ordered_json{{"ok", true},
                             {"turns", game.loop->turns()},
                             {"framesDrawn", game.window->framesDrawn()},
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         std::cerr << "plix: " << parsed.error << "\n";
         return 2;
     }
-    plix_web::flushAfterEveryCommit();
+    platform::web::flushAfterEveryCommit();
     auto* game = new WebGame;  // lives as long as the page: main returns to the browser
     gGame = game;
     try {
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Engine& engine = game->session->engine();
-    const plix_web::PageMetrics page = plix_web::pageMetrics();
+    const platform::web::PageMetrics page = platform::web::pageMetrics();
     platform::sdl::WindowOptions wo;
     wo.width = page.width;
     wo.height = page.height;
@@ -111,11 +111,11 @@ int main(int argc, char** argv) {
     // The canvas fills the page (SDL makes it pixelRatio times larger, so it is sharp).
     SDL_SetWindowSize(game->window->window(), page.width, page.height);
     const std::string language = engine.device().systemLanguage;
-    game->shareSheet = std::make_unique<plix_web::WebShareSheet>(
+    game->shareSheet = std::make_unique<platform::web::WebShareSheet>(
         engine, [language] { return std::string(PlixData::noteText(PlixData::Note::CopiedToClipboard, language)); });
     engine.provide<engine::ShareSheet>(game->shareSheet.get());
     game->session->loadFirstScene();
-    game->loop = std::make_unique<plix_web::WebLoop>(*game->window);
+    game->loop = std::make_unique<platform::web::WebLoop>(*game->window);
     game->loop->start();
     return 0;
 }

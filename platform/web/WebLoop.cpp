@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace plix_web {
+namespace platform::web {
 
 namespace {
 
@@ -76,4 +76,4 @@ void WebLoop::turn() {
     }
 }
 
-}  // namespace plix_web
+}  // namespace platform::web

@@ -10,7 +10,7 @@
 
 #include "platform/sdl/SdlPlatform.h"
 
-namespace plix_web {
+namespace platform::web {
 
 // The page's size in CSS pixels and its device pixel ratio.
 struct PageMetrics {
@@ -50,4 +50,4 @@ private:
     double firstDrawnAtMs_ = 0;
 };
 
-}  // namespace plix_web
+}  // namespace platform::web
