@@ -28,7 +28,7 @@ struct Puzzle {
         ok = m.readGame(file);
         engine.log().setEcho(false);
         engine.registerScene(game::kPuzzleScene, [](engine::Scene& s) { game::buildSampleScene(s); });
-        platform = std::make_unique<engine::HeadlessPlatform>(engine);
+        platform = std::make_unique<platform::headless::HeadlessPlatform>(engine);
     }
 
     void load() { engine.loadSceneNow(game::kPuzzleScene); }
@@ -48,7 +48,7 @@ struct Puzzle {
 
     plix_test::FreshGame fresh;
     engine::Engine engine;
-    std::unique_ptr<engine::HeadlessPlatform> platform;
+    std::unique_ptr<platform::headless::HeadlessPlatform> platform;
     bool ok = false;
 };
 

@@ -79,7 +79,7 @@ void BM_BotPlaysAllLevels(benchmark::State& state) {
         plix::GameSession session(o, "plix");
         session.engine().log().setEcho(false);
         session.loadFirstScene();  // the main menu, which starts the advertising package
-        engine::HeadlessPlatform platform(session.engine());
+        platform::headless::HeadlessPlatform platform(session.engine());
         std::ostringstream out;
         plix::Driver driver(session, platform, out);
         plix::Bot bot(driver);

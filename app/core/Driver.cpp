@@ -50,7 +50,7 @@ ordered_json failure(const std::string& error) { return {{"ok", false}, {"error"
 Driver::Driver(GameSession& session, DriverPlatform& platform, std::ostream& out)
     : session_(session), platform_(platform), out_(out) {}
 
-Driver::Driver(GameSession& session, engine::HeadlessPlatform& platform, std::ostream& out)
+Driver::Driver(GameSession& session, platform::headless::HeadlessPlatform& platform, std::ostream& out)
     : session_(session),
       ownedPlatform_(std::make_unique<HeadlessDriverPlatform>(platform)),
       platform_(*ownedPlatform_),

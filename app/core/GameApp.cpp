@@ -143,7 +143,7 @@ int runGame(const Options& options, const char* argv0, std::istream& in, std::os
     (void)end;
 #endif
     session->loadFirstScene();
-    engine::HeadlessPlatform platform(session->engine());
+    platform::headless::HeadlessPlatform platform(session->engine());
     Driver driver(*session, platform, out);
     return driver.run(in);
 }

@@ -37,7 +37,7 @@ public:
     const Options& options() const { return options_; }
     const game::GameConfig& config() const { return config_; }
     // The share sheet and review flow until a windowed platform provides its own.
-    engine::HeadlessServices& headlessServices() { return headlessServices_; }
+    platform::headless::HeadlessServices& headlessServices() { return headlessServices_; }
     // The local advertising package with the game's house advertisements,
     // scripted by --ads.
     engine::ads::LocalAdPackage& ads() { return *ads_; }
@@ -73,7 +73,7 @@ private:
     bool closed_ = false;
     std::optional<engine::AssetFolder> assets_;
     game::GameConfig config_;
-    engine::HeadlessServices headlessServices_;
+    platform::headless::HeadlessServices headlessServices_;
     std::unique_ptr<PlixAds::HouseAds> houseAds_;
     std::unique_ptr<engine::ads::LocalAdPackage> ads_;
 };

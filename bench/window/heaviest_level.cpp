@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     engine::Engine& e = session.engine();
     e.log().setEcho(false);
     session.loadFirstScene();
-    engine::HeadlessPlatform platform(e);
+    platform::headless::HeadlessPlatform platform(e);
     platform.runFrames(30, 1.0f / 30);  // the advertising package starts
     PlixData::Manager& m = PlixData::Manager::Instance();
     Heaviest best;

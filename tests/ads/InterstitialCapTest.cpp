@@ -166,7 +166,7 @@ protected:
 
     plix_test::TempDir dir;
     engine::Engine engine;
-    engine::HeadlessPlatform platform{engine};
+    platform::headless::HeadlessPlatform platform{engine};
     LocalAdPackage package{engine, LocalAdScript{.loadDelay = 0.1}};
     std::vector<std::string> events;
 };

@@ -67,7 +67,7 @@ protected:
     std::vector<std::string> take() { return std::exchange(events, {}); }
 
     engine::Engine engine;
-    engine::HeadlessPlatform platform{engine};
+    platform::headless::HeadlessPlatform platform{engine};
     std::unique_ptr<LocalAdPackage> package = std::make_unique<LocalAdPackage>(engine);
     PressCounter* counter = nullptr;
     std::vector<std::string> events;

@@ -44,7 +44,7 @@ public:
 
 private:
     GameHarness& s_;
-    engine::HeadlessPlatform& platform_;
+    platform::headless::HeadlessPlatform& platform_;
 };
 
 TEST(ActionTransaction, AHintAndItsPriceAreOneCommitAndEachDropIncludingTheLevelEndIsOne) {

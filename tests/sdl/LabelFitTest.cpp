@@ -152,7 +152,7 @@ std::vector<Placed> layOut(const PlixData::PlixStrings& strings, TextRenderer& t
     plix_test::HarnessOptions options;
     options.language = strings.langCode;
     plix_test::GameHarness game(options);
-    engine::HeadlessPlatform& platform = game.platform();
+    platform::headless::HeadlessPlatform& platform = game.platform();
     engine::Engine& e = game.engine();
     std::vector<Placed> placed;
     auto notes = [&](const char* labelObject) {

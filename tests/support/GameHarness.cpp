@@ -80,7 +80,7 @@ void GameHarness::start() {
     session_->engine().log().setEcho(false);
     if (options_.scenes) options_.scenes(session_->engine());
     if (options_.openMenu) session_->loadFirstScene();
-    platform_ = std::make_unique<engine::HeadlessPlatform>(session_->engine());
+    platform_ = std::make_unique<platform::headless::HeadlessPlatform>(session_->engine());
     if (options_.driver) driver_ = std::make_unique<plix::Driver>(*session_, *platform_, driverOut_);
 }
 

@@ -87,7 +87,7 @@ public:
 
     plix::GameSession& session() { return *session_; }
     engine::Engine& engine() { return session_->engine(); }
-    engine::HeadlessPlatform& platform() { return *platform_; }
+    platform::headless::HeadlessPlatform& platform() { return *platform_; }
     engine::ads::LocalAdPackage& ads() { return session_->ads(); }
     engine::PreferenceStore& store() { return session_->store(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -151,7 +151,7 @@ private:
     std::filesystem::path dataDir_;
     std::ostringstream driverOut_;
     std::unique_ptr<plix::GameSession> session_;
-    std::unique_ptr<engine::HeadlessPlatform> platform_;
+    std::unique_ptr<platform::headless::HeadlessPlatform> platform_;
     std::unique_ptr<plix::Driver> driver_;
 };
 

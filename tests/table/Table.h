@@ -51,7 +51,7 @@ public:
     void restart() { game_.restart(); }
 
     engine::Engine& engine() { return game_.engine(); }
-    engine::HeadlessPlatform& platform() { return game_.platform(); }
+    platform::headless::HeadlessPlatform& platform() { return game_.platform(); }
     engine::PreferenceStore& store() { return game_.store(); }
     PlixData::Manager& manager() { return PlixData::Manager::Instance(); }
     PlixTable::PieceCreator& creator();
