@@ -44,14 +44,14 @@ struct Run {
 // (all the rest when 0). `lookSeconds`: game time the bot looks at each new
 // board before its first move, as a player does (time for the level's
 // interstitial to load).
-void play(plix::Bot& bot, plix::Driver& driver, const std::string& first, int levels, double lookSeconds, Run& run) {
+void play(app::Bot& bot, app::Driver& driver, const std::string& first, int levels, double lookSeconds, Run& run) {
     if (!driver.handle({{"cmd", "open_level"}, {"file", first}}).value("ok", false)) {
         run.error = first + " does not open";
         return;
     }
     for (;;) {
         if (lookSeconds > 0) driver.handle({{"cmd", "frames"}, {"n", static_cast<int>(lookSeconds * 60)}});
-        plix::BotResult r = bot.playLevel();
+        app::BotResult r = bot.playLevel();
         run.cards += r.cardsClosed;
         if (!r.solved) {
             run.error = bot.state()["fileName"].get<std::string>() + ": " + r.error;
@@ -67,7 +67,7 @@ void play(plix::Bot& bot, plix::Driver& driver, const std::string& first, int le
 void BM_BotPlaysAllLevels(benchmark::State& state) {
     for (auto _ : state) {
         plix_test::TempDir dir;
-        plix::Options o;
+        app::Options o;
         o.headless = true;
         o.dataDir = dir.path();
         o.assets = PLIX_ASSETS;
@@ -76,13 +76,13 @@ void BM_BotPlaysAllLevels(benchmark::State& state) {
         // The few levels of a smoke run come long before a new player's
         // first card: lift the frequency cap so that closing one is tried.
         if (plix_bench::smoke() && !o.ads) o.ads = "cap=0";
-        plix::GameSession session(o, "plix");
+        app::GameSession session(o, "plix");
         session.engine().log().setEcho(false);
         session.loadFirstScene();  // the main menu, which starts the advertising package
         platform::headless::HeadlessPlatform platform(session.engine());
         std::ostringstream out;
-        plix::Driver driver(session, platform, out);
-        plix::Bot bot(driver);
+        app::Driver driver(session, platform, out);
+        app::Bot bot(driver);
         Run run;
         int expected = 1650;
         if (plix_bench::smoke()) {

@@ -58,7 +58,7 @@ public:
         }
         return parsed;
     }
-    plix::GameSession& session() { return game_.session(); }
+    app::GameSession& session() { return game_.session(); }
 
 private:
     static plix_test::HarnessOptions options() {

@@ -17,7 +17,7 @@
 #include "game/table/PieceCreator.h"
 #include "levels/model/LevelCheck.h"
 
-namespace plix {
+namespace app {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -374,4 +374,4 @@ ordered_json Driver::state() {
     return s;
 }
 
-}  // namespace plix
+}  // namespace app

@@ -17,7 +17,7 @@
 #include "engine/core/Math.h"
 #include "platform/headless/HeadlessPlatform.h"
 
-namespace plix {
+namespace app {
 
 class GameSession;
 
@@ -107,4 +107,4 @@ private:
     size_t logDropped_ = 0;
 };
 
-}  // namespace plix
+}  // namespace app

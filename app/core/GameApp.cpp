@@ -12,7 +12,7 @@
 #include "game/strings/NoteTexts.h"
 #include "platform/headless/HeadlessPlatform.h"
 
-namespace plix {
+namespace app {
 
 GameSession::GameSession(const Options& options, const char* argv0) : options_(options) {
     engine_ = std::make_unique<engine::Engine>();
@@ -148,4 +148,4 @@ int runGame(const Options& options, const char* argv0, std::istream& in, std::os
     return driver.run(in);
 }
 
-}  // namespace plix
+}  // namespace app

@@ -17,7 +17,7 @@
 #include "game/data/GameConfig.h"
 #include "platform/headless/HeadlessServices.h"
 
-namespace plix {
+namespace app {
 
 // The local advertising package's memory (play time, the last card), in the data folder.
 inline constexpr const char* kAdMemoryFile = "ads-frequency.json";
@@ -94,4 +94,4 @@ enum class WindowEnd {
 int runGame(const Options& options, const char* argv0, std::istream& in, std::ostream& out,
             WindowEnd end = WindowEnd::TearDown);
 
-}  // namespace plix
+}  // namespace app

@@ -7,7 +7,7 @@
 #include "app/core/Driver.h"
 #include "platform/sdl/SdlPlatform.h"
 
-namespace plix {
+namespace app {
 
 class WindowDriverPlatform : public DriverPlatform {
 public:
@@ -23,4 +23,4 @@ private:
     platform::sdl::SdlPlatform& window_;
 };
 
-}  // namespace plix
+}  // namespace app

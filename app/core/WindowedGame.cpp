@@ -26,7 +26,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlShareSheet.h"
 
-namespace plix {
+namespace app {
 
 namespace {
 
@@ -168,6 +168,6 @@ int runWindowed(GameSession& session, const Options& options, std::istream& in, 
     return status;
 }
 
-}  // namespace plix
+}  // namespace app
 
 #endif  // PLIX_HAVE_SDL

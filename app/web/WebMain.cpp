@@ -29,12 +29,12 @@
 namespace {
 
 struct WebGame {
-    std::unique_ptr<plix::GameSession> session;
+    std::unique_ptr<app::GameSession> session;
     std::unique_ptr<platform::sdl::SdlPlatform> window;
     std::unique_ptr<platform::web::WebShareSheet> shareSheet;
     std::unique_ptr<platform::web::WebLoop> loop;
-    std::unique_ptr<plix::WindowDriverPlatform> driverPlatform;
-    std::unique_ptr<plix::Driver> driver;
+    std::unique_ptr<app::WindowDriverPlatform> driverPlatform;
+    std::unique_ptr<app::Driver> driver;
     std::ostringstream driverOut;
     std::string reply;
 };
@@ -82,7 +82,7 @@ std::optional<nlohmann::ordered_json> pageCommand(WebGame& game, const nlohmann:
 }  // namespace
 
 int main(int argc, char** argv) {
-    auto parsed = plix::parseOptions(argc, argv);
+    auto parsed = app::parseOptions(argc, argv);
     if (!parsed.options) {
         std::cerr << "plix: " << parsed.error << "\n";
         return 2;
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     auto* game = new WebGame;  // lives as long as the page: main returns to the browser
     gGame = game;
     try {
-        game->session = std::make_unique<plix::GameSession>(*parsed.options, argv[0]);
+        game->session = std::make_unique<app::GameSession>(*parsed.options, argv[0]);
     } catch (const std::exception& e) {
         std::cerr << "plix: " << e.what() << "\n";
         return 1;
@@ -128,8 +128,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plix_driver(const char* line) {
     if (!gDriverAllowed || !gGame || !gGame->window) return R"({"ok":false,"error":"the driver is not open"})";
     WebGame& game = *gGame;
     if (!game.driver) {
-        game.driverPlatform = std::make_unique<plix::WindowDriverPlatform>(*game.window);
-        game.driver = std::make_unique<plix::Driver>(*game.session, *game.driverPlatform, game.driverOut);
+        game.driverPlatform = std::make_unique<app::WindowDriverPlatform>(*game.window);
+        game.driver = std::make_unique<app::Driver>(*game.session, *game.driverPlatform, game.driverOut);
     }
     nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
     std::optional<nlohmann::ordered_json> own;

@@ -78,12 +78,12 @@ int main(int argc, char** argv) {
         }
     }
     plix_test::TempDir dir;
-    plix::Options o;
+    app::Options o;
     o.headless = true;
     o.dataDir = dir.path();
     o.assets = PLIX_ASSETS;
     o.lang = "English";
-    plix::GameSession session(o, "plix");
+    app::GameSession session(o, "plix");
     engine::Engine& e = session.engine();
     e.log().setEcho(false);
     session.loadFirstScene();

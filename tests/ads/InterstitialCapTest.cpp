@@ -254,7 +254,7 @@ plix_test::HarnessOptions cappedGame(const std::string& ads, const std::string& 
     plix_test::HarnessOptions o{.fixtureAssets = plix_test::fixtureAssetsWithAdUnits(kCapConfig),
                                 .ads = ads,
                                 .records = {{"UserStatistics", R"({"hintCount":200})"}}};
-    if (!adMemory.empty()) o.dataFiles = {{plix::kAdMemoryFile, adMemory}};
+    if (!adMemory.empty()) o.dataFiles = {{app::kAdMemoryFile, adMemory}};
     return o;
 }
 

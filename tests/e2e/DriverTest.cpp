@@ -37,7 +37,7 @@ TEST(Driver, RunAnswersEveryLineAndEndsWithStatusZero) {
 
 TEST(Driver, ARunsHostAnswersItsOwnCommandsAndLeavesTheRestToTheDriver) {
     GameHarness s(driven());
-    const std::string tooLong(plix::Driver::kMaxLineBytes + 1, 'x');
+    const std::string tooLong(app::Driver::kMaxLineBytes + 1, 'x');
     const std::string input = R"({"cmd":"host_echo","say":"hi"})"
                               "\n\n"
                               R"({"cmd":"state"})"

@@ -82,8 +82,8 @@ TEST(HostileInput, LinesThatAreNotUtf8GetValidJsonRepliesAndTheDriverReadsOn) {
 
 TEST(HostileInput, AnOverlongLineIsRefusedAndTheNextOneIsAnswered) {
     GameHarness s(driven());
-    std::string input = std::string(3 * plix::Driver::kMaxLineBytes, 'x') + "\n" +
-                        std::string(plix::Driver::kMaxLineBytes, ' ') + "\n" + R"({"cmd":"state"})" + "\n";
+    std::string input = std::string(3 * app::Driver::kMaxLineBytes, 'x') + "\n" +
+                        std::string(app::Driver::kMaxLineBytes, ' ') + "\n" + R"({"cmd":"state"})" + "\n";
     plix_test::DriverRun run = s.runDriver(input);
     EXPECT_EQ(run.status, 0);
     const std::vector<json>& got = run.replies;
@@ -101,7 +101,7 @@ TEST(HostileInput, TheBuffersBetweenTwoStatesKeepTheLastThousandAndCountTheRest)
     GameHarness game(prepared(dir.path() / "data", assets));
     for (int i = 0; i < 1500; ++i) game.send(json{{"cmd", "open_level"}, {"file", "5x5_1.json"}});
     json st = game.send(R"({"cmd":"state"})");
-    ASSERT_EQ(st["log"].size(), plix::Driver::kMaxBufferedEntries);
+    ASSERT_EQ(st["log"].size(), app::Driver::kMaxBufferedEntries);
     EXPECT_EQ(st["logDropped"], 500);
     EXPECT_EQ(st["soundsDropped"], 0);
     json next = game.send(R"({"cmd":"state"})");

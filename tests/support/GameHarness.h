@@ -85,7 +85,7 @@ public:
     // Ends this run and starts the game again over the same data and assets.
     void restart();
 
-    plix::GameSession& session() { return *session_; }
+    app::GameSession& session() { return *session_; }
     engine::Engine& engine() { return session_->engine(); }
     platform::headless::HeadlessPlatform& platform() { return *platform_; }
     engine::ads::LocalAdPackage& ads() { return session_->ads(); }
@@ -124,7 +124,7 @@ public:
 
     // With the driver: one command as a line of text, its reply parsed
     // (throws when the reply is not JSON).
-    plix::Driver& driver();
+    app::Driver& driver();
     std::string sendLine(const std::string& line);
     nlohmann::json send(const std::string& line) { return nlohmann::json::parse(sendLine(line)); }
     nlohmann::json send(const char* line) { return send(std::string(line)); }
@@ -138,7 +138,7 @@ public:
     // The driver's read loop over `input`, as the program runs it on its
     // standard input, with the commands `host` answers left to it; each
     // reply line is parsed (throws when one is not JSON).
-    DriverRun runDriver(const std::string& input, const plix::Driver::HostCommands& host = {});
+    DriverRun runDriver(const std::string& input, const app::Driver::HostCommands& host = {});
 
 private:
     void start();
@@ -150,9 +150,9 @@ private:
     std::filesystem::path assets_;
     std::filesystem::path dataDir_;
     std::ostringstream driverOut_;
-    std::unique_ptr<plix::GameSession> session_;
+    std::unique_ptr<app::GameSession> session_;
     std::unique_ptr<platform::headless::HeadlessPlatform> platform_;
-    std::unique_ptr<plix::Driver> driver_;
+    std::unique_ptr<app::Driver> driver_;
 };
 
 }  // namespace plix_test
