@@ -32,13 +32,13 @@ struct Puzzle {
     }
 
     void load() { engine.loadSceneNow(game::kPuzzleScene); }
-    PlixTable::PieceCreator* creator() { return engine.scene()->findBehaviour<PlixTable::PieceCreator>(); }
+    game::table::PieceCreator* creator() { return engine.scene()->findBehaviour<game::table::PieceCreator>(); }
 
     // Presses on the last piece of the tray and runs a frame; true when the
     // table took it.
     bool holdLastPiece() {
-        PlixTable::PieceCreator* c = creator();
-        const PlixTable::PieceGameObject* piece = c->piecesInLevelOrder().back();
+        game::table::PieceCreator* c = creator();
+        const game::table::PieceGameObject* piece = c->piecesInLevelOrder().back();
         engine::Vec3 at = engine.mainCamera()->worldToScreen(piece->touchHandleGameObject->position(), engine.screen());
         platform->pointerMove({at.x, at.y});
         platform->pointerDown();

@@ -306,7 +306,7 @@ ordered_json Driver::state() {
     s["levelNumber"] = m.currentLevel ? json(m.currentLevel->level) : json(nullptr);
     s["hintCount"] = m.userStatistics.hintCount;
 
-    auto* creator = scene ? scene->findBehaviour<PlixTable::PieceCreator>() : nullptr;
+    auto* creator = scene ? scene->findBehaviour<game::table::PieceCreator>() : nullptr;
     if (creator && creator->table()) {
         ordered_json cells = ordered_json::array();
         for (const auto& c : creator->table()->boardUnits) {
@@ -316,7 +316,7 @@ ordered_json Driver::state() {
         s["cells"] = std::move(cells);
         ordered_json pieces = ordered_json::array();
         const auto& hinted = creator->hintPieces();
-        for (const PlixTable::PieceGameObject* p : creator->piecesInLevelOrder()) {
+        for (const game::table::PieceGameObject* p : creator->piecesInLevelOrder()) {
             const bool byHint = std::find(hinted.begin(), hinted.end(), p) != hinted.end();
             ordered_json j{{"name", p->piece.name},
                            {"currentStartIndex", p->currentStartIndex},

@@ -102,13 +102,13 @@ int main(int argc, char** argv) {
             m.currentLevel = level;
             e.loadSceneNow(game::kPuzzleScene);
             platform.runFrames(12, 0.1f);  // the banner loads and shows
-            auto* creator = e.scene()->findBehaviour<PlixTable::PieceCreator>();
+            auto* creator = e.scene()->findBehaviour<game::table::PieceCreator>();
             if (!creator || creator->piecesInLevelOrder().empty()) continue;
             Heaviest h;
             h.file = level->fileName;
             h.counts = platform::sdl::countDraws(platform::sdl::buildDrawList(e));
             if (h.total() <= best.total()) continue;
-            const PlixTable::PieceGameObject* first = creator->piecesInLevelOrder().front();
+            const game::table::PieceGameObject* first = creator->piecesInLevelOrder().front();
             h.piece = first->piece.name;
             h.units = first->pieceUnits.size();
             h.handle = e.mainCamera()->worldToScreen(first->touchHandleGameObject->position(), e.screen());

@@ -20,7 +20,7 @@ void GameScene::start() {
     // found the level solved (saved progress that completes it); the panel
     // then stays up, or the player would face a board that takes no input.
     if (endGamePanel && !isGameEnded) endGamePanel->setActive(false);
-    pieceCreator = gameBoard ? gameBoard->get<PlixTable::PieceCreator>() : nullptr;
+    pieceCreator = gameBoard ? gameBoard->get<game::table::PieceCreator>() : nullptr;
     showHintCount();
 
     listen(closeButton, [this] { startRoutine(loadScene(game::kLevelSelectScene)); });

@@ -14,7 +14,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Ui.h"
 
-namespace PlixTable {
+namespace game::table {
 class PieceCreator;
 }
 
@@ -32,7 +32,7 @@ public:
     engine::Label* hintCounText = nullptr;
 
 private:
-    PlixTable::PieceCreator* pieceCreator = nullptr;
+    game::table::PieceCreator* pieceCreator = nullptr;
 
 public:
     engine::SceneObject* endGamePanel = nullptr;

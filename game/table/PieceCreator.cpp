@@ -12,7 +12,7 @@
 #include "game/table/ScaleToSize.h"
 #include "game/table/TrayLayout.h"
 
-namespace PlixTable {
+namespace game::table {
 
 using engine::SceneObject;
 using engine::Vec2;
@@ -182,4 +182,4 @@ void PieceCreator::play(const engine::AudioClip& clip) {
 
 void PieceCreator::log(const std::string& line) const { engine().log().line(line); }
 
-}  // namespace PlixTable
+}  // namespace game::table

@@ -22,7 +22,7 @@ namespace PlixScreens {
 class GameScene;
 }
 
-namespace PlixTable {
+namespace game::table {
 
 class Board;
 
@@ -182,4 +182,4 @@ private:
     bool heldPieceMoved_ = false;
 };
 
-}  // namespace PlixTable
+}  // namespace game::table

@@ -4,7 +4,7 @@
 
 #include "levels/model/TrayLimits.h"
 
-namespace PlixTable {
+namespace game::table {
 
 engine::Vec2 trayUnitSize(float trayWidth, int columns, engine::Vec2 cellSize) {
     const int halfColumns = columns / 2 + 1;
@@ -57,4 +57,4 @@ float trayRowsMiddle(int rows) {
     return (top + bottom) / 2;
 }
 
-}  // namespace PlixTable
+}  // namespace game::table

@@ -47,14 +47,14 @@ bool Table::open(const std::string& fileName) { return game_.openLevel(fileName)
 
 void Table::reload() { engine().loadSceneNow(game::kPuzzleScene); }
 
-PlixTable::PieceCreator& Table::creator() {
-    auto* c = engine().scene() ? engine().scene()->findBehaviour<PlixTable::PieceCreator>() : nullptr;
+game::table::PieceCreator& Table::creator() {
+    auto* c = engine().scene() ? engine().scene()->findBehaviour<game::table::PieceCreator>() : nullptr;
     if (!c) throw std::runtime_error("no puzzle table in the scene");
     return *c;
 }
 
-PlixTable::Board& Table::board() {
-    auto* b = engine().scene() ? engine().scene()->findBehaviour<PlixTable::Board>() : nullptr;
+game::table::Board& Table::board() {
+    auto* b = engine().scene() ? engine().scene()->findBehaviour<game::table::Board>() : nullptr;
     if (!b) throw std::runtime_error("no board in the scene");
     return *b;
 }

@@ -24,8 +24,8 @@ namespace table_test {
 
 using engine::Vec2;
 using engine::Vec3;
-using PlixTable::BoardUnit;
-using PlixTable::PieceGameObject;
+using game::table::BoardUnit;
+using game::table::PieceGameObject;
 
 std::filesystem::path fixtureAssets();
 
@@ -54,8 +54,8 @@ public:
     platform::headless::HeadlessPlatform& platform() { return game_.platform(); }
     engine::PreferenceStore& store() { return game_.store(); }
     PlixData::Manager& manager() { return PlixData::Manager::Instance(); }
-    PlixTable::PieceCreator& creator();
-    PlixTable::Board& board();
+    game::table::PieceCreator& creator();
+    game::table::Board& board();
     PlixScreens::GameScene& screen();
     engine::Camera& camera();
 
@@ -83,12 +83,12 @@ public:
 
     void click(const std::string& buttonName);
     std::vector<std::string> sounds() { return engine().takePlayedSounds(); }
-    const std::vector<PlixTable::PieceCreator::Step>& steps() { return creator().steps(); }
+    const std::vector<game::table::PieceCreator::Step>& steps() { return creator().steps(); }
     std::string stored(const std::string& key) { return store().getString(key, ""); }
     PlixData::PlixUserGameDetail storedDetail(const std::string& fileName);
 
     // Why the covered flags disagree with the pieces, or none.
-    std::optional<std::string> invariant() { return PlixTable::coverageProblem(creator()); }
+    std::optional<std::string> invariant() { return game::table::coverageProblem(creator()); }
 
 private:
     plix_test::GameHarness game_;
