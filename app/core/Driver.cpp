@@ -340,7 +340,7 @@ ordered_json Driver::state() {
         s["historyLength"] = creator->steps().size();
         s["tableEnded"] = creator->gameEnded();
     }
-    if (auto* screen = scene ? scene->findBehaviour<PlixScreens::GameScene>() : nullptr) {
+    if (auto* screen = scene ? scene->findBehaviour<game::screens::GameScene>() : nullptr) {
         s["screenEnded"] = screen->ended();
         if (auto* panel = scene->find("endGamePanel")) s["endPanelShown"] = panel->activeInHierarchy();
         else s["endPanelShown"] = false;

@@ -85,7 +85,7 @@ void buildMainMenuScene(engine::Scene& scene) {
 
     engine::SceneObject& screen = scene.create("MainMenu");
     screen.add<engine::AudioSource>();
-    auto& menu = screen.add<MainMenu>();
+    auto& menu = screen.add<game::screens::MainMenu>();
     menu.playButton = &playButton;
     menu.hintButton = &hintButton;
     menu.soundButton = &soundButton;

@@ -67,7 +67,7 @@ void buildPagedLevelGridScene(engine::Scene& scene) {
     for (size_t i = 0; i < types.size(); ++i) page(scene, mainPanel, static_cast<int>(i), types[i]);
 
     engine::SceneObject& screen = scene.create("LevelSelect");
-    auto& grid = screen.add<PlixScreens::LevelSelect>();
+    auto& grid = screen.add<game::screens::LevelSelect>();
     grid.thisCanvas = &canvas;
     grid.mainPanel = &mainPanel;
     grid.backButton = &back;

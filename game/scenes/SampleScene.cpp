@@ -171,7 +171,7 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     SceneObject& cameraObject = scene.create("mainCamera");
     cameraObject.setPosition({engine::Screen::kReferenceWidth / 2, -engine::Screen::kReferenceHeight / 2, kCameraZ});
     cameraObject.add<engine::Camera>().orthographicSize = engine::Screen::kReferenceHeight / 2;
-    auto& screen = cameraObject.add<PlixScreens::GameScene>();
+    auto& screen = cameraObject.add<game::screens::GameScene>();
 
     creator.pieceUnit = &unitTemplate;
     creator.fixedPieceUnit = &fixedTemplate;

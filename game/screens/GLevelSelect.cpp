@@ -6,7 +6,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/strings/NoteTexts.h"
 
-namespace game {
+namespace game::screens {
 
 using PlixData::Manager;
 
@@ -157,4 +157,4 @@ engine::Routine GLevelSelect::hideMessageLater(int shown) {
     if (shown == messagesShown_) messagePanel->setActive(false);
 }
 
-}  // namespace game
+}  // namespace game::screens

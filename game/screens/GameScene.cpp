@@ -5,7 +5,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/table/PieceCreator.h"
 
-namespace PlixScreens {
+namespace game::screens {
 
 namespace {
 
@@ -127,4 +127,4 @@ void GameScene::onNextLevel() {
     }
 }
 
-}  // namespace PlixScreens
+}  // namespace game::screens

@@ -18,7 +18,7 @@ namespace game::table {
 class PieceCreator;
 }
 
-namespace PlixScreens {
+namespace game::screens {
 
 class GameScene : public engine::Behaviour {
 public:
@@ -112,4 +112,4 @@ private:
     ControlLook hintLook_;
 };
 
-}  // namespace PlixScreens
+}  // namespace game::screens

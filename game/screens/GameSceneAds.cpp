@@ -8,7 +8,7 @@
 #include "game/ads/RewardedHint.h"
 #include "game/screens/GameScene.h"
 
-namespace PlixScreens {
+namespace game::screens {
 
 using namespace engine::ads;
 
@@ -83,4 +83,4 @@ void GameScene::HandleOnAdLeavingApplication(InterstitialAd*, const AdEventArgs&
     engine().log().line(PlixAds::kInterstitialLeavingLine);
 }
 
-}  // namespace PlixScreens
+}  // namespace game::screens

@@ -6,7 +6,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/screens/PageSwiper.h"
 
-namespace PlixScreens {
+namespace game::screens {
 
 void LevelSelect::start() {
     levelTypes = PlixData::Manager::Instance().levelTypes;
@@ -26,4 +26,4 @@ void LevelSelect::start() {
     if (backButton) backButton->addListener([this] { engine().loadScene(game::kMainMenuScene); });
 }
 
-}  // namespace PlixScreens
+}  // namespace game::screens

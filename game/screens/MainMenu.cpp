@@ -8,7 +8,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/strings/NoteTexts.h"
 
-namespace game {
+namespace game::screens {
 
 using PlixData::Manager;
 
@@ -99,4 +99,4 @@ void MainMenu::rate() {
     });
 }
 
-}  // namespace game
+}  // namespace game::screens

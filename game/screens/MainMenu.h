@@ -12,7 +12,7 @@
 #include "engine/ui/Ui.h"
 #include "game/ads/RewardedHint.h"
 
-namespace game {
+namespace game::screens {
 
 class MainMenu : public engine::Behaviour {
 public:
@@ -78,4 +78,4 @@ private:
     void rate();
 };
 
-}  // namespace game
+}  // namespace game::screens

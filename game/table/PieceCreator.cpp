@@ -34,7 +34,7 @@ void PieceCreator::startStep() {
     game = PlixData::Manager::Instance().game;
     createOrigin = scene().find("CreateOrigin");
     board = object().get<Board>();
-    gameScene = mainCamera ? mainCamera->get<PlixScreens::GameScene>() : nullptr;
+    gameScene = mainCamera ? mainCamera->get<game::screens::GameScene>() : nullptr;
 }
 
 void PieceCreator::setSize(SceneObject& target, float width, float height) const {

@@ -18,7 +18,7 @@
 #include "levels/model/Game.h"
 #include "game/table/PieceGameObject.h"
 
-namespace PlixScreens {
+namespace game::screens {
 class GameScene;
 }
 
@@ -63,7 +63,7 @@ public:
     engine::SceneObject* mainCamera = nullptr;
 
 private:
-    PlixScreens::GameScene* gameScene = nullptr;
+    game::screens::GameScene* gameScene = nullptr;
     bool isGameEnded = false;
     engine::AudioSource* audioSource = nullptr;
 

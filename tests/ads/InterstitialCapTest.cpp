@@ -270,7 +270,7 @@ Outcome solve(GameHarness& s, const std::string& file, double before) {
     EXPECT_TRUE(s.openLevel(file)) << file;
     s.platform().runFor(before, 0.25f);
     s.runFor(1.2);
-    auto* screen = s.engine().scene()->findBehaviour<PlixScreens::GameScene>();
+    auto* screen = s.engine().scene()->findBehaviour<game::screens::GameScene>();
     for (int i = 0; i < 30 && !screen->ended(); ++i) {
         s.tap("useHintButton");
         s.frames(2);

@@ -197,7 +197,7 @@ TEST(Interstitial, ALevelSolvedWithNoneLoadedShowsTheEndPanelAtOnceAndAsksForNoO
     GameHarness s(adGame("fill=0,load_delay=0.2", 50));
     ASSERT_TRUE(s.openLevel("5x5_1.json"));
     s.runFor(0.5);
-    auto* screen = s.engine().scene()->findBehaviour<PlixScreens::GameScene>();
+    auto* screen = s.engine().scene()->findBehaviour<game::screens::GameScene>();
     for (int i = 0; i < 20 && !screen->ended(); ++i) {
         s.tap("useHintButton");
         s.runFor(0.5);
@@ -225,7 +225,7 @@ TEST(Interstitial, ALoadedOneCoversTheEndPanelUntilClosedOrLeftThrough) {
         ASSERT_TRUE(s.openLevel("5x5_1.json"));
         s.runFor(0.5);
         EXPECT_TRUE(s.logHas("HandleAdLoaded event received"));
-        auto* screen = s.engine().scene()->findBehaviour<PlixScreens::GameScene>();
+        auto* screen = s.engine().scene()->findBehaviour<game::screens::GameScene>();
         screen->endLevel();
         EXPECT_TRUE(s.has("adInterstitial"));
         EXPECT_TRUE(s.object("endGamePanel").activeInHierarchy()) << "the level is recorded under the card";

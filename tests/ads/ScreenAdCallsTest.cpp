@@ -107,7 +107,7 @@ TEST_F(ScreenAdCalls, TheInterstitialIsShownAtTheLevelsEndOnlyWhenLoadedAndThePa
         openPuzzle();
         package.take();
         package.interstitial->ready = loaded;
-        auto* screen = s.engine().scene()->findBehaviour<PlixScreens::GameScene>();
+        auto* screen = s.engine().scene()->findBehaviour<game::screens::GameScene>();
         screen->endLevel();
         if (loaded) EXPECT_THAT(package.take(), ElementsAre("show interstitial"));
         else EXPECT_TRUE(package.take().empty()) << "and no new interstitial is requested";
@@ -117,7 +117,7 @@ TEST_F(ScreenAdCalls, TheInterstitialIsShownAtTheLevelsEndOnlyWhenLoadedAndThePa
 
 TEST_F(ScreenAdCalls, AfterTheLevelsEndTheGainButtonStillOffersTheRewardedAd) {
     openPuzzle();
-    s.engine().scene()->findBehaviour<PlixScreens::GameScene>()->endLevel();
+    s.engine().scene()->findBehaviour<game::screens::GameScene>()->endLevel();
     package.take();
     s.tap("gainButton");
     EXPECT_THAT(package.take(), ElementsAre("load rewarded"));

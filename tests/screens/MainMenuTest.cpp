@@ -145,7 +145,7 @@ TEST(MainMenu, TheShareResultLineNamesEachResult) {
 }
 
 TEST(MainMenu, TheShareTextEndsInABlankEvenWithoutConfiguredLinks) {
-    std::string text = game::MainMenu::shareText("Share me.", "", "");
+    std::string text = game::screens::MainMenu::shareText("Share me.", "", "");
     EXPECT_EQ(text, "Share me.\n\n IOS:  \n\n Android:  ");
 }
 

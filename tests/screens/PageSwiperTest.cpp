@@ -9,7 +9,7 @@
 #include "game/screens/PageSwiper.h"
 #include "platform/headless/HeadlessPlatform.h"
 
-using PlixScreens::PageSwiper;
+using game::screens::PageSwiper;
 
 namespace {
 

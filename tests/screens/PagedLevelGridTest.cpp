@@ -13,8 +13,8 @@ using screens_test::screens;
 
 namespace {
 
-PlixScreens::LevelSelect& grid(GameHarness& s) {
-    auto* g = s.engine().scene()->findBehaviour<PlixScreens::LevelSelect>();
+game::screens::LevelSelect& grid(GameHarness& s) {
+    auto* g = s.engine().scene()->findBehaviour<game::screens::LevelSelect>();
     if (!g) throw std::runtime_error("no LevelSelect");
     return *g;
 }
@@ -33,7 +33,7 @@ TEST(PagedLevelGrid, StartsOnPageZeroOfOnePagePerBoardSizeScaledToTheScreen) {
         GameHarness s(setup);
         s.engine().loadSceneNow(game::kPagedLevelGridScene);
         s.frames(1);
-        PlixScreens::PageSwiper* swiper = grid(s).swiper();
+        game::screens::PageSwiper* swiper = grid(s).swiper();
         ASSERT_NE(swiper, nullptr);
         EXPECT_EQ(swiper->currentPage, 0);
         EXPECT_EQ(swiper->totalPages, 11);

@@ -59,8 +59,8 @@ game::table::Board& Table::board() {
     return *b;
 }
 
-PlixScreens::GameScene& Table::screen() {
-    auto* g = engine().scene() ? engine().scene()->findBehaviour<PlixScreens::GameScene>() : nullptr;
+game::screens::GameScene& Table::screen() {
+    auto* g = engine().scene() ? engine().scene()->findBehaviour<game::screens::GameScene>() : nullptr;
     if (!g) throw std::runtime_error("no game screen in the scene");
     return *g;
 }

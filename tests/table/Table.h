@@ -56,7 +56,7 @@ public:
     PlixData::Manager& manager() { return PlixData::Manager::Instance(); }
     game::table::PieceCreator& creator();
     game::table::Board& board();
-    PlixScreens::GameScene& screen();
+    game::screens::GameScene& screen();
     engine::Camera& camera();
 
     // A movable piece's record by its level name (hint-placed ones included).
