@@ -33,7 +33,7 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
     auto adScript = options.ads ? engine::ads::LocalAdScript::parse(*options.ads, &adsError)
                                 : std::optional<engine::ads::LocalAdScript>(engine::ads::LocalAdScript{});
     if (!adScript) throw std::runtime_error("--ads: " + adsError);
-    houseAds_ = std::make_unique<PlixAds::HouseAds>();
+    houseAds_ = std::make_unique<game::ads::HouseAds>();
     ads_ = std::make_unique<engine::ads::LocalAdPackage>(e, *adScript);
     ads_->setCreativeSource([house = houseAds_.get()](engine::ads::AdKind kind) { return (*house)(kind); });
     e.provide<engine::ads::AdvertisingPackage>(ads_.get());

@@ -74,7 +74,7 @@ private:
     std::optional<engine::AssetFolder> assets_;
     game::GameConfig config_;
     platform::headless::HeadlessServices headlessServices_;
-    std::unique_ptr<PlixAds::HouseAds> houseAds_;
+    std::unique_ptr<game::ads::HouseAds> houseAds_;
     std::unique_ptr<engine::ads::LocalAdPackage> ads_;
 };
 

@@ -6,7 +6,7 @@
 #include "game/data/Manager.h"
 #include "levels/model/Palette.h"
 
-namespace PlixAds {
+namespace game::ads {
 
 namespace {
 
@@ -82,4 +82,4 @@ engine::ads::HouseAdCreative HouseAds::operator()(engine::ads::AdKind kind) {
     return c;
 }
 
-}  // namespace PlixAds
+}  // namespace game::ads

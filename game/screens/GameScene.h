@@ -44,7 +44,7 @@ private:
     std::unique_ptr<engine::ads::BannerView> bannerView;
     std::unique_ptr<engine::ads::RewardedAd> rewardedAd;
     std::unique_ptr<engine::ads::InterstitialAd> interstitial;
-    PlixAds::RewardedHintOffer rewardedHint_{*this, rewardedAd, [this] {
+    game::ads::RewardedHintOffer rewardedHint_{*this, rewardedAd, [this] {
         showHintCount();
         return hintCounText;
     }};

@@ -31,7 +31,7 @@ private:
     std::unique_ptr<engine::ads::RewardedAd> rewardedAd;
     engine::AudioSource* audioSource = nullptr;
     // After a reward the label shows the new count over the word for hint.
-    PlixAds::RewardedHintOffer rewardedHint_{*this, rewardedAd, [this] {
+    game::ads::RewardedHintOffer rewardedHint_{*this, rewardedAd, [this] {
         showHintCount();
         return hintCountText;
     }};

@@ -117,13 +117,13 @@ bool layoutAppearsIn(const Solved& level, const std::vector<engine::Color>& squa
 // more turns than there are board sizes and patterns.
 std::vector<std::pair<std::string, HouseAdCreative>> everyCreative() {
     PlixData::Manager& m = PlixData::Manager::Instance();
-    PlixAds::HouseAds house;
+    game::ads::HouseAds house;
     std::vector<std::pair<std::string, HouseAdCreative>> out;
     out.emplace_back("rewarded, no level open", house(AdKind::Rewarded));
     m.setCurrentLevelType(m.levelTypes.levelTypes.front());
     EXPECT_TRUE(m.readGame("5x5_1.json"));
     out.emplace_back("rewarded over 5x5_1", house(AdKind::Rewarded));
-    const int turns = static_cast<int>(m.levelTypes.levelTypes.size()) + PlixAds::HouseAds::patternCount() + 1;
+    const int turns = static_cast<int>(m.levelTypes.levelTypes.size()) + game::ads::HouseAds::patternCount() + 1;
     for (int i = 0; i < turns; ++i) {
         out.emplace_back("interstitial, turn " + std::to_string(i), house(AdKind::Interstitial));
         out.emplace_back("banner, turn " + std::to_string(i), house(AdKind::Banner));
@@ -167,9 +167,9 @@ TEST(HouseAdCreatives, TheCheckCatchesASolvedBoardDrawnAsAPicture) {
 
 TEST(HouseAdCreatives, EveryPatternLeavesAnEmptySquareInEveryFiveByFiveWindow) {
     // No board is smaller than five by five, and a solved board has no empty cell.
-    for (int which = 0; which < PlixAds::HouseAds::patternCount(); ++which) {
+    for (int which = 0; which < game::ads::HouseAds::patternCount(); ++which) {
         SCOPED_TRACE(which);
-        const PlixAds::BlockPattern p = PlixAds::HouseAds::pattern(which);
+        const game::ads::BlockPattern p = game::ads::HouseAds::pattern(which);
         ASSERT_GT(p.columns, 0);
         const int rows = static_cast<int>(p.squares.size()) / p.columns;
         ASSERT_EQ(static_cast<size_t>(rows * p.columns), p.squares.size());
