@@ -27,11 +27,11 @@ struct Puzzle {
         m.currentLevel = m.levelAt(name ? name->level : 1);
         ok = m.readGame(file);
         engine.log().setEcho(false);
-        engine.registerScene(game::kPuzzleScene, [](engine::Scene& s) { game::buildSampleScene(s); });
+        engine.registerScene(game::scenes::kPuzzleScene, [](engine::Scene& s) { game::scenes::buildSampleScene(s); });
         platform = std::make_unique<platform::headless::HeadlessPlatform>(engine);
     }
 
-    void load() { engine.loadSceneNow(game::kPuzzleScene); }
+    void load() { engine.loadSceneNow(game::scenes::kPuzzleScene); }
     game::table::PieceCreator* creator() { return engine.scene()->findBehaviour<game::table::PieceCreator>(); }
 
     // Presses on the last piece of the tray and runs a frame; true when the

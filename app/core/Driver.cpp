@@ -287,7 +287,7 @@ ordered_json Driver::openLevel(const std::string& file) {
     if (!level->unlocked) return failure("open_level: " + file + " is locked");
     if (!m.readGame(level->fileName)) return failure("open_level: " + file + " does not open (see the log)");
     m.currentLevel = level;
-    session_.engine().loadSceneNow(game::kPuzzleScene);
+    session_.engine().loadSceneNow(game::scenes::kPuzzleScene);
     return {{"ok", true}, {"scene", session_.engine().scene() ? session_.engine().scene()->name() : ""}};
 }
 

@@ -75,7 +75,7 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
     PlixData::Manager::install(env, true);
     PlixData::Manager::Instance();  // first-run seeding happens now
 
-    game::registerScenes(e);
+    game::scenes::registerScenes(e);
     frameBatch_.emplace(*store_);
 }
 
@@ -119,7 +119,7 @@ void GameSession::close() {
 GameSession::~GameSession() { close(); }
 
 void GameSession::loadFirstScene() {
-    if (engine_->hasScene(game::kMainMenuScene)) engine_->loadSceneNow(game::kMainMenuScene);
+    if (engine_->hasScene(game::scenes::kMainMenuScene)) engine_->loadSceneNow(game::scenes::kMainMenuScene);
 }
 
 int runGame(const Options& options, const char* argv0, std::istream& in, std::ostream& out, WindowEnd end) {

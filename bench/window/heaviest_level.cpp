@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             m.currentLevel = level;
-            e.loadSceneNow(game::kPuzzleScene);
+            e.loadSceneNow(game::scenes::kPuzzleScene);
             platform.runFrames(12, 0.1f);  // the banner loads and shows
             auto* creator = e.scene()->findBehaviour<game::table::PieceCreator>();
             if (!creator || creator->piecesInLevelOrder().empty()) continue;

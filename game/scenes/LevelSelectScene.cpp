@@ -8,10 +8,9 @@
 #include "game/screens/GLevelSelect.h"
 #include "game/strings/TextDirection.h"
 
-namespace game {
+namespace game::scenes {
 
 using engine::Rect;
-using namespace game::ui;
 
 namespace {
 
@@ -158,4 +157,4 @@ void buildLevelSelectScene(engine::Scene& scene) {
     }
 }
 
-}  // namespace game
+}  // namespace game::scenes

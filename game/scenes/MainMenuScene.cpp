@@ -11,10 +11,9 @@
 #include "game/screens/MainMenu.h"
 #include "game/strings/TextDirection.h"
 
-namespace game {
+namespace game::scenes {
 
 using engine::Rect;
-using namespace game::ui;
 
 namespace {
 
@@ -105,4 +104,4 @@ void buildMainMenuScene(engine::Scene& scene) {
     }
 }
 
-}  // namespace game
+}  // namespace game::scenes

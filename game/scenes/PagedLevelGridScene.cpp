@@ -10,10 +10,9 @@
 #include "game/screens/LevelSelect.h"
 #include "game/strings/TextDirection.h"
 
-namespace game {
+namespace game::scenes {
 
 using engine::Rect;
-using namespace game::ui;
 
 namespace {
 
@@ -77,4 +76,4 @@ void registerPagedLevelGridScene(engine::Engine& engine) {
     engine.registerScene(kPagedLevelGridScene, [](engine::Scene& scene) { buildPagedLevelGridScene(scene); });
 }
 
-}  // namespace game
+}  // namespace game::scenes

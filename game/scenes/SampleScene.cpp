@@ -18,7 +18,7 @@
 #include "game/table/TrayLayout.h"
 #include "levels/model/TrayLimits.h"
 
-namespace game {
+namespace game::scenes {
 
 using engine::Color;
 using engine::Rect;
@@ -275,4 +275,4 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     screen.gameBoard = &board;
 }
 
-}  // namespace game
+}  // namespace game::scenes

@@ -23,7 +23,7 @@ void LevelSelect::start() {
         swiper_->padding = padding * f;
         swiper_->totalPages = static_cast<int>(levelTypes.levelTypes.size());
     }
-    if (backButton) backButton->addListener([this] { engine().loadScene(game::kMainMenuScene); });
+    if (backButton) backButton->addListener([this] { engine().loadScene(game::scenes::kMainMenuScene); });
 }
 
 }  // namespace game::screens

@@ -32,8 +32,8 @@ void MainMenu::fixedUpdate() {
 }
 
 engine::Routine MainMenu::loadScene() {
-    co_await engine::waitSeconds(kSceneLoadDelaySeconds);
-    engine().loadScene(kLevelSelectScene);
+    co_await engine::waitSeconds(game::scenes::kSceneLoadDelaySeconds);
+    engine().loadScene(game::scenes::kLevelSelectScene);
 }
 
 void MainMenu::showHintCount() {

@@ -31,7 +31,7 @@ TEST(PagedLevelGrid, StartsOnPageZeroOfOnePagePerBoardSizeScaledToTheScreen) {
         setup.width = c.width;
         setup.height = c.height;
         GameHarness s(setup);
-        s.engine().loadSceneNow(game::kPagedLevelGridScene);
+        s.engine().loadSceneNow(game::scenes::kPagedLevelGridScene);
         s.frames(1);
         game::screens::PageSwiper* swiper = grid(s).swiper();
         ASSERT_NE(swiper, nullptr);
@@ -46,7 +46,7 @@ TEST(PagedLevelGrid, StartsOnPageZeroOfOnePagePerBoardSizeScaledToTheScreen) {
 
 TEST(PagedLevelGrid, ASwipeShowsTheNextSizeAndTheBackButtonLeadsToTheMenuAtOnce) {
     GameHarness s(screens());
-    s.engine().loadSceneNow(game::kPagedLevelGridScene);
+    s.engine().loadSceneNow(game::scenes::kPagedLevelGridScene);
     s.frames(1);
     auto visibleTitle = [&] {
         // The page whose card lies inside the window.

@@ -16,7 +16,7 @@ inline plix_test::HarnessOptions screens(const std::string& language = "English"
     o.language = language;
     o.platform = platform;
     o.frame = 0.01f;
-    o.scenes = game::registerPagedLevelGridScene;
+    o.scenes = game::scenes::registerPagedLevelGridScene;
     return o;
 }
 

@@ -152,7 +152,7 @@ bool GameHarness::openLevel(const std::string& fileName) {
     auto level = m.levelAt(parsed->second);
     if (!level || !m.readGame(fileName)) return false;
     m.currentLevel = level;
-    engine().loadSceneNow(game::kPuzzleScene);
+    engine().loadSceneNow(game::scenes::kPuzzleScene);
     return true;
 }
 

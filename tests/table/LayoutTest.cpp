@@ -14,8 +14,8 @@ namespace {
 
 // Square cells, a tray 21 world units wide and the origin at (0, 0, 0):
 // one tray unit is one world unit.
-game::PuzzleLayout workedLayout() {
-    game::PuzzleLayout l;
+game::scenes::PuzzleLayout workedLayout() {
+    game::scenes::PuzzleLayout l;
     l.tray = {500, 1200, 21, 300};
     l.origin = Vec3{0, 0, 0};
     return l;
@@ -68,7 +68,7 @@ TEST(Layout, TrayRowsAndUnitsFollowTheColumnCountOfEverySize) {
     };
     const Case cases[] = {{5, 21, 3},  {6, 28, 4},  {7, 28, 4},  {8, 35, 5},  {9, 35, 6},  {10, 42, 6},
                           {11, 42, 7}, {12, 49, 8}, {13, 49, 8}, {14, 56, 9}, {15, 56, 10}};
-    game::PuzzleLayout l = fixtureLayout();
+    game::scenes::PuzzleLayout l = fixtureLayout();
     const Vec3 O{900, -1100, 3};
     l.origin = O;
     for (const Case& c : cases) {
@@ -107,7 +107,7 @@ TEST(Layout, TrayRowsAndUnitsFollowTheColumnCountOfEverySize) {
 // everything on the board (fixed pieces, hint copies, placed pieces) at
 // the board's z.
 TEST(Layout, PiecesInTheTrayAndOnTheBoardLieAtTheirOwnDepths) {
-    game::PuzzleLayout l = fixtureLayout();
+    game::scenes::PuzzleLayout l = fixtureLayout();
     Table probe(l);
     ASSERT_TRUE(probe.open("5x5_1.json"));
     Vec3 O = probe.engine().scene()->find("CreateOrigin")->position();

@@ -31,7 +31,7 @@ std::filesystem::path fixtureAssets();
 
 // The puzzle scene with a narrower tray, so that the seven pieces of the
 // 5x5_1 fixture (one row more than a 5x5 tray holds) stay clear of the buttons.
-game::PuzzleLayout fixtureLayout();
+game::scenes::PuzzleLayout fixtureLayout();
 
 class Table {
 public:
@@ -39,7 +39,7 @@ public:
 
     // A fresh game over the fixture levels; nothing opened yet. With a
     // layout the puzzle scene is built on it instead of the screen's own.
-    explicit Table(std::optional<game::PuzzleLayout> layout = fixtureLayout(),
+    explicit Table(std::optional<game::scenes::PuzzleLayout> layout = fixtureLayout(),
                    std::filesystem::path assets = fixtureAssets());
 
     // Opens the level as the selection screen does and loads the puzzle scene.
