@@ -20,7 +20,7 @@ namespace plix_bench {
 struct Puzzle {
     explicit Puzzle(const std::string& file) : fresh(PLIX_ASSETS) {
         auto& m = PlixData::Manager::Instance();
-        auto name = PlixLevelKit::parseLevelFileName(file);
+        auto name = levels::parseLevelFileName(file);
         for (auto& t : m.levelTypes.levelTypes) {
             if (name && t.rowCount == name->size) m.setCurrentLevelType(t);
         }

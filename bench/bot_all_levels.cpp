@@ -89,7 +89,7 @@ void BM_BotPlaysAllLevels(benchmark::State& state) {
             expected = 0;
             for (int n : {5, 10, 15}) {
                 if (!run.error.empty()) break;
-                play(bot, driver, PlixLevelKit::levelFileName(n, 1), 2, 1.5, run);
+                play(bot, driver, levels::levelFileName(n, 1), 2, 1.5, run);
                 expected += 2;
             }
         } else {

@@ -18,7 +18,7 @@ using plix_bench::Puzzle;
 void BM_BuildDrawList(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const bool dragging = state.range(1) != 0;
-    const std::string file = PlixLevelKit::levelFileName(n, 150);
+    const std::string file = levels::levelFileName(n, 150);
     Puzzle p(file);
     if (!p.ok) {
         state.SkipWithError((file + " does not open").c_str());

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace PlixLevelKit;
+using namespace levels;
 
 void BM_GenerateSize(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));

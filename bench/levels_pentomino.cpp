@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace PlixLevelKit;
+using namespace levels;
 
 TilingProblem rectangle(int rows, int columns) {
     TilingProblem p;

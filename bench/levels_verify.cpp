@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace PlixLevelKit;
+using namespace levels;
 
 const std::filesystem::path kFolder = std::filesystem::path(PLIX_ASSETS) / "game_data";
 

@@ -272,7 +272,7 @@ ordered_json Driver::adsState() {
 
 // What the level selection screen does for an unlocked level, without its wait.
 ordered_json Driver::openLevel(const std::string& file) {
-    auto name = PlixLevelKit::parseLevelFileName(file);
+    auto name = levels::parseLevelFileName(file);
     if (!name) return failure("open_level: " + file + " is not a level file name");
     PlixData::Manager& m = PlixData::Manager::Instance();
     PlixData::PlixLevelType* type = nullptr;

@@ -45,7 +45,7 @@ struct Heaviest {
 };
 
 bool unlock(const std::string& dir, const std::string& file, std::string& error) {
-    auto name = PlixLevelKit::parseLevelFileName(file);
+    auto name = levels::parseLevelFileName(file);
     engine::Log log;
     log.setEcho(false);
     auto store = engine::SqlitePreferenceStore::open(engine::preferenceFile(dir), log);
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     Heaviest best;
     for (auto& type : m.levelTypes.levelTypes) {
         m.setCurrentLevelType(type);
-        for (int k = 1; k <= (firstLevels ? 1 : PlixLevelKit::kLevelsPerSize); ++k) {
+        for (int k = 1; k <= (firstLevels ? 1 : levels::kLevelsPerSize); ++k) {
             auto level = m.levelAt(k);
             if (!level || !m.readGame(level->fileName)) {
                 std::fprintf(stderr, "plix_heaviest_level: level %d of %s does not open\n", k, type.title.c_str());

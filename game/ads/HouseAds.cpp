@@ -24,7 +24,7 @@ constexpr std::array<std::array<std::string_view, 6>, 3> kPatterns = {{
 }};
 
 engine::Color paletteColor(int k) {
-    const auto& c = PlixLevelKit::kPiecePalette[static_cast<size_t>(k) % PlixLevelKit::kPiecePalette.size()];
+    const auto& c = levels::kPiecePalette[static_cast<size_t>(k) % levels::kPiecePalette.size()];
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1};
 }
 

@@ -111,7 +111,7 @@ Vec2 trayUnitSize(const PuzzleLayout& layout, int columns, int rows) {
 Vec3 trayOrigin(const PuzzleLayout& layout, const PlixData::Game& game) {
     const Vec2 s = trayUnitSize(layout, game.column, game.row);
     const game::table::TraySpan span = game::table::traySpan(game);
-    const int rows = PlixLevelKit::maxTrayRows(game.column);
+    const int rows = levels::maxTrayRows(game.column);
     const Vec3 centre = canvasToWorld(layout.tray.x + layout.tray.width / 2, layout.tray.y + layout.tray.height / 2);
     return {centre.x - (span.left + span.right) / 2 * s.x, centre.y - game::table::trayRowsMiddle(rows) * s.y, kOriginZ};
 }

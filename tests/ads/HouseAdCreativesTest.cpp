@@ -31,7 +31,7 @@ struct Solved {
 std::vector<std::filesystem::path> shippedFiles() {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(plix_test::assetsDir() / "game_data")) {
-        if (PlixLevelKit::parseLevelFileName(entry.path().filename().string())) files.push_back(entry.path());
+        if (levels::parseLevelFileName(entry.path().filename().string())) files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -46,13 +46,13 @@ std::vector<Solved> solve(const std::vector<std::filesystem::path>& files) {
         workers.emplace_back([&, t] {
             for (size_t i = t; i < files.size(); i += threads) {
                 PlixData::Game game;
-                if (auto problem = PlixLevelKit::parseLevelText(plix_test::readFile(files[i]), game)) {
+                if (auto problem = levels::parseLevelText(plix_test::readFile(files[i]), game)) {
                     problems[i] = *problem;
                     continue;
                 }
-                PlixLevelKit::SearchLimits limits;
+                levels::SearchLimits limits;
                 limits.solutions = 1;
-                const auto found = PlixLevelKit::levelTilings(game, limits);
+                const auto found = levels::levelTilings(game, limits);
                 if (found.kept.empty()) {
                     problems[i] = "no tiling";
                     continue;

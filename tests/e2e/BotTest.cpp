@@ -15,7 +15,7 @@ using plix_test::GameHarness;
 using nlohmann::json;
 
 void expectRecorded(GameHarness& s, int n, int k) {
-    const std::string file = PlixLevelKit::levelFileName(n, k);
+    const std::string file = levels::levelFileName(n, k);
     EXPECT_EQ(s.pref(file)["text"], R"({"userMoves":[],"usedHints":[]})") << file;
     json levels = s.prefRecord(std::to_string(n) + "x" + std::to_string(n) + "_levels");
     EXPECT_TRUE(levels["levels"][static_cast<size_t>(k)]["unlocked"].get<bool>()) << "level after " << file;
@@ -31,7 +31,7 @@ TEST(Bot, PlaysTheFirstTwoShippedLevelsOfEverySize) {
     GameHarness s(driven());
     app::Bot bot(s.driver());
     for (int n = 5; n <= 15; ++n) {
-        ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", PlixLevelKit::levelFileName(n, 1)}})["ok"].get<bool>());
+        ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", levels::levelFileName(n, 1)}})["ok"].get<bool>());
         for (int k = 1; k <= 2; ++k) {
             app::BotResult r = bot.playLevel();
             ASSERT_TRUE(r.solved) << n << "x" << n << "_" << k << ": " << r.error;
@@ -42,7 +42,7 @@ TEST(Bot, PlaysTheFirstTwoShippedLevelsOfEverySize) {
             expectRecorded(s, n, k);
             if (k == 1) {
                 ASSERT_TRUE(bot.pressButton("nextLevelButton"));
-                EXPECT_EQ(bot.state()["fileName"], PlixLevelKit::levelFileName(n, 2));
+                EXPECT_EQ(bot.state()["fileName"], levels::levelFileName(n, 2));
                 EXPECT_EQ(bot.state()["labels"]["titleText"], "Level 2");
             }
         }

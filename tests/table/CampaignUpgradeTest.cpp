@@ -35,7 +35,7 @@ private:
 
 PlixData::Game readLevel(const fs::path& path) {
     PlixData::Game game;
-    EXPECT_EQ(PlixLevelKit::parseLevelText(plix_test::readFile(path), game), std::nullopt) << path;
+    EXPECT_EQ(levels::parseLevelText(plix_test::readFile(path), game), std::nullopt) << path;
     return game;
 }
 

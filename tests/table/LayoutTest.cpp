@@ -235,9 +235,9 @@ TEST(Layout, EveryShippedTrayRowLiesInsideTheTrayAndOnScreen) {
     Table t(std::nullopt, plix_test::assetsDir());
     int opened = 0;
     int wider = 0;
-    for (int n = PlixLevelKit::kMinBoardSize; n <= PlixLevelKit::kMaxBoardSize; ++n) {
-        for (int k = 1; k <= PlixLevelKit::kLevelsPerSize; ++k) {
-            const std::string file = PlixLevelKit::levelFileName(n, k);
+    for (int n = levels::kMinBoardSize; n <= levels::kMaxBoardSize; ++n) {
+        for (int k = 1; k <= levels::kLevelsPerSize; ++k) {
+            const std::string file = levels::levelFileName(n, k);
             if (!std::filesystem::exists(plix_test::assetsDir() / "game_data" / file)) continue;
             ASSERT_TRUE(t.open(file)) << file;
             ++opened;
