@@ -15,7 +15,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/TestSupport.h"
 
-namespace plix_bench {
+namespace bench {
 
 struct Puzzle {
     explicit Puzzle(const std::string& file) : fresh(PLIX_ASSETS) {
@@ -52,4 +52,4 @@ struct Puzzle {
     bool ok = false;
 };
 
-}  // namespace plix_bench
+}  // namespace bench

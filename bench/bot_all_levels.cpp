@@ -75,7 +75,7 @@ void BM_BotPlaysAllLevels(benchmark::State& state) {
         o.ads = adsSettings;
         // The few levels of a smoke run come long before a new player's
         // first card: lift the frequency cap so that closing one is tried.
-        if (plix_bench::smoke() && !o.ads) o.ads = "cap=0";
+        if (bench::smoke() && !o.ads) o.ads = "cap=0";
         app::GameSession session(o, "plix");
         session.engine().log().setEcho(false);
         session.loadFirstScene();  // the main menu, which starts the advertising package
@@ -85,7 +85,7 @@ void BM_BotPlaysAllLevels(benchmark::State& state) {
         app::Bot bot(driver);
         Run run;
         int expected = 1650;
-        if (plix_bench::smoke()) {
+        if (bench::smoke()) {
             expected = 0;
             for (int n : {5, 10, 15}) {
                 if (!run.error.empty()) break;
@@ -104,7 +104,7 @@ void BM_BotPlaysAllLevels(benchmark::State& state) {
         } else if (run.solved != expected) {
             state.SkipWithError(("not every level was played: " + std::to_string(run.solved) + " of " +
                                  std::to_string(expected)).c_str());
-        } else if (plix_bench::smoke() && run.cards == 0 && (!adsSettings || adsSettings->find("fill=0") == std::string::npos)) {
+        } else if (bench::smoke() && run.cards == 0 && (!adsSettings || adsSettings->find("fill=0") == std::string::npos)) {
             state.SkipWithError("no advertisement card came up, so closing one was not tried (is a frequency cap on? "
                                 "pass the setting that lifts it with --ads)");
         }
@@ -126,5 +126,5 @@ int main(int argc, char** argv) {
         }
     }
     rest.push_back(nullptr);
-    return plix_bench::runBenchmarks(static_cast<int>(rest.size()) - 1, rest.data());
+    return bench::runBenchmarks(static_cast<int>(rest.size()) - 1, rest.data());
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-using plix_bench::Puzzle;
+using bench::Puzzle;
 
 // Args: board size, dragging (0 or 1).
 void BM_BuildDrawList(benchmark::State& state) {

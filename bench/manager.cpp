@@ -31,8 +31,8 @@ void FirstRunSeeding(benchmark::State& state) {
 BENCHMARK(FirstRunSeeding)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(plix_bench::count(30))
-    ->Repetitions(plix_bench::count(5))
+    ->Iterations(bench::count(30))
+    ->Repetitions(bench::count(5))
     ->ReportAggregatesOnly(true);
 
 void ReadGame15x15(benchmark::State& state) {
@@ -49,7 +49,7 @@ void ReadGame15x15(benchmark::State& state) {
         benchmark::DoNotOptimize(ok);
     }
 }
-BENCHMARK(ReadGame15x15)->Unit(benchmark::kMicrosecond)->Repetitions(plix_bench::count(5))->ReportAggregatesOnly(true);
+BENCHMARK(ReadGame15x15)->Unit(benchmark::kMicrosecond)->Repetitions(bench::count(5))->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-using plix_bench::Puzzle;
+using bench::Puzzle;
 
 void BM_BuildPuzzleScene15x15(benchmark::State& state) {
     Puzzle p("15x15_150.json");
