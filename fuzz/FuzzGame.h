@@ -15,7 +15,7 @@
 
 #include "tests/support/GameHarness.h"
 
-namespace plix_fuzz {
+namespace fuzz {
 
 void clearData();
 
@@ -72,4 +72,4 @@ private:
     plix_test::GameHarness game_;
 };
 
-}  // namespace plix_fuzz
+}  // namespace fuzz
