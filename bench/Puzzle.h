@@ -46,7 +46,7 @@ struct Puzzle {
         return c->selectedPiece() == piece;
     }
 
-    plix_test::FreshGame fresh;
+    support_test::FreshGame fresh;
     engine::Engine engine;
     std::unique_ptr<platform::headless::HeadlessPlatform> platform;
     bool ok = false;

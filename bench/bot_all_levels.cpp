@@ -66,7 +66,7 @@ void play(app::Bot& bot, app::Driver& driver, const std::string& first, int leve
 
 void BM_BotPlaysAllLevels(benchmark::State& state) {
     for (auto _ : state) {
-        plix_test::TempDir dir;
+        support_test::TempDir dir;
         app::Options o;
         o.headless = true;
         o.dataDir = dir.path();

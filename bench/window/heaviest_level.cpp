@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     app::Options o;
     o.headless = true;
     o.dataDir = dir.path();

@@ -62,7 +62,7 @@ json placement(const json& ads, const std::string& kind) {
 TEST(AdWindow, ARewardedAdvertisementWatchedFromTheMenuAndFromThePuzzleGrantsAHintEachTime) {
     if (plix_window_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
     if (!std::filesystem::exists(plix_window_test::plixProgram())) GTEST_SKIP() << "the game is not built";
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     const auto shots = dir.path() / "shots";
     std::filesystem::create_directories(shots);
     WindowSession game(dir.path() / "data", "English", {"--ads", "load_delay=0.2,start_delay=0.1,countdown=1"});

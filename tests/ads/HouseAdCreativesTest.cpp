@@ -30,7 +30,7 @@ struct Solved {
 
 std::vector<std::filesystem::path> shippedFiles() {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(plix_test::assetsDir() / "game_data")) {
+    for (const auto& entry : std::filesystem::directory_iterator(support_test::assetsDir() / "game_data")) {
         if (levels::parseLevelFileName(entry.path().filename().string())) files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
@@ -46,7 +46,7 @@ std::vector<Solved> solve(const std::vector<std::filesystem::path>& files) {
         workers.emplace_back([&, t] {
             for (size_t i = t; i < files.size(); i += threads) {
                 PlixData::Game game;
-                if (auto problem = levels::parseLevelText(plix_test::readFile(files[i]), game)) {
+                if (auto problem = levels::parseLevelText(support_test::readFile(files[i]), game)) {
                     problems[i] = *problem;
                     continue;
                 }
@@ -132,7 +132,7 @@ std::vector<std::pair<std::string, HouseAdCreative>> everyCreative() {
 }
 
 TEST(HouseAdCreatives, NoShippedLevelsSolvedLayoutAppearsInAnyPicture) {
-    plix_test::FreshGame fresh;
+    support_test::FreshGame fresh;
     const auto solved = solve(shippedFiles());
     ASSERT_EQ(solved.size(), 1650u);
     for (const auto& [what, creative] : everyCreative()) {
@@ -147,7 +147,7 @@ TEST(HouseAdCreatives, NoShippedLevelsSolvedLayoutAppearsInAnyPicture) {
 TEST(HouseAdCreatives, TheCheckCatchesASolvedBoardDrawnAsAPicture) {
     // What the cards used to show: the solved board in its pieces' colours.
     // Here every piece takes its own colour, so the picture is the layout.
-    const auto dir = plix_test::assetsDir() / "game_data";
+    const auto dir = support_test::assetsDir() / "game_data";
     const auto solved = solve({dir / "5x5_1.json", dir / "5x5_2.json", dir / "7x7_1.json", dir / "10x10_1.json"});
     for (const char* file : {"5x5_1.json", "5x5_2.json", "7x7_1.json", "10x10_1.json"}) {
         auto it = std::find_if(solved.begin(), solved.end(), [&](const Solved& s) { return s.file == file; });

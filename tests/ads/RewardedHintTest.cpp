@@ -8,7 +8,7 @@
 #include "game/screens/GameScene.h"
 #include "tests/support/GameHarness.h"
 
-using plix_test::GameHarness;
+using support_test::GameHarness;
 using engine::ads::AdKind;
 using PlixData::Manager;
 
@@ -20,8 +20,8 @@ const std::string kQuick = "load_delay=0.2,start_delay=0.1,countdown=1";
 
 // The game over the small fixture folder with the advertisement units, the
 // package scripted by `ads`; a stored hint count when `hintCount` is given.
-plix_test::HarnessOptions adGame(const std::string& ads, std::optional<int> hintCount = std::nullopt) {
-    plix_test::HarnessOptions o{.fixtureAssets = plix_test::fixtureAssetsWithAdUnits(), .ads = ads};
+support_test::HarnessOptions adGame(const std::string& ads, std::optional<int> hintCount = std::nullopt) {
+    support_test::HarnessOptions o{.fixtureAssets = support_test::fixtureAssetsWithAdUnits(), .ads = ads};
     if (hintCount) o.records = {{"UserStatistics", "{\"hintCount\":" + std::to_string(*hintCount) + "}"}};
     return o;
 }

@@ -10,7 +10,7 @@
 #include "tests/support/GameHarness.h"
 #include "tests/ads/RecordingAdPackage.h"
 
-using plix_test::GameHarness;
+using support_test::GameHarness;
 using ads_test::RecordingAdPackage;
 using PlixData::Manager;
 using ::testing::ElementsAre;
@@ -37,7 +37,7 @@ protected:
 
     // The package outlives the game, whose screens hold its handles.
     RecordingAdPackage package;
-    GameHarness s{{.fixtureAssets = plix_test::fixtureAssetsWithAdUnits()}};
+    GameHarness s{{.fixtureAssets = support_test::fixtureAssetsWithAdUnits()}};
 };
 
 TEST_F(ScreenAdCalls, ThePuzzleScreenRequestsRewardedBannerAndInterstitialInThatOrderAtItsStart) {

@@ -12,7 +12,7 @@
 namespace e2e_test {
 namespace {
 
-using plix_test::GameHarness;
+using support_test::GameHarness;
 
 using nlohmann::json;
 

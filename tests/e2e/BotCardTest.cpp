@@ -14,13 +14,13 @@ namespace {
 
 using nlohmann::json;
 
-using plix_test::GameHarness;
+using support_test::GameHarness;
 
 // The game with the driver, the package scripted by `ads`, and the bot.
 struct BotGame {
     explicit BotGame(const std::string& ads) : game(withAds(ads)), bot(game.driver()) {}
-    static plix_test::HarnessOptions withAds(const std::string& ads) {
-        plix_test::HarnessOptions o = driven();
+    static support_test::HarnessOptions withAds(const std::string& ads) {
+        support_test::HarnessOptions o = driven();
         o.ads = ads;
         return o;
     }

@@ -10,7 +10,7 @@
 namespace e2e_test {
 namespace {
 
-using plix_test::GameHarness;
+using support_test::GameHarness;
 
 using nlohmann::json;
 
@@ -51,7 +51,7 @@ TEST(Bot, PlaysTheFirstTwoShippedLevelsOfEverySize) {
 
 TEST(Bot, SolvesOnALetterboxedScreenFromAMessedUpRecord) {
     // A wide screen and a record that left pieces on wrong cells.
-    GameHarness s(driven(plix_test::fixturesDir() / "table", 1440, 1800));
+    GameHarness s(driven(support_test::fixturesDir() / "table", 1440, 1800));
     s.session().store().setString("8x8_1.json", R"({"userMoves":[{"pieceName":"A","startIndex":9},)"
                                              R"({"pieceName":"C","startIndex":20}],"usedHints":[]})");
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "8x8_1.json"}})["ok"].get<bool>());

@@ -9,7 +9,7 @@
 #include "tests/screens/ScreenOptions.h"
 
 using PlixData::Manager;
-using plix_test::GameHarness;
+using support_test::GameHarness;
 using screens_test::screens;
 
 namespace {
@@ -176,7 +176,7 @@ TEST(LevelSelect, ALevelWhoseFileIsMissingOrBrokenKeepsThePlayerHereWithAShortNo
         GameHarness s(screens());
         std::string file = "5x5_" + std::to_string(c.cell + 1) + ".json";
         std::filesystem::remove(s.assetsDir() / "game_data" / file);
-        if (c.fileText) plix_test::writeFile(s.assetsDir() / "game_data" / file, c.fileText);
+        if (c.fileText) support_test::writeFile(s.assetsDir() / "game_data" / file, c.fileText);
         s.session().store().setString("5x5_levels", fiveByFiveLevels(3));
         std::string storedTypes = s.session().store().getString("LevelTypes");
         openSelection(s);

@@ -8,7 +8,7 @@
 #include "tests/screens/ScreenOptions.h"
 
 using PlixData::Manager;
-using plix_test::GameHarness;
+using support_test::GameHarness;
 using screens_test::screens;
 
 namespace {

@@ -8,7 +8,7 @@
 #include "game/screens/PageSwiper.h"
 #include "tests/screens/ScreenOptions.h"
 
-using plix_test::GameHarness;
+using support_test::GameHarness;
 using screens_test::screens;
 
 namespace {
@@ -27,7 +27,7 @@ TEST(PagedLevelGrid, StartsOnPageZeroOfOnePagePerBoardSizeScaledToTheScreen) {
     };
     for (const Case& c : {Case{1080, 1920, 1080}, Case{540, 960, 540}, Case{1440, 2560, 1440}}) {
         SCOPED_TRACE(c.width);
-        plix_test::HarnessOptions setup = screens();
+        support_test::HarnessOptions setup = screens();
         setup.width = c.width;
         setup.height = c.height;
         GameHarness s(setup);

@@ -149,9 +149,9 @@ void setLabel(engine::Engine& e, const char* name, const std::string& value) {
 
 // The labels of every screen in one language, with the longest texts they hold.
 std::vector<Placed> layOut(const PlixData::PlixStrings& strings, TextRenderer& text) {
-    plix_test::HarnessOptions options;
+    support_test::HarnessOptions options;
     options.language = strings.langCode;
-    plix_test::GameHarness game(options);
+    support_test::GameHarness game(options);
     platform::headless::HeadlessPlatform& platform = game.platform();
     engine::Engine& e = game.engine();
     std::vector<Placed> placed;

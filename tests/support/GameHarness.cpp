@@ -7,7 +7,7 @@
 #include "game/data/Manager.h"
 #include "game/scenes/Scenes.h"
 
-namespace plix_test {
+namespace support_test {
 
 namespace {
 
@@ -191,4 +191,4 @@ DriverRun GameHarness::runDriver(const std::string& input, const app::Driver::Ho
     return run;
 }
 
-}  // namespace plix_test
+}  // namespace support_test

@@ -26,7 +26,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/TestSupport.h"
 
-namespace plix_test {
+namespace support_test {
 
 // An asset folder of the harness's own: these files of tests/fixtures/data/
 // in game_data/, and this config.json.
@@ -155,4 +155,4 @@ private:
     std::unique_ptr<app::Driver> driver_;
 };
 
-}  // namespace plix_test
+}  // namespace support_test

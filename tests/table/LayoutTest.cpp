@@ -232,13 +232,13 @@ bool expectTrayFits(Table& t, const std::string& file) {
 }
 
 TEST(Layout, EveryShippedTrayRowLiesInsideTheTrayAndOnScreen) {
-    Table t(std::nullopt, plix_test::assetsDir());
+    Table t(std::nullopt, support_test::assetsDir());
     int opened = 0;
     int wider = 0;
     for (int n = levels::kMinBoardSize; n <= levels::kMaxBoardSize; ++n) {
         for (int k = 1; k <= levels::kLevelsPerSize; ++k) {
             const std::string file = levels::levelFileName(n, k);
-            if (!std::filesystem::exists(plix_test::assetsDir() / "game_data" / file)) continue;
+            if (!std::filesystem::exists(support_test::assetsDir() / "game_data" / file)) continue;
             ASSERT_TRUE(t.open(file)) << file;
             ++opened;
             if (expectTrayFits(t, file)) {

@@ -89,7 +89,7 @@ TEST(RandomSession, CoverageStaysExactOnFixtureLevels) {
 TEST(RandomSession, CoverageStaysExactOnShippedLevels) {
     uint32_t seed = 11;
     for (const char* file : {"6x6_40.json", "9x9_77.json", "12x12_3.json", "15x15_150.json"}) {
-        randomSession(file, plix_test::assetsDir(), seed++, 500);
+        randomSession(file, support_test::assetsDir(), seed++, 500);
     }
 }
 

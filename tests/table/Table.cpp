@@ -10,7 +10,7 @@
 
 namespace table_test {
 
-std::filesystem::path fixtureAssets() { return plix_test::fixturesDir() / "table"; }
+std::filesystem::path fixtureAssets() { return support_test::fixturesDir() / "table"; }
 
 game::scenes::PuzzleLayout fixtureLayout() {
     game::scenes::PuzzleLayout l;
@@ -20,8 +20,8 @@ game::scenes::PuzzleLayout fixtureLayout() {
 
 namespace {
 
-plix_test::HarnessOptions tableGame(std::optional<game::scenes::PuzzleLayout> layout, std::filesystem::path assets) {
-    plix_test::HarnessOptions o;
+support_test::HarnessOptions tableGame(std::optional<game::scenes::PuzzleLayout> layout, std::filesystem::path assets) {
+    support_test::HarnessOptions o;
     o.assets = std::move(assets);
     o.seed = 7;
     o.openMenu = false;

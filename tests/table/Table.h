@@ -91,7 +91,7 @@ public:
     std::optional<std::string> invariant() { return game::table::coverageProblem(creator()); }
 
 private:
-    plix_test::GameHarness game_;
+    support_test::GameHarness game_;
 };
 
 // Seeds the game's random generator so that its next pick in [0, count) is

@@ -27,7 +27,7 @@ protected:
         if (plix_window_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
         if (!std::filesystem::exists(plix_window_test::plixProgram())) GTEST_SKIP() << "the game is not built";
     }
-    plix_test::TempDir dir_;
+    support_test::TempDir dir_;
 };
 
 struct Shot {

@@ -33,7 +33,7 @@ protected:
         if (plix_window_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
         if (!fs::exists(plix_window_test::plixProgram())) GTEST_SKIP() << "the game is not built";
     }
-    plix_test::TempDir dir_;
+    support_test::TempDir dir_;
 };
 
 // Starts dragging the first tray piece onto its solved place and lets go;
