@@ -12,7 +12,7 @@
 
 #include "tests/support/TestSupport.h"
 
-namespace plix_window_test {
+namespace support_test {
 
 std::string findXvfbRun() {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
@@ -146,4 +146,4 @@ int WindowSession::finish() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace plix_window_test
+}  // namespace support_test

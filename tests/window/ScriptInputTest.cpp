@@ -19,9 +19,9 @@
 namespace {
 
 TEST(WindowScript, EveryLineOnStandardInputGetsAValidJsonReply) {
-    const std::string xvfb = plix_window_test::findXvfbRun();
+    const std::string xvfb = support_test::findXvfbRun();
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
-    if (!std::filesystem::exists(plix_window_test::plixProgram())) GTEST_SKIP() << "the game is not built";
+    if (!std::filesystem::exists(support_test::plixProgram())) GTEST_SKIP() << "the game is not built";
     support_test::TempDir dir;
     std::string input = "\xcd\n\xff\xfe\n{\"cmd\":1}\n{\"cmd\":\"screenshot\",\"file\":\"" + dir.path().string() +
                         "/none/\xff.png\"}\n{\"cmd\":\"live\",\"seconds\":\"x\"}\n";
@@ -40,7 +40,7 @@ TEST(WindowScript, EveryLineOnStandardInputGetsAValidJsonReply) {
     const int lock = open("/tmp/plix-window-tests.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
     if (lock >= 0) flock(lock, LOCK_EX);
     const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + xvfb +
-                                " -a -s '-screen 0 1200x2200x24' " + plix_window_test::plixProgram().string() +
+                                " -a -s '-screen 0 1200x2200x24' " + support_test::plixProgram().string() +
                                 " --data-dir " + (dir.path() / "data").string() + " --assets " +
                                 support_test::assetsDir().string() + " --script - <" + (dir.path() / "in.bin").string() +
                                 " >" + (dir.path() / "out.txt").string() + " 2>/dev/null";
