@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace plix_bench {
+namespace bench {
 
 class ErrorCountingReporter : public benchmark::ConsoleReporter {
 public:
@@ -32,7 +32,7 @@ inline int runBenchmarks(int argc, char** argv) {
     return reporter.errors == 0 ? 0 : 1;
 }
 
-}  // namespace plix_bench
+}  // namespace bench
 
 #define PLIX_BENCH_MAIN() \
-    int main(int argc, char** argv) { return plix_bench::runBenchmarks(argc, argv); }
+    int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

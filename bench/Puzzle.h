@@ -15,30 +15,30 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/TestSupport.h"
 
-namespace plix_bench {
+namespace bench {
 
 struct Puzzle {
     explicit Puzzle(const std::string& file) : fresh(PLIX_ASSETS) {
         auto& m = PlixData::Manager::Instance();
-        auto name = PlixLevelKit::parseLevelFileName(file);
+        auto name = levels::parseLevelFileName(file);
         for (auto& t : m.levelTypes.levelTypes) {
             if (name && t.rowCount == name->size) m.setCurrentLevelType(t);
         }
         m.currentLevel = m.levelAt(name ? name->level : 1);
         ok = m.readGame(file);
         engine.log().setEcho(false);
-        engine.registerScene(game::kPuzzleScene, [](engine::Scene& s) { game::buildSampleScene(s); });
-        platform = std::make_unique<engine::HeadlessPlatform>(engine);
+        engine.registerScene(game::scenes::kPuzzleScene, [](engine::Scene& s) { game::scenes::buildSampleScene(s); });
+        platform = std::make_unique<platform::headless::HeadlessPlatform>(engine);
     }
 
-    void load() { engine.loadSceneNow(game::kPuzzleScene); }
-    PlixTable::PieceCreator* creator() { return engine.scene()->findBehaviour<PlixTable::PieceCreator>(); }
+    void load() { engine.loadSceneNow(game::scenes::kPuzzleScene); }
+    game::table::PieceCreator* creator() { return engine.scene()->findBehaviour<game::table::PieceCreator>(); }
 
     // Presses on the last piece of the tray and runs a frame; true when the
     // table took it.
     bool holdLastPiece() {
-        PlixTable::PieceCreator* c = creator();
-        const PlixTable::PieceGameObject* piece = c->piecesInLevelOrder().back();
+        game::table::PieceCreator* c = creator();
+        const game::table::PieceGameObject* piece = c->piecesInLevelOrder().back();
         engine::Vec3 at = engine.mainCamera()->worldToScreen(piece->touchHandleGameObject->position(), engine.screen());
         platform->pointerMove({at.x, at.y});
         platform->pointerDown();
@@ -46,10 +46,10 @@ struct Puzzle {
         return c->selectedPiece() == piece;
     }
 
-    plix_test::FreshGame fresh;
+    support_test::FreshGame fresh;
     engine::Engine engine;
-    std::unique_ptr<engine::HeadlessPlatform> platform;
+    std::unique_ptr<platform::headless::HeadlessPlatform> platform;
     bool ok = false;
 };
 
-}  // namespace plix_bench
+}  // namespace bench

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace plix_bench {
+namespace bench {
 
 inline bool smoke() {
     static const bool on = [] {
@@ -23,4 +23,4 @@ inline bool smoke() {
 // `full` normally, 1 in smoke mode: for repetitions and fixed iteration counts.
 inline int count(int full) { return smoke() ? 1 : full; }
 
-}  // namespace plix_bench
+}  // namespace bench

@@ -44,14 +44,14 @@ struct Run {
 // (all the rest when 0). `lookSeconds`: game time the bot looks at each new
 // board before its first move, as a player does (time for the level's
 // interstitial to load).
-void play(plix::Bot& bot, plix::Driver& driver, const std::string& first, int levels, double lookSeconds, Run& run) {
+void play(app::Bot& bot, app::Driver& driver, const std::string& first, int levels, double lookSeconds, Run& run) {
     if (!driver.handle({{"cmd", "open_level"}, {"file", first}}).value("ok", false)) {
         run.error = first + " does not open";
         return;
     }
     for (;;) {
         if (lookSeconds > 0) driver.handle({{"cmd", "frames"}, {"n", static_cast<int>(lookSeconds * 60)}});
-        plix::BotResult r = bot.playLevel();
+        app::BotResult r = bot.playLevel();
         run.cards += r.cardsClosed;
         if (!r.solved) {
             run.error = bot.state()["fileName"].get<std::string>() + ": " + r.error;
@@ -66,8 +66,8 @@ void play(plix::Bot& bot, plix::Driver& driver, const std::string& first, int le
 
 void BM_BotPlaysAllLevels(benchmark::State& state) {
     for (auto _ : state) {
-        plix_test::TempDir dir;
-        plix::Options o;
+        support_test::TempDir dir;
+        app::Options o;
         o.headless = true;
         o.dataDir = dir.path();
         o.assets = PLIX_ASSETS;
@@ -75,21 +75,21 @@ void BM_BotPlaysAllLevels(benchmark::State& state) {
         o.ads = adsSettings;
         // The few levels of a smoke run come long before a new player's
         // first card: lift the frequency cap so that closing one is tried.
-        if (plix_bench::smoke() && !o.ads) o.ads = "cap=0";
-        plix::GameSession session(o, "plix");
+        if (bench::smoke() && !o.ads) o.ads = "cap=0";
+        app::GameSession session(o, "plix");
         session.engine().log().setEcho(false);
         session.loadFirstScene();  // the main menu, which starts the advertising package
-        engine::HeadlessPlatform platform(session.engine());
+        platform::headless::HeadlessPlatform platform(session.engine());
         std::ostringstream out;
-        plix::Driver driver(session, platform, out);
-        plix::Bot bot(driver);
+        app::Driver driver(session, platform, out);
+        app::Bot bot(driver);
         Run run;
         int expected = 1650;
-        if (plix_bench::smoke()) {
+        if (bench::smoke()) {
             expected = 0;
             for (int n : {5, 10, 15}) {
                 if (!run.error.empty()) break;
-                play(bot, driver, PlixLevelKit::levelFileName(n, 1), 2, 1.5, run);
+                play(bot, driver, levels::levelFileName(n, 1), 2, 1.5, run);
                 expected += 2;
             }
         } else {
@@ -104,7 +104,7 @@ void BM_BotPlaysAllLevels(benchmark::State& state) {
         } else if (run.solved != expected) {
             state.SkipWithError(("not every level was played: " + std::to_string(run.solved) + " of " +
                                  std::to_string(expected)).c_str());
-        } else if (plix_bench::smoke() && run.cards == 0 && (!adsSettings || adsSettings->find("fill=0") == std::string::npos)) {
+        } else if (bench::smoke() && run.cards == 0 && (!adsSettings || adsSettings->find("fill=0") == std::string::npos)) {
             state.SkipWithError("no advertisement card came up, so closing one was not tried (is a frequency cap on? "
                                 "pass the setting that lifts it with --ads)");
         }
@@ -126,5 +126,5 @@ int main(int argc, char** argv) {
         }
     }
     rest.push_back(nullptr);
-    return plix_bench::runBenchmarks(static_cast<int>(rest.size()) - 1, rest.data());
+    return bench::runBenchmarks(static_cast<int>(rest.size()) - 1, rest.data());
 }

@@ -12,13 +12,13 @@
 
 namespace {
 
-using plix_bench::Puzzle;
+using bench::Puzzle;
 
 // Args: board size, dragging (0 or 1).
 void BM_BuildDrawList(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const bool dragging = state.range(1) != 0;
-    const std::string file = PlixLevelKit::levelFileName(n, 150);
+    const std::string file = levels::levelFileName(n, 150);
     Puzzle p(file);
     if (!p.ok) {
         state.SkipWithError((file + " does not open").c_str());
@@ -40,7 +40,7 @@ void BM_BuildDrawList(benchmark::State& state) {
             p.platform->runFrames(1, 1.0f / 60);
             state.ResumeTiming();
         }
-        plix_sdl::DrawList list = plix_sdl::buildDrawList(p.engine);
+        platform::sdl::DrawList list = platform::sdl::buildDrawList(p.engine);
         items = list.items.size();
         benchmark::DoNotOptimize(list);
     }

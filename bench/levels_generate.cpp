@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace PlixLevelKit;
+using namespace levels;
 
 void BM_GenerateSize(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
@@ -33,7 +33,7 @@ BENCHMARK(BM_GenerateSize)
     ->ArgNames({"size", "threads"})
     ->Apply([](benchmark::internal::Benchmark* b) {
         b->Args({5, 1});
-        if (plix_bench::smoke()) return;
+        if (bench::smoke()) return;
         b->Args({5, 2})->Args({7, 1})->Args({7, 2})->Args({9, 2});
     })
     ->Unit(benchmark::kMillisecond)

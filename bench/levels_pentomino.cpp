@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace PlixLevelKit;
+using namespace levels;
 
 TilingProblem rectangle(int rows, int columns) {
     TilingProblem p;
@@ -43,7 +43,7 @@ void BM_PentominoRectangle(benchmark::State& state) {
 // Smoke mode: only the small 3x20 rectangle, on both engines.
 void rectangles(benchmark::internal::Benchmark* b) {
     b->ArgNames({"rows", "cols", "bits", "sym"});
-    if (plix_bench::smoke()) {
+    if (bench::smoke()) {
         b->Args({3, 20, 1, 1})->Args({3, 20, 0, 0});
         return;
     }

@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace PlixLevelKit;
+using namespace levels;
 
 const std::filesystem::path kFolder = std::filesystem::path(PLIX_ASSETS) / "game_data";
 
@@ -26,7 +26,7 @@ void BM_VerifyShippedLevels(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
     int bad = 0;
     for (auto _ : state) {
-        if (plix_bench::smoke()) {
+        if (bench::smoke()) {
             bad = 0;
             for (int n = kMinBoardSize; n <= kMaxBoardSize; ++n) bad += checkLevelFile(kFolder / levelFileName(n, 1)).problem ? 1 : 0;
         } else {
@@ -41,7 +41,7 @@ BENCHMARK(BM_VerifyShippedLevels)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benc
 void BM_UniquenessProofs(benchmark::State& state) {
     std::vector<PlixData::Game> games;
     for (int n = kMinBoardSize; n <= kMaxBoardSize; ++n) {
-        for (int k = 1; k <= (plix_bench::smoke() ? 1 : kLevelsPerSize); ++k) {
+        for (int k = 1; k <= (bench::smoke() ? 1 : kLevelsPerSize); ++k) {
             std::string text;
             PlixData::Game game;
             if (!readLevelFile(kFolder / levelFileName(n, k), text) && !parseLevelText(text, game)) games.push_back(game);

@@ -16,11 +16,11 @@ namespace {
 
 void FirstRunSeeding(benchmark::State& state) {
     for (auto _ : state) {
-        plix_test::TempDir dir;
+        support_test::TempDir dir;
         engine::Log log;
         log.setEcho(false);
         auto store = engine::SqlitePreferenceStore::open(engine::preferenceFile(dir.path()), log);
-        PlixData::ManagerEnvironment env{store.get(), &log, plix_test::assetsDir().string(), "English"};
+        PlixData::ManagerEnvironment env{store.get(), &log, support_test::assetsDir().string(), "English"};
         auto start = std::chrono::steady_clock::now();
         PlixData::Manager manager(env);
         auto end = std::chrono::steady_clock::now();
@@ -31,17 +31,17 @@ void FirstRunSeeding(benchmark::State& state) {
 BENCHMARK(FirstRunSeeding)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(plix_bench::count(30))
-    ->Repetitions(plix_bench::count(5))
+    ->Iterations(bench::count(30))
+    ->Repetitions(bench::count(5))
     ->ReportAggregatesOnly(true);
 
 void ReadGame15x15(benchmark::State& state) {
     const std::string name = "15x15_150.json";
-    if (!std::filesystem::exists(plix_test::assetsDir() / "game_data" / name)) {
+    if (!std::filesystem::exists(support_test::assetsDir() / "game_data" / name)) {
         state.SkipWithError("no shipped 15x15 level");
         return;
     }
-    plix_test::FreshGame game;
+    support_test::FreshGame game;
     auto& m = PlixData::Manager::Instance();
     m.readGame(name);  // the progress record exists from here on, as on a reopen
     for (auto _ : state) {
@@ -49,7 +49,7 @@ void ReadGame15x15(benchmark::State& state) {
         benchmark::DoNotOptimize(ok);
     }
 }
-BENCHMARK(ReadGame15x15)->Unit(benchmark::kMicrosecond)->Repetitions(plix_bench::count(5))->ReportAggregatesOnly(true);
+BENCHMARK(ReadGame15x15)->Unit(benchmark::kMicrosecond)->Repetitions(bench::count(5))->ReportAggregatesOnly(true);
 
 }  // namespace
 

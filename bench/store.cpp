@@ -63,11 +63,11 @@ BENCHMARK_DEFINE_F(StoreFixture, GetString)(benchmark::State& state) {
 }
 
 BENCHMARK_REGISTER_F(StoreFixture, SetStringDurable)
-    ->Arg(64)->Arg(4096)->Unit(benchmark::kMillisecond)->Repetitions(plix_bench::count(7))->ReportAggregatesOnly(true);
+    ->Arg(64)->Arg(4096)->Unit(benchmark::kMillisecond)->Repetitions(bench::count(7))->ReportAggregatesOnly(true);
 BENCHMARK_REGISTER_F(StoreFixture, SetIntDurable)
-    ->Unit(benchmark::kMillisecond)->Repetitions(plix_bench::count(7))->ReportAggregatesOnly(true);
+    ->Unit(benchmark::kMillisecond)->Repetitions(bench::count(7))->ReportAggregatesOnly(true);
 BENCHMARK_REGISTER_F(StoreFixture, GetString)
-    ->Arg(64)->Arg(4096)->Unit(benchmark::kMicrosecond)->Repetitions(plix_bench::count(7))->ReportAggregatesOnly(true);
+    ->Arg(64)->Arg(4096)->Unit(benchmark::kMicrosecond)->Repetitions(bench::count(7))->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-using plix_bench::Puzzle;
+using bench::Puzzle;
 
 void BM_BuildPuzzleScene15x15(benchmark::State& state) {
     Puzzle p("15x15_150.json");
@@ -45,7 +45,7 @@ void BM_TableFrameStepWhileDragging15x15(benchmark::State& state) {
         state.SkipWithError("the press did not take the piece");
         return;
     }
-    PlixTable::PieceCreator* creator = p.creator();
+    game::table::PieceCreator* creator = p.creator();
     float x = 100;
     for (auto _ : state) {
         x = nextX(x);

@@ -15,7 +15,7 @@
 
 #include "tests/support/GameHarness.h"
 
-namespace plix_fuzz {
+namespace fuzz {
 
 void clearData();
 
@@ -58,18 +58,18 @@ public:
         }
         return parsed;
     }
-    plix::GameSession& session() { return game_.session(); }
+    app::GameSession& session() { return game_.session(); }
 
 private:
-    static plix_test::HarnessOptions options() {
-        plix_test::HarnessOptions o;
+    static support_test::HarnessOptions options() {
+        support_test::HarnessOptions o;
         o.dataDir = dataDir();
         o.seed = 3;
         o.driver = true;
         return o;
     }
 
-    plix_test::GameHarness game_;
+    support_test::GameHarness game_;
 };
 
-}  // namespace plix_fuzz
+}  // namespace fuzz

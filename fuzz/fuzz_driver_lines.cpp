@@ -11,8 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    plix_fuzz::clearData();
-    plix_fuzz::FuzzGame game;
+    fuzz::clearData();
+    fuzz::FuzzGame game;
     int lines = 0;
     while (!input.empty() && lines < 64) {
         const size_t end = input.find('\n');

@@ -10,11 +10,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     PlixData::Game game;
-    if (PlixLevelKit::parseLevelText(text, game)) return 0;
-    for (int expected : {0, 5, game.row, 15}) (void)PlixLevelKit::levelProblem(game, expected);
-    if (!PlixLevelKit::levelProblem(game, 0)) {
-        (void)PlixLevelKit::trayProblem(game);
-        (void)PlixLevelKit::styleProblem(game);
+    if (levels::parseLevelText(text, game)) return 0;
+    for (int expected : {0, 5, game.row, 15}) (void)levels::levelProblem(game, expected);
+    if (!levels::levelProblem(game, 0)) {
+        (void)levels::trayProblem(game);
+        (void)levels::styleProblem(game);
     }
     return 0;
 }

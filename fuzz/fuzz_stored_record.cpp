@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const char* key = kKeys[data[0] % (sizeof kKeys / sizeof kKeys[0])];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    plix_fuzz::clearData();
+    fuzz::clearData();
     {
-        plix_fuzz::FuzzGame first;  // a first run seeds the store
+        fuzz::FuzzGame first;  // a first run seeds the store
         first.session().store().setString(key, text);
     }
-    plix_fuzz::FuzzGame game;  // the manager starts over the record
+    fuzz::FuzzGame game;  // the manager starts over the record
     game.send(R"({"cmd":"state"})");
     game.send(R"({"cmd":"click","name":"PlayButton"})");
     game.send(R"({"cmd":"frames","n":40,"dt":0.02})");

@@ -26,11 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return d;
     }();
     const int boardSize = 5 + data[0] % 11;
-    const std::filesystem::path file = dir / PlixLevelKit::levelFileName(boardSize, 1);
+    const std::filesystem::path file = dir / levels::levelFileName(boardSize, 1);
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
-    (void)PlixLevelKit::checkLevelFile(file);
+    (void)levels::checkLevelFile(file);
     return 0;
 }

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <climits>
 
-namespace PlixLevelKit {
+namespace levels {
 
 BitCover::BitCover(int primary, std::vector<int> secondaryCapacity)
     : columns_(primary + static_cast<int>(secondaryCapacity.size())), primary_(primary) {
@@ -145,4 +145,4 @@ void BitCover::recurse(int depth) {
     }
 }
 
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -12,7 +12,7 @@
 
 #include "levels/ExactCover.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 class BitCover {
 public:
@@ -48,4 +48,4 @@ private:
     bool stop_ = false;
 };
 
-}  // namespace PlixLevelKit
+}  // namespace levels

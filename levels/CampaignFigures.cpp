@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-namespace PlixLevelKit {
+namespace levels {
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -74,4 +74,4 @@ std::vector<SolveProfile> solveAllLikeAPlayer(const std::vector<const PlixData::
     return profiles;
 }
 
-}  // namespace PlixLevelKit
+}  // namespace levels

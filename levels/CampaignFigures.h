@@ -10,7 +10,7 @@
 #include "levels/model/Game.h"
 #include "levels/Difficulty.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 struct MeasuredLevel {
     int level = 0;          // 1 to 150
@@ -45,4 +45,4 @@ SizeFigures sizeFigures(int size, const std::vector<MeasuredLevel>& levels);
 // Solves every game like a player, on up to `threads` threads.
 std::vector<SolveProfile> solveAllLikeAPlayer(const std::vector<const PlixData::Game*>& games, int threads);
 
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace PlixLevelKit {
+namespace levels {
 
 namespace {
 
@@ -108,4 +108,4 @@ double leastDifference(const PlixData::PlixColor& x, const PlixData::PlixColor& 
     return least;
 }
 
-}  // namespace PlixLevelKit
+}  // namespace levels

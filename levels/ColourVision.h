@@ -8,7 +8,7 @@
 
 #include "levels/model/Game.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 enum class Vision { Normal, Protan, Deutan, Tritan };
 inline constexpr std::array<Vision, 4> kVisions = {Vision::Normal, Vision::Protan, Vision::Deutan, Vision::Tritan};
@@ -30,4 +30,4 @@ double leastDifference(const PlixData::PlixColor& x, const PlixData::PlixColor& 
 // Touching movable pieces must be at least this far apart under every vision.
 inline constexpr double kMinTouchingDifference = 15.0;
 
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -18,7 +18,7 @@
 #include "levels/Tiling.h"
 #include "levels/model/TrayLimits.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 namespace fs = std::filesystem;
 
@@ -377,4 +377,4 @@ int runLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
     }
 }
 
-}  // namespace PlixLevelKit
+}  // namespace levels

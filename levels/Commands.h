@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace PlixLevelKit {
+namespace levels {
 
 // args excludes the program name. Returns the process exit status.
 int runLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-}  // namespace PlixLevelKit
+}  // namespace levels

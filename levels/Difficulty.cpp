@@ -6,7 +6,7 @@
 
 #include "levels/Tiling.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 namespace {
 
@@ -266,4 +266,4 @@ int preFilledPerMille(const PlixData::Game& game) {
     return fixed * 1000 / cells;
 }
 
-}  // namespace PlixLevelKit
+}  // namespace levels

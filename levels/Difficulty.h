@@ -18,7 +18,7 @@
 
 #include "levels/model/Game.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 // Guesses are counted up to this many; a level that needs more stops there and
 // is reported as capped, so no level can stall verify or stats.
@@ -49,4 +49,4 @@ double spearman(const std::vector<double>& x, const std::vector<double>& y);
 // Cells covered by fixed pieces, per mille of the board.
 int preFilledPerMille(const PlixData::Game& game);
 
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-namespace PlixLevelKit {
+namespace levels {
 
 ExactCover::ExactCover(int primary, std::vector<int> secondaryCapacity)
     : columns_(primary + static_cast<int>(secondaryCapacity.size())), primary_(primary) {
@@ -176,4 +176,4 @@ void ExactCover::recurse() {
     uncover(best);
 }
 
-}  // namespace PlixLevelKit
+}  // namespace levels

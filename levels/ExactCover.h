@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-namespace PlixLevelKit {
+namespace levels {
 
 struct SearchLimits {
     // Stop after this many solutions.
@@ -78,4 +78,4 @@ private:
     bool stop_ = false;
 };
 
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -22,7 +22,7 @@
 #include "levels/Tiling.h"
 #include "levels/model/TrayLimits.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 using PlixData::Game;
 
@@ -657,4 +657,4 @@ std::vector<GeneratedLevel> generateSize(int size, uint64_t seed, int threads) {
     return generateSizes(size, seed, threads).back();
 }
 
-}  // namespace PlixLevelKit
+}  // namespace levels

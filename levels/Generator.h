@@ -12,7 +12,7 @@
 #include "levels/model/Game.h"
 #include "levels/Difficulty.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 // The seed of the shipped levels. Changing it, or changing the generator,
 // changes the shipped files; tests regenerate a sample and compare bytes.
@@ -96,4 +96,4 @@ std::vector<std::vector<GeneratedLevel>> generateSizes(int lastSize, uint64_t se
 using Puzzle = std::set<std::pair<bool, std::vector<int>>>;
 Puzzle puzzleOf(const PlixData::Game& game);
 
-}  // namespace PlixLevelKit
+}  // namespace levels

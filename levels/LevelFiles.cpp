@@ -14,7 +14,7 @@
 #include "levels/Tiling.h"
 #include "levels/model/TrayLimits.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 namespace fs = std::filesystem;
 
@@ -127,4 +127,4 @@ FolderReport checkLevelFolder(const fs::path& folder, int threads) {
     return report;
 }
 
-}  // namespace PlixLevelKit
+}  // namespace levels

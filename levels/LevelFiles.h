@@ -9,7 +9,7 @@
 
 #include "levels/model/Game.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 // Search rows `verify` allows a uniqueness proof; well above what the generator allows.
 inline constexpr uint64_t kVerifyNodeLimit = 300000;
@@ -42,4 +42,4 @@ struct FolderReport {
 // other file in it (a stray file is bad too).
 FolderReport checkLevelFolder(const std::filesystem::path& folder, int threads);
 
-}  // namespace PlixLevelKit
+}  // namespace levels

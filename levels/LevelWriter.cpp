@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace PlixLevelKit {
+namespace levels {
 
 std::string levelJsonText(const PlixData::Game& game) {
     using nlohmann::ordered_json;
@@ -43,4 +43,4 @@ PlixData::Piece makePiece(const Shape& boardCells, int columns, std::string name
     return piece;
 }
 
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -7,7 +7,7 @@
 #include "levels/model/Game.h"
 #include "levels/Shapes.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 std::string levelJsonText(const PlixData::Game& game);
 
@@ -16,4 +16,4 @@ std::string levelJsonText(const PlixData::Game& game);
 PlixData::Piece makePiece(const Shape& boardCells, int columns, std::string name, PlixData::PlixColor color,
                           bool fixed);
 
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace PlixLevelKit {
+namespace levels {
 
 class Random {
 public:
@@ -57,4 +57,4 @@ inline uint64_t mixSeed(std::initializer_list<uint64_t> parts) {
     return h;
 }
 
-}  // namespace PlixLevelKit
+}  // namespace levels

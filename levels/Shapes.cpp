@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-namespace PlixLevelKit {
+namespace levels {
 
 Shape normalized(Shape cells) {
     if (cells.empty()) return cells;
@@ -121,4 +121,4 @@ bool isConnected(const Shape& shape) {
     return left.empty();
 }
 
-}  // namespace PlixLevelKit
+}  // namespace levels

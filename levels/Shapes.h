@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace PlixLevelKit {
+namespace levels {
 
 struct Cell {
     int row = 0;
@@ -34,4 +34,4 @@ int shapeRows(const Shape& shape);
 int shapeColumns(const Shape& shape);
 bool isConnected(const Shape& shape);
 
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -4,7 +4,7 @@
 #include <map>
 #include <numeric>
 
-namespace PlixLevelKit {
+namespace levels {
 
 namespace {
 
@@ -371,4 +371,4 @@ std::vector<std::string> tilingPicture(const PlixData::Game& game, const std::ve
     return lines;
 }
 
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -12,7 +12,7 @@
 #include "levels/ExactCover.h"
 #include "levels/Shapes.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 struct PieceKind {
     std::vector<Shape> orientations;  // normalized, distinct
@@ -70,4 +70,4 @@ TilingResult levelTilings(const PlixData::Game& game, const SearchLimits& limits
 // (identical pieces named in list order), columns padded to the longest name.
 std::vector<std::string> tilingPicture(const PlixData::Game& game, const std::vector<PlacedPiece>& tiling);
 
-}  // namespace PlixLevelKit
+}  // namespace levels

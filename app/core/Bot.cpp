@@ -6,7 +6,7 @@
 
 #include "app/core/Driver.h"
 
-namespace plix {
+namespace app {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -218,4 +218,4 @@ BotResult Bot::playLevel() {
     return result;
 }
 
-}  // namespace plix
+}  // namespace app

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace plix {
+namespace app {
 
 class Driver;
 
@@ -58,4 +58,4 @@ private:
     int cardsClosed_ = 0;
 };
 
-}  // namespace plix
+}  // namespace app

@@ -17,7 +17,7 @@
 #include "game/table/PieceCreator.h"
 #include "levels/model/LevelCheck.h"
 
-namespace plix {
+namespace app {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -50,7 +50,7 @@ ordered_json failure(const std::string& error) { return {{"ok", false}, {"error"
 Driver::Driver(GameSession& session, DriverPlatform& platform, std::ostream& out)
     : session_(session), platform_(platform), out_(out) {}
 
-Driver::Driver(GameSession& session, engine::HeadlessPlatform& platform, std::ostream& out)
+Driver::Driver(GameSession& session, platform::headless::HeadlessPlatform& platform, std::ostream& out)
     : session_(session),
       ownedPlatform_(std::make_unique<HeadlessDriverPlatform>(platform)),
       platform_(*ownedPlatform_),
@@ -272,7 +272,7 @@ ordered_json Driver::adsState() {
 
 // What the level selection screen does for an unlocked level, without its wait.
 ordered_json Driver::openLevel(const std::string& file) {
-    auto name = PlixLevelKit::parseLevelFileName(file);
+    auto name = levels::parseLevelFileName(file);
     if (!name) return failure("open_level: " + file + " is not a level file name");
     PlixData::Manager& m = PlixData::Manager::Instance();
     PlixData::PlixLevelType* type = nullptr;
@@ -287,7 +287,7 @@ ordered_json Driver::openLevel(const std::string& file) {
     if (!level->unlocked) return failure("open_level: " + file + " is locked");
     if (!m.readGame(level->fileName)) return failure("open_level: " + file + " does not open (see the log)");
     m.currentLevel = level;
-    session_.engine().loadSceneNow(game::kPuzzleScene);
+    session_.engine().loadSceneNow(game::scenes::kPuzzleScene);
     return {{"ok", true}, {"scene", session_.engine().scene() ? session_.engine().scene()->name() : ""}};
 }
 
@@ -306,7 +306,7 @@ ordered_json Driver::state() {
     s["levelNumber"] = m.currentLevel ? json(m.currentLevel->level) : json(nullptr);
     s["hintCount"] = m.userStatistics.hintCount;
 
-    auto* creator = scene ? scene->findBehaviour<PlixTable::PieceCreator>() : nullptr;
+    auto* creator = scene ? scene->findBehaviour<game::table::PieceCreator>() : nullptr;
     if (creator && creator->table()) {
         ordered_json cells = ordered_json::array();
         for (const auto& c : creator->table()->boardUnits) {
@@ -316,7 +316,7 @@ ordered_json Driver::state() {
         s["cells"] = std::move(cells);
         ordered_json pieces = ordered_json::array();
         const auto& hinted = creator->hintPieces();
-        for (const PlixTable::PieceGameObject* p : creator->piecesInLevelOrder()) {
+        for (const game::table::PieceGameObject* p : creator->piecesInLevelOrder()) {
             const bool byHint = std::find(hinted.begin(), hinted.end(), p) != hinted.end();
             ordered_json j{{"name", p->piece.name},
                            {"currentStartIndex", p->currentStartIndex},
@@ -340,7 +340,7 @@ ordered_json Driver::state() {
         s["historyLength"] = creator->steps().size();
         s["tableEnded"] = creator->gameEnded();
     }
-    if (auto* screen = scene ? scene->findBehaviour<PlixScreens::GameScene>() : nullptr) {
+    if (auto* screen = scene ? scene->findBehaviour<game::screens::GameScene>() : nullptr) {
         s["screenEnded"] = screen->ended();
         if (auto* panel = scene->find("endGamePanel")) s["endPanelShown"] = panel->activeInHierarchy();
         else s["endPanelShown"] = false;
@@ -374,4 +374,4 @@ ordered_json Driver::state() {
     return s;
 }
 
-}  // namespace plix
+}  // namespace app

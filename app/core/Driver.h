@@ -17,7 +17,7 @@
 #include "engine/core/Math.h"
 #include "platform/headless/HeadlessPlatform.h"
 
-namespace plix {
+namespace app {
 
 class GameSession;
 
@@ -39,7 +39,7 @@ public:
 // The headless platform seen through that interface.
 class HeadlessDriverPlatform : public DriverPlatform {
 public:
-    explicit HeadlessDriverPlatform(engine::HeadlessPlatform& platform) : platform_(platform) {}
+    explicit HeadlessDriverPlatform(platform::headless::HeadlessPlatform& platform) : platform_(platform) {}
     void runFrames(int count, float dt) override { platform_.runFrames(count, dt); }
     void pointerMove(engine::Vec2 screen) override { platform_.pointerMove(screen); }
     void pointerDown() override { platform_.pointerDown(); }
@@ -48,13 +48,13 @@ public:
     std::chrono::system_clock::time_point now() const override { return platform_.now(); }
 
 private:
-    engine::HeadlessPlatform& platform_;
+    platform::headless::HeadlessPlatform& platform_;
 };
 
 class Driver {
 public:
     Driver(GameSession& session, DriverPlatform& platform, std::ostream& out);
-    Driver(GameSession& session, engine::HeadlessPlatform& platform, std::ostream& out);
+    Driver(GameSession& session, platform::headless::HeadlessPlatform& platform, std::ostream& out);
 
     // The longest command line; a longer one is read to its end in bounded
     // pieces, dropped, and answered with ok:false.
@@ -107,4 +107,4 @@ private:
     size_t logDropped_ = 0;
 };
 
-}  // namespace plix
+}  // namespace app

@@ -12,7 +12,7 @@
 #include "game/strings/NoteTexts.h"
 #include "platform/headless/HeadlessPlatform.h"
 
-namespace plix {
+namespace app {
 
 GameSession::GameSession(const Options& options, const char* argv0) : options_(options) {
     engine_ = std::make_unique<engine::Engine>();
@@ -33,7 +33,7 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
     auto adScript = options.ads ? engine::ads::LocalAdScript::parse(*options.ads, &adsError)
                                 : std::optional<engine::ads::LocalAdScript>(engine::ads::LocalAdScript{});
     if (!adScript) throw std::runtime_error("--ads: " + adsError);
-    houseAds_ = std::make_unique<PlixAds::HouseAds>();
+    houseAds_ = std::make_unique<game::ads::HouseAds>();
     ads_ = std::make_unique<engine::ads::LocalAdPackage>(e, *adScript);
     ads_->setCreativeSource([house = houseAds_.get()](engine::ads::AdKind kind) { return (*house)(kind); });
     e.provide<engine::ads::AdvertisingPackage>(ads_.get());
@@ -75,7 +75,7 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
     PlixData::Manager::install(env, true);
     PlixData::Manager::Instance();  // first-run seeding happens now
 
-    game::registerScenes(e);
+    game::scenes::registerScenes(e);
     frameBatch_.emplace(*store_);
 }
 
@@ -119,7 +119,7 @@ void GameSession::close() {
 GameSession::~GameSession() { close(); }
 
 void GameSession::loadFirstScene() {
-    if (engine_->hasScene(game::kMainMenuScene)) engine_->loadSceneNow(game::kMainMenuScene);
+    if (engine_->hasScene(game::scenes::kMainMenuScene)) engine_->loadSceneNow(game::scenes::kMainMenuScene);
 }
 
 int runGame(const Options& options, const char* argv0, std::istream& in, std::ostream& out, WindowEnd end) {
@@ -143,9 +143,9 @@ int runGame(const Options& options, const char* argv0, std::istream& in, std::os
     (void)end;
 #endif
     session->loadFirstScene();
-    engine::HeadlessPlatform platform(session->engine());
+    platform::headless::HeadlessPlatform platform(session->engine());
     Driver driver(*session, platform, out);
     return driver.run(in);
 }
 
-}  // namespace plix
+}  // namespace app

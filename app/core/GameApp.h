@@ -17,7 +17,7 @@
 #include "game/data/GameConfig.h"
 #include "platform/headless/HeadlessServices.h"
 
-namespace plix {
+namespace app {
 
 // The local advertising package's memory (play time, the last card), in the data folder.
 inline constexpr const char* kAdMemoryFile = "ads-frequency.json";
@@ -37,7 +37,7 @@ public:
     const Options& options() const { return options_; }
     const game::GameConfig& config() const { return config_; }
     // The share sheet and review flow until a windowed platform provides its own.
-    engine::HeadlessServices& headlessServices() { return headlessServices_; }
+    platform::headless::HeadlessServices& headlessServices() { return headlessServices_; }
     // The local advertising package with the game's house advertisements,
     // scripted by --ads.
     engine::ads::LocalAdPackage& ads() { return *ads_; }
@@ -73,8 +73,8 @@ private:
     bool closed_ = false;
     std::optional<engine::AssetFolder> assets_;
     game::GameConfig config_;
-    engine::HeadlessServices headlessServices_;
-    std::unique_ptr<PlixAds::HouseAds> houseAds_;
+    platform::headless::HeadlessServices headlessServices_;
+    std::unique_ptr<game::ads::HouseAds> houseAds_;
     std::unique_ptr<engine::ads::LocalAdPackage> ads_;
 };
 
@@ -94,4 +94,4 @@ enum class WindowEnd {
 int runGame(const Options& options, const char* argv0, std::istream& in, std::ostream& out,
             WindowEnd end = WindowEnd::TearDown);
 
-}  // namespace plix
+}  // namespace app

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace plix {
+namespace app {
 
 namespace {
 
@@ -104,4 +104,4 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     return {o, {}};
 }
 
-}  // namespace plix
+}  // namespace app

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace plix {
+namespace app {
 
 struct Options {
     bool help = false;
@@ -36,4 +36,4 @@ struct ParsedOptions {
 ParsedOptions parseOptions(int argc, const char* const* argv);
 std::string usageText();
 
-}  // namespace plix
+}  // namespace app

@@ -7,11 +7,11 @@
 #include "app/core/Driver.h"
 #include "platform/sdl/SdlPlatform.h"
 
-namespace plix {
+namespace app {
 
 class WindowDriverPlatform : public DriverPlatform {
 public:
-    explicit WindowDriverPlatform(plix_sdl::SdlPlatform& window) : window_(window) {}
+    explicit WindowDriverPlatform(platform::sdl::SdlPlatform& window) : window_(window) {}
     void runFrames(int count, float dt) override { window_.runFrames(count, dt); }
     void pointerMove(engine::Vec2 screen) override { window_.pointerMove(screen); }
     void pointerDown() override { window_.pointerDown(); }
@@ -20,7 +20,7 @@ public:
     std::chrono::system_clock::time_point now() const override { return window_.scriptClock(); }
 
 private:
-    plix_sdl::SdlPlatform& window_;
+    platform::sdl::SdlPlatform& window_;
 };
 
-}  // namespace plix
+}  // namespace app

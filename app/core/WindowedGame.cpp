@@ -26,7 +26,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlShareSheet.h"
 
-namespace plix {
+namespace app {
 
 namespace {
 
@@ -46,7 +46,7 @@ double percentile(std::vector<double> v, double q) {
 
 // The commands only the window has: a screenshot, a stretch of the real
 // (paced, sleeping) loop, and the times of the frames run so far.
-std::optional<nlohmann::ordered_json> windowCommand(plix_sdl::SdlPlatform& window, const nlohmann::json& command) {
+std::optional<nlohmann::ordered_json> windowCommand(platform::sdl::SdlPlatform& window, const nlohmann::json& command) {
     using nlohmann::ordered_json;
     const std::string cmd = command.value("cmd", "");
     engine::Engine& e = window.engine();
@@ -76,7 +76,7 @@ std::optional<nlohmann::ordered_json> windowCommand(plix_sdl::SdlPlatform& windo
     }
     if (cmd == "frame_times") {
         std::vector<double> t = window.takeFrameTimes();
-        plix_sdl::DrawCounts counts = plix_sdl::countDraws(window.shown());
+        platform::sdl::DrawCounts counts = platform::sdl::countDraws(window.shown());
         return ordered_json{{"ok", true},
                             {"count", t.size()},
                             {"medianMs", percentile(t, 0.5) * 1000},
@@ -91,7 +91,7 @@ std::optional<nlohmann::ordered_json> windowCommand(plix_sdl::SdlPlatform& windo
 }
 
 // Driver commands, one JSON object per line, plus the window's own.
-int runScript(plix_sdl::SdlPlatform& window, GameSession& session, std::istream& in, std::ostream& out) {
+int runScript(platform::sdl::SdlPlatform& window, GameSession& session, std::istream& in, std::ostream& out) {
     WindowDriverPlatform platform(window);
     Driver driver(session, platform, out);
     return driver.run(in, [&window](const nlohmann::json& command) { return windowCommand(window, command); });
@@ -111,7 +111,7 @@ void stampClosed() {
 // is skipped is SDL's teardown of the renderer, the GL context, the display
 // connection and the sound device, most of a close's time, which the system
 // does anyway as the process ends.
-[[noreturn]] void leaveAfterClose(plix_sdl::SdlPlatform& window, GameSession& session, std::ostream& out, int status) {
+[[noreturn]] void leaveAfterClose(platform::sdl::SdlPlatform& window, GameSession& session, std::ostream& out, int status) {
     SDL_HideWindow(window.window());
     session.close();
     out.flush();
@@ -126,18 +126,18 @@ void stampClosed() {
 
 int runWindowed(GameSession& session, const Options& options, std::istream& in, std::ostream& out, WindowEnd end) {
     engine::Engine& engine = session.engine();
-    plix_sdl::WindowOptions wo;
+    platform::sdl::WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
     std::string error;
-    auto window = plix_sdl::SdlPlatform::open(engine, wo, error);
+    auto window = platform::sdl::SdlPlatform::open(engine, wo, error);
     if (!window) {
         std::cerr << "plix: " << error << "\n"
                   << "plix: without a display, run with --headless (driver commands on stdin), or under a virtual\n"
                   << "      display: xvfb-run -a plix ...\n";
         return 1;
     }
-    plix_sdl::SdlShareSheet shareSheet(engine);
+    platform::sdl::SdlShareSheet shareSheet(engine);
     engine.provide<engine::ShareSheet>(&shareSheet);
     session.loadFirstScene();
 
@@ -168,6 +168,6 @@ int runWindowed(GameSession& session, const Options& options, std::istream& in, 
     return status;
 }
 
-}  // namespace plix
+}  // namespace app
 
 #endif  // PLIX_HAVE_SDL

@@ -5,7 +5,7 @@
 
 #include <iosfwd>
 
-namespace plix {
+namespace app {
 
 class GameSession;
 struct Options;
@@ -17,4 +17,4 @@ enum class WindowEnd;
 // process with the status.
 int runWindowed(GameSession& session, const Options& options, std::istream& in, std::ostream& out, WindowEnd end);
 
-}  // namespace plix
+}  // namespace app

@@ -29,12 +29,12 @@
 namespace {
 
 struct WebGame {
-    std::unique_ptr<plix::GameSession> session;
-    std::unique_ptr<plix_sdl::SdlPlatform> window;
-    std::unique_ptr<plix_web::WebShareSheet> shareSheet;
-    std::unique_ptr<plix_web::WebLoop> loop;
-    std::unique_ptr<plix::WindowDriverPlatform> driverPlatform;
-    std::unique_ptr<plix::Driver> driver;
+    std::unique_ptr<app::GameSession> session;
+    std::unique_ptr<platform::sdl::SdlPlatform> window;
+    std::unique_ptr<platform::web::WebShareSheet> shareSheet;
+    std::unique_ptr<platform::web::WebLoop> loop;
+    std::unique_ptr<app::WindowDriverPlatform> driverPlatform;
+    std::unique_ptr<app::Driver> driver;
     std::ostringstream driverOut;
     std::string reply;
 };
@@ -64,7 +64,7 @@ std::optional<nlohmann::ordered_json> pageCommand(WebGame& game, const nlohmann:
     }
     if (cmd == "web_stats") {
         struct mallinfo m = mallinfo();
-        plix_web::FlushCounts flushes = plix_web::flushCounts();
+        platform::web::FlushCounts flushes = platform::web::flushCounts();
         return ordered_json{{"ok", true},
                             {"turns", game.loop->turns()},
                             {"framesDrawn", game.window->framesDrawn()},
@@ -82,28 +82,28 @@ std::optional<nlohmann::ordered_json> pageCommand(WebGame& game, const nlohmann:
 }  // namespace
 
 int main(int argc, char** argv) {
-    auto parsed = plix::parseOptions(argc, argv);
+    auto parsed = app::parseOptions(argc, argv);
     if (!parsed.options) {
         std::cerr << "plix: " << parsed.error << "\n";
         return 2;
     }
-    plix_web::flushAfterEveryCommit();
+    platform::web::flushAfterEveryCommit();
     auto* game = new WebGame;  // lives as long as the page: main returns to the browser
     gGame = game;
     try {
-        game->session = std::make_unique<plix::GameSession>(*parsed.options, argv[0]);
+        game->session = std::make_unique<app::GameSession>(*parsed.options, argv[0]);
     } catch (const std::exception& e) {
         std::cerr << "plix: " << e.what() << "\n";
         return 1;
     }
     engine::Engine& engine = game->session->engine();
-    const plix_web::PageMetrics page = plix_web::pageMetrics();
-    plix_sdl::WindowOptions wo;
+    const platform::web::PageMetrics page = platform::web::pageMetrics();
+    platform::sdl::WindowOptions wo;
     wo.width = page.width;
     wo.height = page.height;
     wo.fontLookupThread = false;
     std::string error;
-    game->window = plix_sdl::SdlPlatform::open(engine, wo, error);
+    game->window = platform::sdl::SdlPlatform::open(engine, wo, error);
     if (!game->window) {
         std::cerr << "plix: " << error << "\n";
         return 1;
@@ -111,11 +111,11 @@ int main(int argc, char** argv) {
     // The canvas fills the page (SDL makes it pixelRatio times larger, so it is sharp).
     SDL_SetWindowSize(game->window->window(), page.width, page.height);
     const std::string language = engine.device().systemLanguage;
-    game->shareSheet = std::make_unique<plix_web::WebShareSheet>(
+    game->shareSheet = std::make_unique<platform::web::WebShareSheet>(
         engine, [language] { return std::string(PlixData::noteText(PlixData::Note::CopiedToClipboard, language)); });
     engine.provide<engine::ShareSheet>(game->shareSheet.get());
     game->session->loadFirstScene();
-    game->loop = std::make_unique<plix_web::WebLoop>(*game->window);
+    game->loop = std::make_unique<platform::web::WebLoop>(*game->window);
     game->loop->start();
     return 0;
 }
@@ -128,8 +128,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plix_driver(const char* line) {
     if (!gDriverAllowed || !gGame || !gGame->window) return R"({"ok":false,"error":"the driver is not open"})";
     WebGame& game = *gGame;
     if (!game.driver) {
-        game.driverPlatform = std::make_unique<plix::WindowDriverPlatform>(*game.window);
-        game.driver = std::make_unique<plix::Driver>(*game.session, *game.driverPlatform, game.driverOut);
+        game.driverPlatform = std::make_unique<app::WindowDriverPlatform>(*game.window);
+        game.driver = std::make_unique<app::Driver>(*game.session, *game.driverPlatform, game.driverOut);
     }
     nlohmann::json command = nlohmann::json::parse(line, nullptr, false);
     std::optional<nlohmann::ordered_json> own;

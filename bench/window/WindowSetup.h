@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-namespace plix_bench {
+namespace bench {
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -84,4 +84,4 @@ inline void waitForQuit() {
     }
 }
 
-}  // namespace plix_bench
+}  // namespace bench

@@ -46,8 +46,8 @@ SDL_Texture* filled(SDL_Renderer* r, int w, int h, bool gradient) {
 }  // namespace
 
 int main() {
-    plix_bench::Window w;
-    if (!plix_bench::openWindow(w, "plix_drag_baseline")) return 1;
+    bench::Window w;
+    if (!bench::openWindow(w, "plix_drag_baseline")) return 1;
     SDL_Texture* screen = filled(w.renderer, w.width, w.height, true);
     SDL_Texture* tile = filled(w.renderer, 64, 64, false);
     SDL_RenderCopy(w.renderer, screen, nullptr, nullptr);
@@ -100,6 +100,6 @@ int main() {
     }
     SDL_DestroyTexture(tile);
     SDL_DestroyTexture(screen);
-    plix_bench::closeWindow(w);
+    bench::closeWindow(w);
     return 0;
 }

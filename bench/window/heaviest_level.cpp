@@ -37,7 +37,7 @@ namespace {
 
 struct Heaviest {
     std::string file;
-    plix_sdl::DrawCounts counts;
+    platform::sdl::DrawCounts counts;
     std::string piece;
     size_t units = 0;
     engine::Vec3 handle;
@@ -45,7 +45,7 @@ struct Heaviest {
 };
 
 bool unlock(const std::string& dir, const std::string& file, std::string& error) {
-    auto name = PlixLevelKit::parseLevelFileName(file);
+    auto name = levels::parseLevelFileName(file);
     engine::Log log;
     log.setEcho(false);
     auto store = engine::SqlitePreferenceStore::open(engine::preferenceFile(dir), log);
@@ -77,38 +77,38 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    plix_test::TempDir dir;
-    plix::Options o;
+    support_test::TempDir dir;
+    app::Options o;
     o.headless = true;
     o.dataDir = dir.path();
     o.assets = PLIX_ASSETS;
     o.lang = "English";
-    plix::GameSession session(o, "plix");
+    app::GameSession session(o, "plix");
     engine::Engine& e = session.engine();
     e.log().setEcho(false);
     session.loadFirstScene();
-    engine::HeadlessPlatform platform(e);
+    platform::headless::HeadlessPlatform platform(e);
     platform.runFrames(30, 1.0f / 30);  // the advertising package starts
     PlixData::Manager& m = PlixData::Manager::Instance();
     Heaviest best;
     for (auto& type : m.levelTypes.levelTypes) {
         m.setCurrentLevelType(type);
-        for (int k = 1; k <= (firstLevels ? 1 : PlixLevelKit::kLevelsPerSize); ++k) {
+        for (int k = 1; k <= (firstLevels ? 1 : levels::kLevelsPerSize); ++k) {
             auto level = m.levelAt(k);
             if (!level || !m.readGame(level->fileName)) {
                 std::fprintf(stderr, "plix_heaviest_level: level %d of %s does not open\n", k, type.title.c_str());
                 return 1;
             }
             m.currentLevel = level;
-            e.loadSceneNow(game::kPuzzleScene);
+            e.loadSceneNow(game::scenes::kPuzzleScene);
             platform.runFrames(12, 0.1f);  // the banner loads and shows
-            auto* creator = e.scene()->findBehaviour<PlixTable::PieceCreator>();
+            auto* creator = e.scene()->findBehaviour<game::table::PieceCreator>();
             if (!creator || creator->piecesInLevelOrder().empty()) continue;
             Heaviest h;
             h.file = level->fileName;
-            h.counts = plix_sdl::countDraws(plix_sdl::buildDrawList(e));
+            h.counts = platform::sdl::countDraws(platform::sdl::buildDrawList(e));
             if (h.total() <= best.total()) continue;
-            const PlixTable::PieceGameObject* first = creator->piecesInLevelOrder().front();
+            const game::table::PieceGameObject* first = creator->piecesInLevelOrder().front();
             h.piece = first->piece.name;
             h.units = first->pieceUnits.size();
             h.handle = e.mainCamera()->worldToScreen(first->touchHandleGameObject->position(), e.screen());

@@ -15,18 +15,18 @@
 
 int main(int argc, char** argv) {
     const bool endAtOnce = argc > 1 && std::strcmp(argv[1], "--end-at-once") == 0;
-    plix_bench::Window w;
-    if (!plix_bench::openWindow(w, "plix_window_only")) return 1;
+    bench::Window w;
+    if (!bench::openWindow(w, "plix_window_only")) return 1;
     SDL_SetRenderDrawColor(w.renderer, 33, 41, 69, 255);
     SDL_RenderClear(w.renderer);
     SDL_RenderPresent(w.renderer);
-    plix_bench::stampFirstPresent();
-    plix_bench::waitForQuit();
+    bench::stampFirstPresent();
+    bench::waitForQuit();
     if (endAtOnce) {
-        plix_bench::stampClosed();
+        bench::stampClosed();
         _exit(0);
     }
-    plix_bench::closeWindow(w);
-    plix_bench::stampClosed();
+    bench::closeWindow(w);
+    bench::stampClosed();
     return 0;
 }

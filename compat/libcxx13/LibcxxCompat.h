@@ -27,7 +27,7 @@ using std::experimental::noop_coroutine_handle;
 using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 
-namespace plix_compat {
+namespace compat {
 
 // The C library's number conversions under the "C" locale: the browser's C
 // library has no other, so '.' is always the decimal point.
@@ -83,24 +83,24 @@ to_chars_result toChars(char* first, char* last, Float value, chars_format fmt) 
     return {first + n, errc{}};
 }
 
-}  // namespace plix_compat
+}  // namespace compat
 
 inline from_chars_result from_chars(const char* first, const char* last, double& value,
                                     chars_format fmt = chars_format::general) {
-    return plix_compat::fromChars(first, last, value, fmt);
+    return compat::fromChars(first, last, value, fmt);
 }
 inline from_chars_result from_chars(const char* first, const char* last, float& value,
                                     chars_format fmt = chars_format::general) {
-    return plix_compat::fromChars(first, last, value, fmt);
+    return compat::fromChars(first, last, value, fmt);
 }
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format fmt) {
-    return plix_compat::toChars(first, last, value, fmt);
+    return compat::toChars(first, last, value, fmt);
 }
 inline to_chars_result to_chars(char* first, char* last, float value, chars_format fmt) {
-    return plix_compat::toChars(first, last, value, fmt);
+    return compat::toChars(first, last, value, fmt);
 }
 inline to_chars_result to_chars(char* first, char* last, double value) {
-    return plix_compat::toChars(first, last, value, chars_format::general);
+    return compat::toChars(first, last, value, chars_format::general);
 }
 
 }  // namespace std

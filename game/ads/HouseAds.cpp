@@ -6,7 +6,7 @@
 #include "game/data/Manager.h"
 #include "levels/model/Palette.h"
 
-namespace PlixAds {
+namespace game::ads {
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr std::array<std::array<std::string_view, 6>, 3> kPatterns = {{
 }};
 
 engine::Color paletteColor(int k) {
-    const auto& c = PlixLevelKit::kPiecePalette[static_cast<size_t>(k) % PlixLevelKit::kPiecePalette.size()];
+    const auto& c = levels::kPiecePalette[static_cast<size_t>(k) % levels::kPiecePalette.size()];
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1};
 }
 
@@ -82,4 +82,4 @@ engine::ads::HouseAdCreative HouseAds::operator()(engine::ads::AdKind kind) {
     return c;
 }
 
-}  // namespace PlixAds
+}  // namespace game::ads

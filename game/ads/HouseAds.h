@@ -13,7 +13,7 @@
 
 #include "engine/ads/HouseAdCreative.h"
 
-namespace PlixAds {
+namespace game::ads {
 
 // A picture of squares, row by row; a square with alpha 0 is empty.
 struct BlockPattern {
@@ -35,4 +35,4 @@ private:
     int invitations_ = 0;
 };
 
-}  // namespace PlixAds
+}  // namespace game::ads

@@ -10,7 +10,7 @@
 #include "game/data/GameConfig.h"
 #include "game/data/Manager.h"
 
-namespace PlixAds {
+namespace game::ads {
 
 AdUnits AdUnits::of(const engine::Engine& engine) {
     AdUnits units;
@@ -118,4 +118,4 @@ void RewardedHintOffer::closed() {
     load();
 }
 
-}  // namespace PlixAds
+}  // namespace game::ads

@@ -16,7 +16,7 @@ class Engine;
 class Label;
 }  // namespace engine
 
-namespace PlixAds {
+namespace game::ads {
 
 inline constexpr const char* kIncreaseHintTrigger = "IncreaseHintTrigger";
 
@@ -116,4 +116,4 @@ private:
     ShowCount showCount_;
 };
 
-}  // namespace PlixAds
+}  // namespace game::ads

@@ -37,7 +37,7 @@ PlixLevelType seededLevelType(int n) {
 PlixLevels seededLevels(int n) {
     PlixLevels levels;
     for (int k = 1; k <= Manager::kLevelsPerSize; ++k) {
-        levels.levels.push_back(PlixLevel{PlixLevelKit::levelFileName(n, k), k == 1, k});
+        levels.levels.push_back(PlixLevel{levels::levelFileName(n, k), k == 1, k});
     }
     return levels;
 }
@@ -160,7 +160,7 @@ std::optional<std::string> Manager::readTextFile(const std::string& path, std::s
 bool Manager::readGame(const std::string& name) {
     // The name comes from stored data: it must be a level file name, so that it
     // can neither leave the level folder nor name some other file.
-    auto parsedName = PlixLevelKit::parseLevelFileName(name);
+    auto parsedName = levels::parseLevelFileName(name);
     if (!parsedName) {
         log("Level " + engine::toValidUtf8(name) + " does not open: not a level file name");
         game.reset();
@@ -179,12 +179,12 @@ bool Manager::readGame(const std::string& name) {
         return false;
     }
     auto parsed = std::make_shared<Game>();
-    if (auto problem = PlixLevelKit::parseLevelText(*text, *parsed)) {
+    if (auto problem = levels::parseLevelText(*text, *parsed)) {
         log("Level " + name + " does not open: " + engine::toValidUtf8(*problem));
         game.reset();
         return false;
     }
-    if (auto problem = PlixLevelKit::levelProblem(*parsed, parsedName->size)) {
+    if (auto problem = levels::levelProblem(*parsed, parsedName->size)) {
         log("Level " + name + " does not open: " + engine::toValidUtf8(*problem));
         game.reset();
         return false;

@@ -8,10 +8,9 @@
 #include "game/screens/GLevelSelect.h"
 #include "game/strings/TextDirection.h"
 
-namespace game {
+namespace game::scenes {
 
 using engine::Rect;
-using namespace game::ui;
 
 namespace {
 
@@ -91,7 +90,7 @@ engine::SceneObject& cellTemplate(engine::Scene& scene, const char* name, bool u
     engine::SceneObject& cell = templateNode(scene, name, Rect{0, 0, kCell, kCell});
     if (unlocked) {
         engine::SceneObject& ring =
-            node(scene, game::GLevelSelect::kCurrentMarkName, &cell, Rect{-kRing, -kRing, kCell + 2 * kRing, kCell + 2 * kRing});
+            node(scene, game::screens::GLevelSelect::kCurrentMarkName, &cell, Rect{-kRing, -kRing, kCell + 2 * kRing, kCell + 2 * kRing});
         panel(ring, kHintGold, kCellRadius + kRing);
         ring.setActive(false);
     }
@@ -100,7 +99,7 @@ engine::SceneObject& cellTemplate(engine::Scene& scene, const char* name, bool u
     face.add<engine::Button>();
     if (unlocked) {
         label(scene, "CellText", &cell, Rect{0, 0, kCell, kCell}, 104, kCardText, true);
-        engine::SceneObject& badge = node(scene, game::GLevelSelect::kSolvedMarkName, &cell,
+        engine::SceneObject& badge = node(scene, game::screens::GLevelSelect::kSolvedMarkName, &cell,
                                           Rect{kCell - kBadge - kBadgeInset, kBadgeInset, kBadge, kBadge});
         panel(badge, kAccent, kBadge / 2).picture = "icon_check";
         badge.setActive(false);
@@ -134,7 +133,7 @@ void buildLevelSelectScene(engine::Scene& scene) {
     notice.setActive(false);
 
     engine::SceneObject& screen = scene.create("GLevelSelect");
-    auto& select = screen.add<GLevelSelect>();
+    auto& select = screen.add<game::screens::GLevelSelect>();
     select.rowGameObject = &rowTemplate(scene);
     select.scrollContentGameObject = rowsContent;
     select.levelTypePanel = &types;
@@ -158,4 +157,4 @@ void buildLevelSelectScene(engine::Scene& scene) {
     }
 }
 
-}  // namespace game
+}  // namespace game::scenes

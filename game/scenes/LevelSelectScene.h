@@ -3,8 +3,8 @@
 
 #include "engine/scene/Scene.h"
 
-namespace game {
+namespace game::scenes {
 
 void buildLevelSelectScene(engine::Scene& scene);
 
-}  // namespace game
+}  // namespace game::scenes

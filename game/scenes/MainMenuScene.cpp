@@ -11,10 +11,9 @@
 #include "game/screens/MainMenu.h"
 #include "game/strings/TextDirection.h"
 
-namespace game {
+namespace game::scenes {
 
 using engine::Rect;
-using namespace game::ui;
 
 namespace {
 
@@ -85,7 +84,7 @@ void buildMainMenuScene(engine::Scene& scene) {
 
     engine::SceneObject& screen = scene.create("MainMenu");
     screen.add<engine::AudioSource>();
-    auto& menu = screen.add<MainMenu>();
+    auto& menu = screen.add<game::screens::MainMenu>();
     menu.playButton = &playButton;
     menu.hintButton = &hintButton;
     menu.soundButton = &soundButton;
@@ -105,4 +104,4 @@ void buildMainMenuScene(engine::Scene& scene) {
     }
 }
 
-}  // namespace game
+}  // namespace game::scenes

@@ -3,8 +3,8 @@
 
 #include "engine/scene/Scene.h"
 
-namespace game {
+namespace game::scenes {
 
 void buildMainMenuScene(engine::Scene& scene);
 
-}  // namespace game
+}  // namespace game::scenes

@@ -10,10 +10,9 @@
 #include "game/screens/LevelSelect.h"
 #include "game/strings/TextDirection.h"
 
-namespace game {
+namespace game::scenes {
 
 using engine::Rect;
-using namespace game::ui;
 
 namespace {
 
@@ -67,7 +66,7 @@ void buildPagedLevelGridScene(engine::Scene& scene) {
     for (size_t i = 0; i < types.size(); ++i) page(scene, mainPanel, static_cast<int>(i), types[i]);
 
     engine::SceneObject& screen = scene.create("LevelSelect");
-    auto& grid = screen.add<PlixScreens::LevelSelect>();
+    auto& grid = screen.add<game::screens::LevelSelect>();
     grid.thisCanvas = &canvas;
     grid.mainPanel = &mainPanel;
     grid.backButton = &back;
@@ -77,4 +76,4 @@ void registerPagedLevelGridScene(engine::Engine& engine) {
     engine.registerScene(kPagedLevelGridScene, [](engine::Scene& scene) { buildPagedLevelGridScene(scene); });
 }
 
-}  // namespace game
+}  // namespace game::scenes

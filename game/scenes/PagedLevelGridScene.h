@@ -7,11 +7,11 @@
 
 #include "engine/Engine.h"
 
-namespace game {
+namespace game::scenes {
 
 inline constexpr const char* kPagedLevelGridScene = "PagedLevelGrid";
 
 void buildPagedLevelGridScene(engine::Scene& scene);
 void registerPagedLevelGridScene(engine::Engine& engine);
 
-}  // namespace game
+}  // namespace game::scenes

@@ -18,7 +18,7 @@
 #include "game/table/TrayLayout.h"
 #include "levels/model/TrayLimits.h"
 
-namespace game {
+namespace game::scenes {
 
 using engine::Color;
 using engine::Rect;
@@ -105,15 +105,15 @@ engine::Label& caption(engine::Scene& scene, std::string name, engine::Button& o
 Vec2 trayUnitSize(const PuzzleLayout& layout, int columns, int rows) {
     const Vec2 cell{layout.board.width / static_cast<float>(columns > 0 ? columns : 1),
                     layout.board.height / static_cast<float>(rows > 0 ? rows : 1)};
-    return PlixTable::trayUnitSize(layout.tray.width, columns, cell);
+    return game::table::trayUnitSize(layout.tray.width, columns, cell);
 }
 
 Vec3 trayOrigin(const PuzzleLayout& layout, const PlixData::Game& game) {
     const Vec2 s = trayUnitSize(layout, game.column, game.row);
-    const PlixTable::TraySpan span = PlixTable::traySpan(game);
-    const int rows = PlixLevelKit::maxTrayRows(game.column);
+    const game::table::TraySpan span = game::table::traySpan(game);
+    const int rows = levels::maxTrayRows(game.column);
     const Vec3 centre = canvasToWorld(layout.tray.x + layout.tray.width / 2, layout.tray.y + layout.tray.height / 2);
-    return {centre.x - (span.left + span.right) / 2 * s.x, centre.y - PlixTable::trayRowsMiddle(rows) * s.y, kOriginZ};
+    return {centre.x - (span.left + span.right) / 2 * s.x, centre.y - game::table::trayRowsMiddle(rows) * s.y, kOriginZ};
 }
 
 void buildSampleScene(engine::Scene& scene) { buildSampleScene(scene, PuzzleLayout{}); }
@@ -152,9 +152,9 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     board.setLocalScale({b.width, 1, b.height});
     board.add<Renderer>(Renderer::Shape::PlaneXZ, material("board", kBoardFrame)).drawOrder = kDrawBoard;
     board.add<engine::AudioSource>();
-    auto& boardBehaviour = board.add<PlixTable::Board>();
+    auto& boardBehaviour = board.add<game::table::Board>();
     boardBehaviour.boardUnitGameObject = &cellTemplate;
-    auto& creator = board.add<PlixTable::PieceCreator>();
+    auto& creator = board.add<game::table::PieceCreator>();
 
     // The tray and the origin its rows start from.
     SceneObject& tray = scene.create("piecesBoardGameObject");
@@ -171,7 +171,7 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     SceneObject& cameraObject = scene.create("mainCamera");
     cameraObject.setPosition({engine::Screen::kReferenceWidth / 2, -engine::Screen::kReferenceHeight / 2, kCameraZ});
     cameraObject.add<engine::Camera>().orthographicSize = engine::Screen::kReferenceHeight / 2;
-    auto& screen = cameraObject.add<PlixScreens::GameScene>();
+    auto& screen = cameraObject.add<game::screens::GameScene>();
 
     creator.pieceUnit = &unitTemplate;
     creator.fixedPieceUnit = &fixedTemplate;
@@ -275,4 +275,4 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     screen.gameBoard = &board;
 }
 
-}  // namespace game
+}  // namespace game::scenes

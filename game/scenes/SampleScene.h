@@ -9,7 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "levels/model/Game.h"
 
-namespace game {
+namespace game::scenes {
 
 struct PuzzleLayout {
     // Canvas rectangles (reference pixels, origin top left).
@@ -40,4 +40,4 @@ engine::Vec3 trayOrigin(const PuzzleLayout& layout, const PlixData::Game& game);
 void buildSampleScene(engine::Scene& scene);
 void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout);
 
-}  // namespace game
+}  // namespace game::scenes

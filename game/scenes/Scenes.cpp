@@ -4,7 +4,7 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/SampleScene.h"
 
-namespace game {
+namespace game::scenes {
 
 // Each scene's builder lives in its own file and registers itself here as it
 // is written (see the builders beside this file).
@@ -14,4 +14,4 @@ void registerScenes(engine::Engine& engine) {
     engine.registerScene(kPuzzleScene, [](engine::Scene& scene) { buildSampleScene(scene); });
 }
 
-}  // namespace game
+}  // namespace game::scenes

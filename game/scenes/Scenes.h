@@ -3,7 +3,7 @@
 
 #include "engine/Engine.h"
 
-namespace game {
+namespace game::scenes {
 
 inline constexpr const char* kMainMenuScene = "MainMenu";
 inline constexpr const char* kLevelSelectScene = "GLevelSelect";
@@ -16,4 +16,4 @@ inline constexpr double kSceneLoadDelaySeconds = 0.2;
 // Registers every scene builder with the engine.
 void registerScenes(engine::Engine& engine);
 
-}  // namespace game
+}  // namespace game::scenes

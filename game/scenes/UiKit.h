@@ -7,7 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
 
-namespace game::ui {
+namespace game::scenes {
 
 constexpr engine::Color rgb(int r, int g, int b) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1};
@@ -77,4 +77,4 @@ inline engine::SceneObject& templateNode(engine::Scene& scene, std::string name,
     return o;
 }
 
-}  // namespace game::ui
+}  // namespace game::scenes

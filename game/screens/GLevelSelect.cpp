@@ -6,7 +6,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/strings/NoteTexts.h"
 
-namespace game {
+namespace game::screens {
 
 using PlixData::Manager;
 
@@ -116,11 +116,11 @@ void GLevelSelect::selectLevel(const std::shared_ptr<PlixData::PlixLevel>& level
         return;
     }
     m.currentLevel = level;
-    startRoutine(loadScene(kPuzzleScene));
+    startRoutine(loadScene(game::scenes::kPuzzleScene));
 }
 
 engine::Routine GLevelSelect::loadScene(std::string sceneName) {
-    co_await engine::waitSeconds(kSceneLoadDelaySeconds);
+    co_await engine::waitSeconds(game::scenes::kSceneLoadDelaySeconds);
     engine().loadScene(sceneName);
 }
 
@@ -130,9 +130,9 @@ void GLevelSelect::back(bool atOnce) {
         m.currentLevel.reset();
         m.currentLevelType = nullptr;
         if (atOnce) {
-            engine().loadScene(kMainMenuScene);
+            engine().loadScene(game::scenes::kMainMenuScene);
         } else {
-            startRoutine(loadScene(kMainMenuScene));
+            startRoutine(loadScene(game::scenes::kMainMenuScene));
         }
         return;
     }
@@ -157,4 +157,4 @@ engine::Routine GLevelSelect::hideMessageLater(int shown) {
     if (shown == messagesShown_) messagePanel->setActive(false);
 }
 
-}  // namespace game
+}  // namespace game::screens

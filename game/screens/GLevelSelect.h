@@ -12,7 +12,7 @@
 #include "engine/ui/Ui.h"
 #include "game/data/PlixRecords.h"
 
-namespace game {
+namespace game::screens {
 
 class GLevelSelect : public engine::Behaviour {
 public:
@@ -79,4 +79,4 @@ private:
     int messagesShown_ = 0;
 };
 
-}  // namespace game
+}  // namespace game::screens

@@ -5,7 +5,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/table/PieceCreator.h"
 
-namespace PlixScreens {
+namespace game::screens {
 
 namespace {
 
@@ -20,11 +20,11 @@ void GameScene::start() {
     // found the level solved (saved progress that completes it); the panel
     // then stays up, or the player would face a board that takes no input.
     if (endGamePanel && !isGameEnded) endGamePanel->setActive(false);
-    pieceCreator = gameBoard ? gameBoard->get<PlixTable::PieceCreator>() : nullptr;
+    pieceCreator = gameBoard ? gameBoard->get<game::table::PieceCreator>() : nullptr;
     showHintCount();
 
-    listen(closeButton, [this] { startRoutine(loadScene(game::kLevelSelectScene)); });
-    listen(backButton, [this] { startRoutine(loadScene(game::kLevelSelectScene)); });
+    listen(closeButton, [this] { startRoutine(loadScene(game::scenes::kLevelSelectScene)); });
+    listen(backButton, [this] { startRoutine(loadScene(game::scenes::kLevelSelectScene)); });
     listen(useHintButton, [this] { onUseHint(); });
     listen(resetButton, [this] { onReset(); });
     listen(stepBackButton, [this] { onStepBack(); });
@@ -72,7 +72,7 @@ void GameScene::showControlStates() {
 
 void GameScene::fixedUpdate() {
     engine::Engine& e = engine();
-    if (e.device().platform == "Android" && e.input().keyHeld("Escape")) e.loadScene(game::kLevelSelectScene);
+    if (e.device().platform == "Android" && e.input().keyHeld("Escape")) e.loadScene(game::scenes::kLevelSelectScene);
 }
 
 void GameScene::endLevel() {
@@ -83,7 +83,7 @@ void GameScene::endLevel() {
 }
 
 engine::Routine GameScene::loadScene(std::string sceneName) {
-    co_await engine::waitSeconds(game::kSceneLoadDelaySeconds);
+    co_await engine::waitSeconds(game::scenes::kSceneLoadDelaySeconds);
     engine().loadScene(sceneName);
 }
 
@@ -123,8 +123,8 @@ void GameScene::onNextLevel() {
     if (nextLevelOnTheWay_) return;
     if (PlixData::Manager::Instance().nextLevel()) {
         nextLevelOnTheWay_ = true;
-        startRoutine(loadScene(game::kPuzzleScene));
+        startRoutine(loadScene(game::scenes::kPuzzleScene));
     }
 }
 
-}  // namespace PlixScreens
+}  // namespace game::screens

@@ -14,11 +14,11 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Ui.h"
 
-namespace PlixTable {
+namespace game::table {
 class PieceCreator;
 }
 
-namespace PlixScreens {
+namespace game::screens {
 
 class GameScene : public engine::Behaviour {
 public:
@@ -32,7 +32,7 @@ public:
     engine::Label* hintCounText = nullptr;
 
 private:
-    PlixTable::PieceCreator* pieceCreator = nullptr;
+    game::table::PieceCreator* pieceCreator = nullptr;
 
 public:
     engine::SceneObject* endGamePanel = nullptr;
@@ -44,7 +44,7 @@ private:
     std::unique_ptr<engine::ads::BannerView> bannerView;
     std::unique_ptr<engine::ads::RewardedAd> rewardedAd;
     std::unique_ptr<engine::ads::InterstitialAd> interstitial;
-    PlixAds::RewardedHintOffer rewardedHint_{*this, rewardedAd, [this] {
+    game::ads::RewardedHintOffer rewardedHint_{*this, rewardedAd, [this] {
         showHintCount();
         return hintCounText;
     }};
@@ -112,4 +112,4 @@ private:
     ControlLook hintLook_;
 };
 
-}  // namespace PlixScreens
+}  // namespace game::screens

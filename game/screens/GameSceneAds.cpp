@@ -8,7 +8,7 @@
 #include "game/ads/RewardedHint.h"
 #include "game/screens/GameScene.h"
 
-namespace PlixScreens {
+namespace game::screens {
 
 using namespace engine::ads;
 
@@ -17,15 +17,15 @@ void GameScene::requestRewardedAd() { rewardedHint_.request(*this); }
 void GameScene::requestBanner() {
     auto* package = engine().service<AdvertisingPackage>();
     if (!package) return;
-    bannerView = package->createBannerView(PlixAds::AdUnits::of(engine()).banner, AdSize::fullWidth(),
+    bannerView = package->createBannerView(game::ads::AdUnits::of(engine()).banner, AdSize::fullWidth(),
                                            AdPosition::Bottom);
-    bannerView->loadAd(PlixAds::emptyRequest());
+    bannerView->loadAd(game::ads::emptyRequest());
 }
 
 void GameScene::RequestInterstitial() {
     auto* package = engine().service<AdvertisingPackage>();
     if (!package) return;
-    interstitial = package->createInterstitialAd(PlixAds::AdUnits::of(engine()).interstitial);
+    interstitial = package->createInterstitialAd(game::ads::AdUnits::of(engine()).interstitial);
     interstitial->loaded.subscribe([this](InterstitialAd* s, const AdEventArgs& a) { HandleOnAdLoaded(s, a); });
     interstitial->failedToLoad.subscribe(
         [this](InterstitialAd* s, const AdErrorEventArgs& a) { HandleOnAdFailedToLoad(s, a); });
@@ -33,7 +33,7 @@ void GameScene::RequestInterstitial() {
     interstitial->closed.subscribe([this](InterstitialAd* s, const AdEventArgs& a) { HandleOnAdClosed(s, a); });
     interstitial->leavingApplication.subscribe(
         [this](InterstitialAd* s, const AdEventArgs& a) { HandleOnAdLeavingApplication(s, a); });
-    interstitial->loadAd(PlixAds::emptyRequest());
+    interstitial->loadAd(game::ads::emptyRequest());
 }
 
 void GameScene::onGain() { rewardedHint_.offer(); }
@@ -64,23 +64,23 @@ void GameScene::HandleUserEarnedReward(RewardedAd*, const Reward& args) { reward
 void GameScene::HandleRewardedAdClosed(RewardedAd*, const AdEventArgs&) { rewardedHint_.closed(); }
 
 void GameScene::HandleOnAdLoaded(InterstitialAd*, const AdEventArgs&) {
-    engine().log().line(PlixAds::kInterstitialLoadedLine);
+    engine().log().line(game::ads::kInterstitialLoadedLine);
 }
 
 void GameScene::HandleOnAdFailedToLoad(InterstitialAd*, const AdErrorEventArgs& args) {
-    engine().log().line(PlixAds::kInterstitialFailedToLoadLine + args.message);
+    engine().log().line(game::ads::kInterstitialFailedToLoadLine + args.message);
 }
 
 void GameScene::HandleOnAdOpened(InterstitialAd*, const AdEventArgs&) {
-    engine().log().line(PlixAds::kInterstitialOpenedLine);
+    engine().log().line(game::ads::kInterstitialOpenedLine);
 }
 
 void GameScene::HandleOnAdClosed(InterstitialAd*, const AdEventArgs&) {
-    engine().log().line(PlixAds::kInterstitialClosedLine);
+    engine().log().line(game::ads::kInterstitialClosedLine);
 }
 
 void GameScene::HandleOnAdLeavingApplication(InterstitialAd*, const AdEventArgs&) {
-    engine().log().line(PlixAds::kInterstitialLeavingLine);
+    engine().log().line(game::ads::kInterstitialLeavingLine);
 }
 
-}  // namespace PlixScreens
+}  // namespace game::screens

@@ -6,7 +6,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/screens/PageSwiper.h"
 
-namespace PlixScreens {
+namespace game::screens {
 
 void LevelSelect::start() {
     levelTypes = PlixData::Manager::Instance().levelTypes;
@@ -23,7 +23,7 @@ void LevelSelect::start() {
         swiper_->padding = padding * f;
         swiper_->totalPages = static_cast<int>(levelTypes.levelTypes.size());
     }
-    if (backButton) backButton->addListener([this] { engine().loadScene(game::kMainMenuScene); });
+    if (backButton) backButton->addListener([this] { engine().loadScene(game::scenes::kMainMenuScene); });
 }
 
-}  // namespace PlixScreens
+}  // namespace game::screens

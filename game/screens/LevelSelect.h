@@ -8,7 +8,7 @@
 #include "engine/ui/Ui.h"
 #include "game/data/PlixRecords.h"
 
-namespace PlixScreens {
+namespace game::screens {
 
 class PageSwiper;
 
@@ -39,4 +39,4 @@ private:
     PageSwiper* swiper_ = nullptr;
 };
 
-}  // namespace PlixScreens
+}  // namespace game::screens

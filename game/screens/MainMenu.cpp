@@ -8,7 +8,7 @@
 #include "game/scenes/Scenes.h"
 #include "game/strings/NoteTexts.h"
 
-namespace game {
+namespace game::screens {
 
 using PlixData::Manager;
 
@@ -32,8 +32,8 @@ void MainMenu::fixedUpdate() {
 }
 
 engine::Routine MainMenu::loadScene() {
-    co_await engine::waitSeconds(kSceneLoadDelaySeconds);
-    engine().loadScene(kLevelSelectScene);
+    co_await engine::waitSeconds(game::scenes::kSceneLoadDelaySeconds);
+    engine().loadScene(game::scenes::kLevelSelectScene);
 }
 
 void MainMenu::showHintCount() {
@@ -99,4 +99,4 @@ void MainMenu::rate() {
     });
 }
 
-}  // namespace game
+}  // namespace game::screens

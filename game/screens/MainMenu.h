@@ -12,7 +12,7 @@
 #include "engine/ui/Ui.h"
 #include "game/ads/RewardedHint.h"
 
-namespace game {
+namespace game::screens {
 
 class MainMenu : public engine::Behaviour {
 public:
@@ -31,7 +31,7 @@ private:
     std::unique_ptr<engine::ads::RewardedAd> rewardedAd;
     engine::AudioSource* audioSource = nullptr;
     // After a reward the label shows the new count over the word for hint.
-    PlixAds::RewardedHintOffer rewardedHint_{*this, rewardedAd, [this] {
+    game::ads::RewardedHintOffer rewardedHint_{*this, rewardedAd, [this] {
         showHintCount();
         return hintCountText;
     }};
@@ -78,4 +78,4 @@ private:
     void rate();
 };
 
-}  // namespace game
+}  // namespace game::screens

@@ -6,7 +6,7 @@
 #include "game/ads/RewardedHint.h"
 #include "game/screens/MainMenu.h"
 
-namespace game {
+namespace game::screens {
 
 using namespace engine::ads;
 
@@ -40,4 +40,4 @@ void MainMenu::HandleUserEarnedReward(RewardedAd*, const Reward& args) { rewarde
 
 void MainMenu::HandleRewardedAdClosed(RewardedAd*, const AdEventArgs&) { rewardedHint_.closed(); }
 
-}  // namespace game
+}  // namespace game::screens

@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Ui.h"
 
-namespace PlixScreens {
+namespace game::screens {
 
 void PageSwiper::start() {
     // A control's position is taken from where its rectangle lies on screen.
@@ -123,4 +123,4 @@ float PageSwiper::panelWidth() const {
     return rect ? rect->rect.width : 0.0f;
 }
 
-}  // namespace PlixScreens
+}  // namespace game::screens

@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 
-namespace PlixScreens {
+namespace game::screens {
 
 class PageSwiper : public engine::Behaviour {
 private:
@@ -52,4 +52,4 @@ private:
     float panelWidth() const;
 };
 
-}  // namespace PlixScreens
+}  // namespace game::screens

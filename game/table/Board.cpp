@@ -9,7 +9,7 @@
 #include "game/table/PieceCreator.h"
 #include "game/table/ScaleToSize.h"
 
-namespace PlixTable {
+namespace game::table {
 
 using engine::Vec3;
 
@@ -71,4 +71,4 @@ void Board::scaleByWidthHeight(engine::SceneObject& object, float width, float h
     scaleToSize(object, width, height, HeightAxis::Z);
 }
 
-}  // namespace PlixTable
+}  // namespace game::table

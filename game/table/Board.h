@@ -9,7 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/table/BoardUnit.h"
 
-namespace PlixTable {
+namespace game::table {
 
 class Board : public engine::Behaviour {
 public:
@@ -35,4 +35,4 @@ private:
     static void scaleByWidthHeight(engine::SceneObject& object, float width, float height);
 };
 
-}  // namespace PlixTable
+}  // namespace game::table

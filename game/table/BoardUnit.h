@@ -6,7 +6,7 @@
 
 #include "engine/core/Math.h"
 
-namespace PlixTable {
+namespace game::table {
 
 struct BoardUnit {
     engine::Rect rect;
@@ -17,4 +17,4 @@ struct BoardUnit {
     int32_t y = 0;
 };
 
-}  // namespace PlixTable
+}  // namespace game::table

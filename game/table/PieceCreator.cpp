@@ -12,7 +12,7 @@
 #include "game/table/ScaleToSize.h"
 #include "game/table/TrayLayout.h"
 
-namespace PlixTable {
+namespace game::table {
 
 using engine::SceneObject;
 using engine::Vec2;
@@ -34,7 +34,7 @@ void PieceCreator::startStep() {
     game = PlixData::Manager::Instance().game;
     createOrigin = scene().find("CreateOrigin");
     board = object().get<Board>();
-    gameScene = mainCamera ? mainCamera->get<PlixScreens::GameScene>() : nullptr;
+    gameScene = mainCamera ? mainCamera->get<game::screens::GameScene>() : nullptr;
 }
 
 void PieceCreator::setSize(SceneObject& target, float width, float height) const {
@@ -182,4 +182,4 @@ void PieceCreator::play(const engine::AudioClip& clip) {
 
 void PieceCreator::log(const std::string& line) const { engine().log().line(line); }
 
-}  // namespace PlixTable
+}  // namespace game::table

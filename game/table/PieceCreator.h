@@ -18,11 +18,11 @@
 #include "levels/model/Game.h"
 #include "game/table/PieceGameObject.h"
 
-namespace PlixScreens {
+namespace game::screens {
 class GameScene;
 }
 
-namespace PlixTable {
+namespace game::table {
 
 class Board;
 
@@ -63,7 +63,7 @@ public:
     engine::SceneObject* mainCamera = nullptr;
 
 private:
-    PlixScreens::GameScene* gameScene = nullptr;
+    game::screens::GameScene* gameScene = nullptr;
     bool isGameEnded = false;
     engine::AudioSource* audioSource = nullptr;
 
@@ -182,4 +182,4 @@ private:
     bool heldPieceMoved_ = false;
 };
 
-}  // namespace PlixTable
+}  // namespace game::table

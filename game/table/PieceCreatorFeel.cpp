@@ -12,7 +12,7 @@
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
 
-namespace PlixTable {
+namespace game::table {
 
 void PieceCreator::showLanding(const PieceGameObject* piece) {
     std::vector<int32_t> cells;
@@ -103,4 +103,4 @@ void PieceCreator::dressHintCopy(PieceGameObject& copy) {
     for (engine::SceneObject* unit : copy.pieceUnits) dress(*unit, hintCopyLook);
 }
 
-}  // namespace PlixTable
+}  // namespace game::table

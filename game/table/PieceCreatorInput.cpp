@@ -13,7 +13,7 @@
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
 
-namespace PlixTable {
+namespace game::table {
 
 using engine::Vec3;
 
@@ -192,4 +192,4 @@ void PieceCreator::release() {
     showLanding(nullptr);
 }
 
-}  // namespace PlixTable
+}  // namespace game::table

@@ -9,7 +9,7 @@
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
 
-namespace PlixTable {
+namespace game::table {
 
 using engine::Rect;
 using engine::Vec3;
@@ -163,4 +163,4 @@ void PieceCreator::isLevelEnd() {
     }
 }
 
-}  // namespace PlixTable
+}  // namespace game::table

@@ -9,7 +9,7 @@
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
 
-namespace PlixTable {
+namespace game::table {
 
 namespace {
 
@@ -192,4 +192,4 @@ engine::Routine PieceCreator::hintProcess(PieceGameObject* pieceGameObject) {
     pieceGameObject->gameObject->setActive(false);
 }
 
-}  // namespace PlixTable
+}  // namespace game::table

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace PlixTable {
+namespace game::table {
 
 PieceGameObject::PieceGameObject(engine::SceneObject* object, PlixData::Piece levelPiece)
     : gameObject(object), piece(std::move(levelPiece)) {
@@ -28,4 +28,4 @@ bool PieceGameObject::isOcupied(const BoardUnit* boardUnit) const {
     return std::find(ocupiedBoardUnits.begin(), ocupiedBoardUnits.end(), boardUnit) != ocupiedBoardUnits.end();
 }
 
-}  // namespace PlixTable
+}  // namespace game::table

@@ -11,7 +11,7 @@
 #include "levels/model/Game.h"
 #include "game/table/BoardUnit.h"
 
-namespace PlixTable {
+namespace game::table {
 
 class PieceGameObject {
 public:
@@ -36,4 +36,4 @@ public:
     bool isOcupied(const BoardUnit* boardUnit) const;
 };
 
-}  // namespace PlixTable
+}  // namespace game::table

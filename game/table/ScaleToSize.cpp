@@ -2,7 +2,7 @@
 
 #include "engine/render/Renderer.h"
 
-namespace PlixTable {
+namespace game::table {
 
 void scaleToSize(engine::SceneObject& object, float width, float height, HeightAxis heightAxis) {
     auto* renderer = object.get<engine::Renderer>();
@@ -18,4 +18,4 @@ void scaleToSize(engine::SceneObject& object, float width, float height, HeightA
     object.setLocalScale(scale);
 }
 
-}  // namespace PlixTable
+}  // namespace game::table

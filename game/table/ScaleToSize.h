@@ -4,7 +4,7 @@
 
 #include "engine/scene/SceneObject.h"
 
-namespace PlixTable {
+namespace game::table {
 
 // Which world axis of the drawn bounds carries the height: y for a square
 // facing the camera unrotated, z for a floor tile lying in its x-z plane.
@@ -15,4 +15,4 @@ enum class HeightAxis { Y, Z };
 // is left alone. A zero extent leaves that axis unscaled; no renderer, nothing.
 void scaleToSize(engine::SceneObject& object, float width, float height, HeightAxis heightAxis);
 
-}  // namespace PlixTable
+}  // namespace game::table

@@ -5,7 +5,7 @@
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
 
-namespace PlixTable {
+namespace game::table {
 
 std::optional<std::string> coverageProblem(const PieceCreator& creator) {
     const Board* board = creator.table();
@@ -48,4 +48,4 @@ std::optional<std::string> coverageProblem(const PieceCreator& creator) {
     return std::nullopt;
 }
 
-}  // namespace PlixTable
+}  // namespace game::table

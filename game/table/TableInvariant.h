@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-namespace PlixTable {
+namespace game::table {
 
 class PieceCreator;
 
 // What breaks the rule, or none.
 std::optional<std::string> coverageProblem(const PieceCreator& creator);
 
-}  // namespace PlixTable
+}  // namespace game::table

@@ -4,7 +4,7 @@
 
 #include "levels/model/TrayLimits.h"
 
-namespace PlixTable {
+namespace game::table {
 
 engine::Vec2 trayUnitSize(float trayWidth, int columns, engine::Vec2 cellSize) {
     const int halfColumns = columns / 2 + 1;
@@ -12,7 +12,7 @@ engine::Vec2 trayUnitSize(float trayWidth, int columns, engine::Vec2 cellSize) {
     return {m, cellSize.x != 0 ? m * (cellSize.y / cellSize.x) : m};
 }
 
-int piecesPerRow(int columns) { return std::max(1, PlixLevelKit::piecesPerTrayRow(columns)); }
+int piecesPerRow(int columns) { return std::max(1, levels::piecesPerTrayRow(columns)); }
 
 TraySlot traySlot(const PlixData::Piece& piece, int index, int columns) {
     const int p = piecesPerRow(columns);
@@ -53,8 +53,8 @@ float trayRowsMiddle(int rows) {
     const float top = static_cast<float>(kHandleUnits) / 2;
     // The tallest piece hangs from its top row, which lies on the handle's line.
     const float bottom = -static_cast<float>(kSlotUnits * (rows - 1)) -
-                         (static_cast<float>(PlixLevelKit::kMaxPieceExtent) - 0.5f);
+                         (static_cast<float>(levels::kMaxPieceExtent) - 0.5f);
     return (top + bottom) / 2;
 }
 
-}  // namespace PlixTable
+}  // namespace game::table

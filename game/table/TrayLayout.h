@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "levels/model/Game.h"
 
-namespace PlixTable {
+namespace game::table {
 
 // A tray slot is 6 x 6 tray units; the touch handle covers 5 x 5 of them.
 inline constexpr int kSlotUnits = 6;
@@ -51,4 +51,4 @@ TraySpan traySpan(const PlixData::Game& game);
 // (its handles) and 4.5 below the last one's (a piece five units tall).
 float trayRowsMiddle(int rows);
 
-}  // namespace PlixTable
+}  // namespace game::table

@@ -10,7 +10,7 @@
 
 #include "levels/model/TrayLimits.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 using nlohmann::ordered_json;
 using PlixData::Game;
@@ -316,4 +316,4 @@ std::optional<LevelFileName> parseLevelFileName(std::string_view name) {
     return parsed;
 }
 
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -8,7 +8,7 @@
 
 #include "levels/model/Game.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 // The rules the game relies on without checking:
 //  1. the board is expectedSize x expectedSize (expectedSize <= 0: any square board);
@@ -44,4 +44,4 @@ struct LevelFileName {
 // sizes 5 to 15 and levels 1 to 150 only.
 std::optional<LevelFileName> parseLevelFileName(std::string_view name);
 
-}  // namespace PlixLevelKit
+}  // namespace levels

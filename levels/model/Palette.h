@@ -7,7 +7,7 @@
 
 #include "levels/model/Game.h"
 
-namespace PlixLevelKit {
+namespace levels {
 
 inline constexpr std::array<PlixData::PlixColor, 7> kPiecePalette = {{
     {230, 159, 0},    // orange
@@ -19,4 +19,4 @@ inline constexpr std::array<PlixData::PlixColor, 7> kPiecePalette = {{
     {204, 121, 167},  // reddish purple
 }};
 
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace PlixLevelKit {
+namespace levels {
 
 inline constexpr int kMinBoardSize = 5;
 inline constexpr int kMaxBoardSize = 15;
@@ -35,4 +35,4 @@ constexpr int maxMovablePieces(int size) { return maxTrayRows(size) * piecesPerT
 static_assert(maxMovablePieces(5) == 6);
 static_assert(maxMovablePieces(15) == 50);
 
-}  // namespace PlixLevelKit
+}  // namespace levels

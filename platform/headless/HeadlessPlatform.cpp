@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-namespace engine {
+namespace platform::headless {
 
-HeadlessPlatform::HeadlessPlatform(Engine& engine, std::chrono::system_clock::time_point start)
+HeadlessPlatform::HeadlessPlatform(engine::Engine& engine, std::chrono::system_clock::time_point start)
     : engine_(engine), clock_(start) {}
 
 void HeadlessPlatform::runFrames(int count, float dt) {
@@ -20,4 +20,4 @@ void HeadlessPlatform::runFor(double seconds, float dt) {
     runFrames(static_cast<int>(std::ceil(seconds / dt - 1e-9)), dt);
 }
 
-}  // namespace engine
+}  // namespace platform::headless

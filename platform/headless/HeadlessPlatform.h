@@ -7,12 +7,12 @@
 
 #include "engine/Engine.h"
 
-namespace engine {
+namespace platform::headless {
 
 class HeadlessPlatform {
 public:
     // The UTC clock starts at `start` and advances with every frame.
-    explicit HeadlessPlatform(Engine& engine,
+    explicit HeadlessPlatform(engine::Engine& engine,
                               std::chrono::system_clock::time_point start = std::chrono::system_clock::now());
 
     // Runs `count` frames of `dt` seconds each.
@@ -21,17 +21,17 @@ public:
 
     // Pointer in screen pixels (origin top left); press and release take
     // effect in the next frame.
-    void pointerMove(Vec2 screen) { engine_.input().reportPointerMoved(screen); }
+    void pointerMove(engine::Vec2 screen) { engine_.input().reportPointerMoved(screen); }
     void pointerDown() { engine_.input().reportPointerDown(); }
     void pointerUp() { engine_.input().reportPointerUp(); }
     void key(const char* name, bool down) { engine_.input().reportKey(name, down); }
 
     std::chrono::system_clock::time_point now() const { return clock_; }
-    Engine& engine() { return engine_; }
+    engine::Engine& engine() { return engine_; }
 
 private:
-    Engine& engine_;
+    engine::Engine& engine_;
     std::chrono::system_clock::time_point clock_;
 };
 
-}  // namespace engine
+}  // namespace platform::headless

@@ -2,19 +2,19 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::headless {
 
 void HeadlessReviewFlow::requestReviewFlow(RequestCallback onComplete) {
     ++requestCount;
-    ReviewRequestResult result;
+    engine::ReviewRequestResult result;
     result.error = requestError;
-    if (requestError == ReviewErrorCode::NoError) result.info.token = "review-" + std::to_string(requestCount);
+    if (requestError == engine::ReviewErrorCode::NoError) result.info.token = "review-" + std::to_string(requestCount);
     if (onComplete) onComplete(result);
 }
 
-void HeadlessReviewFlow::launchReviewFlow(const ReviewInfo& info, LaunchCallback onComplete) {
+void HeadlessReviewFlow::launchReviewFlow(const engine::ReviewInfo& info, LaunchCallback onComplete) {
     launches.push_back(info);
-    if (onComplete) onComplete(ReviewErrorCode::NoError);
+    if (onComplete) onComplete(engine::ReviewErrorCode::NoError);
 }
 
-}  // namespace engine
+}  // namespace platform::headless

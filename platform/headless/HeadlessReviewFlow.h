@@ -7,17 +7,17 @@
 
 #include "engine/services/ReviewFlow.h"
 
-namespace engine {
+namespace platform::headless {
 
-class HeadlessReviewFlow : public ReviewFlow {
+class HeadlessReviewFlow : public engine::ReviewFlow {
 public:
     void requestReviewFlow(RequestCallback onComplete) override;
-    void launchReviewFlow(const ReviewInfo& info, LaunchCallback onComplete) override;
+    void launchReviewFlow(const engine::ReviewInfo& info, LaunchCallback onComplete) override;
 
-    ReviewErrorCode requestError = ReviewErrorCode::NoError;
+    engine::ReviewErrorCode requestError = engine::ReviewErrorCode::NoError;
     int requestCount = 0;
     // The information each launch was given, in order.
-    std::vector<ReviewInfo> launches;
+    std::vector<engine::ReviewInfo> launches;
 };
 
-}  // namespace engine
+}  // namespace platform::headless

@@ -2,11 +2,11 @@
 
 #include "engine/Engine.h"
 
-namespace engine {
+namespace platform::headless {
 
-void HeadlessServices::provideTo(Engine& engine) {
-    engine.provide<ShareSheet>(&shareSheet);
-    engine.provide<ReviewFlow>(&reviewFlow);
+void HeadlessServices::provideTo(engine::Engine& engine) {
+    engine.provide<engine::ShareSheet>(&shareSheet);
+    engine.provide<engine::ReviewFlow>(&reviewFlow);
 }
 
-}  // namespace engine
+}  // namespace platform::headless

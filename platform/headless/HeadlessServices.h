@@ -7,14 +7,16 @@
 #include "platform/headless/HeadlessShareSheet.h"
 
 namespace engine {
-
 class Engine;
+}  // namespace engine
+
+namespace platform::headless {
 
 struct HeadlessServices {
     HeadlessShareSheet shareSheet;
     HeadlessReviewFlow reviewFlow;
 
-    void provideTo(Engine& engine);
+    void provideTo(engine::Engine& engine);
 };
 
-}  // namespace engine
+}  // namespace platform::headless

@@ -1,10 +1,10 @@
 #include "platform/headless/HeadlessShareSheet.h"
 
-namespace engine {
+namespace platform::headless {
 
-void HeadlessShareSheet::share(const ShareRequest& request, ResultCallback onResult) {
+void HeadlessShareSheet::share(const engine::ShareRequest& request, ResultCallback onResult) {
     requests.push_back(request);
     if (onResult) onResult(nextOutcome);
 }
 
-}  // namespace engine
+}  // namespace platform::headless

@@ -7,14 +7,14 @@
 
 #include "engine/services/ShareSheet.h"
 
-namespace engine {
+namespace platform::headless {
 
-class HeadlessShareSheet : public ShareSheet {
+class HeadlessShareSheet : public engine::ShareSheet {
 public:
-    void share(const ShareRequest& request, ResultCallback onResult) override;
+    void share(const engine::ShareRequest& request, ResultCallback onResult) override;
 
-    std::vector<ShareRequest> requests;
-    ShareOutcome nextOutcome{ShareResult::Shared, ""};
+    std::vector<engine::ShareRequest> requests;
+    engine::ShareOutcome nextOutcome{engine::ShareResult::Shared, ""};
 };
 
-}  // namespace engine
+}  // namespace platform::headless

@@ -15,7 +15,7 @@
 
 #include "platform/sdl/SdlWheel.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 namespace {
 
@@ -349,4 +349,4 @@ bool SdlPlatform::screenshot(const std::filesystem::path& file, std::string& err
     return ok;
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

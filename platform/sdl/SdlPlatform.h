@@ -21,7 +21,7 @@
 #include "platform/sdl/draw/Painter.h"
 #include "platform/sdl/text/TextRenderer.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 struct WindowOptions {
     // The size the window wants, in screen coordinates; shrunk (keeping its
@@ -110,4 +110,4 @@ private:
     bool ttfStarted_ = false;
 };
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

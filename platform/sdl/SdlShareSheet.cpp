@@ -4,7 +4,7 @@
 
 #include "engine/ui/Toast.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 void SdlShareSheet::share(const engine::ShareRequest& request, ResultCallback onResult) {
     engine::ShareOutcome outcome;
@@ -20,4 +20,4 @@ void SdlShareSheet::share(const engine::ShareRequest& request, ResultCallback on
     if (onResult) engine_.post([onResult, outcome] { onResult(outcome); });
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/services/ShareSheet.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 class SdlShareSheet : public engine::ShareSheet {
 public:
@@ -17,4 +17,4 @@ private:
     engine::Engine& engine_;
 };
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 inline engine::Vec2 wheelNotches(const SDL_MouseWheelEvent& wheel) {
     engine::Vec2 n{wheel.preciseX, wheel.preciseY};
@@ -15,4 +15,4 @@ inline engine::Vec2 wheelNotches(const SDL_MouseWheelEvent& wheel) {
     return n;
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

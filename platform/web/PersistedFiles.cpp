@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-namespace plix_web {
+namespace platform::web {
 
 namespace {
 
@@ -74,4 +74,4 @@ void flushAfterEveryCommit() {
 
 FlushCounts flushCounts() { return gCounts; }
 
-}  // namespace plix_web
+}  // namespace platform::web

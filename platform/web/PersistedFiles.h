@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace plix_web {
+namespace platform::web {
 
 // Makes every SQLite connection opened from now on report its syncs (one per
 // commit, the store running synchronous=FULL) so that the folder is flushed
@@ -22,4 +22,4 @@ struct FlushCounts {
 };
 FlushCounts flushCounts();
 
-}  // namespace plix_web
+}  // namespace platform::web

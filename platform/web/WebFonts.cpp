@@ -7,7 +7,7 @@
 
 #include "platform/sdl/text/FontLibrary.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 namespace {
 
@@ -59,4 +59,4 @@ FontSet findFonts(const std::string& language) {
     return set;
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace plix_web {
+namespace platform::web {
 
 namespace {
 
@@ -26,7 +26,7 @@ PageMetrics pageMetrics() {
     return PageMetrics{plix_web_page_width(), plix_web_page_height(), emscripten_get_device_pixel_ratio()};
 }
 
-WebLoop::WebLoop(plix_sdl::SdlPlatform& window) : window_(window) {}
+WebLoop::WebLoop(platform::sdl::SdlPlatform& window) : window_(window) {}
 
 WebLoop::~WebLoop() {
     if (started_) {
@@ -76,4 +76,4 @@ void WebLoop::turn() {
     }
 }
 
-}  // namespace plix_web
+}  // namespace platform::web

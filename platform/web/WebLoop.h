@@ -10,7 +10,7 @@
 
 #include "platform/sdl/SdlPlatform.h"
 
-namespace plix_web {
+namespace platform::web {
 
 // The page's size in CSS pixels and its device pixel ratio.
 struct PageMetrics {
@@ -22,7 +22,7 @@ PageMetrics pageMetrics();
 
 class WebLoop {
 public:
-    explicit WebLoop(plix_sdl::SdlPlatform& window);
+    explicit WebLoop(platform::sdl::SdlPlatform& window);
     ~WebLoop();
     WebLoop(const WebLoop&) = delete;
     WebLoop& operator=(const WebLoop&) = delete;
@@ -41,7 +41,7 @@ private:
     static void turnCallback(void* self);
     void turn();
 
-    plix_sdl::SdlPlatform& window_;
+    platform::sdl::SdlPlatform& window_;
     bool started_ = false;
     bool hidden_ = false;
     bool wasBusy_ = false;
@@ -50,4 +50,4 @@ private:
     double firstDrawnAtMs_ = 0;
 };
 
-}  // namespace plix_web
+}  // namespace platform::web

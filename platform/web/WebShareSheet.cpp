@@ -4,7 +4,7 @@
 
 #include "engine/ui/Toast.h"
 
-namespace plix_web {
+namespace platform::web {
 
 namespace {
 
@@ -65,8 +65,8 @@ void WebShareSheet::settle(int id, int how) {
     if (onResult) engine_.post([onResult, outcome] { onResult(outcome); });
 }
 
-}  // namespace plix_web
+}  // namespace platform::web
 
 extern "C" EMSCRIPTEN_KEEPALIVE void plix_web_share_settled(int id, int how) {
-    if (plix_web::gSheet) plix_web::gSheet->settle(id, how);
+    if (platform::web::gSheet) platform::web::gSheet->settle(id, how);
 }

@@ -10,7 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/services/ShareSheet.h"
 
-namespace plix_web {
+namespace platform::web {
 
 class WebShareSheet : public engine::ShareSheet {
 public:
@@ -30,4 +30,4 @@ private:
     std::map<int, ResultCallback> waiting_;
 };
 
-}  // namespace plix_web
+}  // namespace platform::web

@@ -19,7 +19,7 @@ using nlohmann::json;
 
 namespace {
 
-using plix_window_test::WindowSession;
+using support_test::WindowSession;
 
 json ads(WindowSession& game) { return game.send({{"cmd", "ads"}}); }
 std::string label(WindowSession& game, const std::string& name) { return game.state()["labels"].value(name, ""); }
@@ -60,9 +60,9 @@ json placement(const json& ads, const std::string& kind) {
 }
 
 TEST(AdWindow, ARewardedAdvertisementWatchedFromTheMenuAndFromThePuzzleGrantsAHintEachTime) {
-    if (plix_window_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
-    if (!std::filesystem::exists(plix_window_test::plixProgram())) GTEST_SKIP() << "the game is not built";
-    plix_test::TempDir dir;
+    if (support_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!std::filesystem::exists(support_test::plixProgram())) GTEST_SKIP() << "the game is not built";
+    support_test::TempDir dir;
     const auto shots = dir.path() / "shots";
     std::filesystem::create_directories(shots);
     WindowSession game(dir.path() / "data", "English", {"--ads", "load_delay=0.2,start_delay=0.1,countdown=1"});

@@ -30,8 +30,8 @@ struct Solved {
 
 std::vector<std::filesystem::path> shippedFiles() {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(plix_test::assetsDir() / "game_data")) {
-        if (PlixLevelKit::parseLevelFileName(entry.path().filename().string())) files.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(support_test::assetsDir() / "game_data")) {
+        if (levels::parseLevelFileName(entry.path().filename().string())) files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -46,13 +46,13 @@ std::vector<Solved> solve(const std::vector<std::filesystem::path>& files) {
         workers.emplace_back([&, t] {
             for (size_t i = t; i < files.size(); i += threads) {
                 PlixData::Game game;
-                if (auto problem = PlixLevelKit::parseLevelText(plix_test::readFile(files[i]), game)) {
+                if (auto problem = levels::parseLevelText(support_test::readFile(files[i]), game)) {
                     problems[i] = *problem;
                     continue;
                 }
-                PlixLevelKit::SearchLimits limits;
+                levels::SearchLimits limits;
                 limits.solutions = 1;
-                const auto found = PlixLevelKit::levelTilings(game, limits);
+                const auto found = levels::levelTilings(game, limits);
                 if (found.kept.empty()) {
                     problems[i] = "no tiling";
                     continue;
@@ -117,13 +117,13 @@ bool layoutAppearsIn(const Solved& level, const std::vector<engine::Color>& squa
 // more turns than there are board sizes and patterns.
 std::vector<std::pair<std::string, HouseAdCreative>> everyCreative() {
     PlixData::Manager& m = PlixData::Manager::Instance();
-    PlixAds::HouseAds house;
+    game::ads::HouseAds house;
     std::vector<std::pair<std::string, HouseAdCreative>> out;
     out.emplace_back("rewarded, no level open", house(AdKind::Rewarded));
     m.setCurrentLevelType(m.levelTypes.levelTypes.front());
     EXPECT_TRUE(m.readGame("5x5_1.json"));
     out.emplace_back("rewarded over 5x5_1", house(AdKind::Rewarded));
-    const int turns = static_cast<int>(m.levelTypes.levelTypes.size()) + PlixAds::HouseAds::patternCount() + 1;
+    const int turns = static_cast<int>(m.levelTypes.levelTypes.size()) + game::ads::HouseAds::patternCount() + 1;
     for (int i = 0; i < turns; ++i) {
         out.emplace_back("interstitial, turn " + std::to_string(i), house(AdKind::Interstitial));
         out.emplace_back("banner, turn " + std::to_string(i), house(AdKind::Banner));
@@ -132,7 +132,7 @@ std::vector<std::pair<std::string, HouseAdCreative>> everyCreative() {
 }
 
 TEST(HouseAdCreatives, NoShippedLevelsSolvedLayoutAppearsInAnyPicture) {
-    plix_test::FreshGame fresh;
+    support_test::FreshGame fresh;
     const auto solved = solve(shippedFiles());
     ASSERT_EQ(solved.size(), 1650u);
     for (const auto& [what, creative] : everyCreative()) {
@@ -147,7 +147,7 @@ TEST(HouseAdCreatives, NoShippedLevelsSolvedLayoutAppearsInAnyPicture) {
 TEST(HouseAdCreatives, TheCheckCatchesASolvedBoardDrawnAsAPicture) {
     // What the cards used to show: the solved board in its pieces' colours.
     // Here every piece takes its own colour, so the picture is the layout.
-    const auto dir = plix_test::assetsDir() / "game_data";
+    const auto dir = support_test::assetsDir() / "game_data";
     const auto solved = solve({dir / "5x5_1.json", dir / "5x5_2.json", dir / "7x7_1.json", dir / "10x10_1.json"});
     for (const char* file : {"5x5_1.json", "5x5_2.json", "7x7_1.json", "10x10_1.json"}) {
         auto it = std::find_if(solved.begin(), solved.end(), [&](const Solved& s) { return s.file == file; });
@@ -167,9 +167,9 @@ TEST(HouseAdCreatives, TheCheckCatchesASolvedBoardDrawnAsAPicture) {
 
 TEST(HouseAdCreatives, EveryPatternLeavesAnEmptySquareInEveryFiveByFiveWindow) {
     // No board is smaller than five by five, and a solved board has no empty cell.
-    for (int which = 0; which < PlixAds::HouseAds::patternCount(); ++which) {
+    for (int which = 0; which < game::ads::HouseAds::patternCount(); ++which) {
         SCOPED_TRACE(which);
-        const PlixAds::BlockPattern p = PlixAds::HouseAds::pattern(which);
+        const game::ads::BlockPattern p = game::ads::HouseAds::pattern(which);
         ASSERT_GT(p.columns, 0);
         const int rows = static_cast<int>(p.squares.size()) / p.columns;
         ASSERT_EQ(static_cast<size_t>(rows * p.columns), p.squares.size());

@@ -15,7 +15,7 @@
 namespace {
 
 using namespace engine::ads;
-using plix_test::GameHarness;
+using support_test::GameHarness;
 
 InterstitialCap suggestedCap() {
     InterstitialCap cap;
@@ -83,14 +83,14 @@ TEST(InterstitialCapMemory, RoundTripsAndRefusesDamagedOrImpossibleTexts) {
 }
 
 TEST(InterstitialCapMemory, AFileThatIsMissingOrDamagedIsANewPlayerAndASaveReplacesIt) {
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     engine::Log log;
     log.setEcho(false);
     CapMemoryFile file(dir.path() / "ads.json");
     EXPECT_EQ(file.load(log).playSeconds, 0);
     EXPECT_TRUE(log.all().empty()) << "a first run is no fault";
 
-    plix_test::writeFile(file.path(), "{\"playSeconds\": tru");
+    support_test::writeFile(file.path(), "{\"playSeconds\": tru");
     EXPECT_EQ(file.load(log).playSeconds, 0);
     ASSERT_EQ(log.all().size(), 1u);
     EXPECT_NE(log.all()[0].find("does not read"), std::string::npos);
@@ -135,7 +135,7 @@ TEST(InterstitialCapConfig, ReadsTheCapFromTheConfigurationAndKeepsDefaultsForBa
 TEST(InterstitialCapConfig, TheShippedConfigurationCapsWithABeat) {
     engine::Log log;
     log.setEcho(false);
-    auto text = plix_test::readFile(plix_test::assetsDir() / "config.json");
+    auto text = support_test::readFile(support_test::assetsDir() / "config.json");
     auto c = game::GameConfig::parse(text, "config.json", log);
     EXPECT_TRUE(log.all().empty());
     EXPECT_TRUE(c.interstitialCap.enabled);
@@ -164,9 +164,9 @@ protected:
     void run(double seconds, float dt = 1.0f / 60.0f) { platform.runFor(seconds, dt); }
     bool card() { return engine.scene()->find(HouseAdNames::kInterstitial) != nullptr; }
 
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     engine::Engine engine;
-    engine::HeadlessPlatform platform{engine};
+    platform::headless::HeadlessPlatform platform{engine};
     LocalAdPackage package{engine, LocalAdScript{.loadDelay = 0.1}};
     std::vector<std::string> events;
 };
@@ -194,7 +194,7 @@ TEST_F(CappedPackage, CountsPlayTimeFromTheClockAndOnlyOneOpportunityPerHandle) 
 TEST_F(CappedPackage, ACardComesUpAfterTheBeatAndALeftScreenDropsIt) {
     InterstitialCap cap = suggestedCap();
     cap.beatSeconds = 1.0;
-    plix_test::writeFile(dir.path() / "ads.json", R"({"playSeconds":1000})");
+    support_test::writeFile(dir.path() / "ads.json", R"({"playSeconds":1000})");
     package.setInterstitialCap(cap, dir.path() / "ads.json");
     auto ad = interstitial();
     run(0.2);
@@ -250,11 +250,11 @@ constexpr const char* kCapConfig =
 
 // The game over the small fixture folder with the cap above, a player with
 // 200 hints, and the package's memory file when `adMemory` is given.
-plix_test::HarnessOptions cappedGame(const std::string& ads, const std::string& adMemory = "") {
-    plix_test::HarnessOptions o{.fixtureAssets = plix_test::fixtureAssetsWithAdUnits(kCapConfig),
+support_test::HarnessOptions cappedGame(const std::string& ads, const std::string& adMemory = "") {
+    support_test::HarnessOptions o{.fixtureAssets = support_test::fixtureAssetsWithAdUnits(kCapConfig),
                                 .ads = ads,
                                 .records = {{"UserStatistics", R"({"hintCount":200})"}}};
-    if (!adMemory.empty()) o.dataFiles = {{plix::kAdMemoryFile, adMemory}};
+    if (!adMemory.empty()) o.dataFiles = {{app::kAdMemoryFile, adMemory}};
     return o;
 }
 
@@ -270,7 +270,7 @@ Outcome solve(GameHarness& s, const std::string& file, double before) {
     EXPECT_TRUE(s.openLevel(file)) << file;
     s.platform().runFor(before, 0.25f);
     s.runFor(1.2);
-    auto* screen = s.engine().scene()->findBehaviour<PlixScreens::GameScene>();
+    auto* screen = s.engine().scene()->findBehaviour<game::screens::GameScene>();
     for (int i = 0; i < 30 && !screen->ended(); ++i) {
         s.tap("useHintButton");
         s.frames(2);

@@ -42,7 +42,7 @@ protected:
         ad->opening.subscribe([this](RewardedAd*, const AdEventArgs&) { events.push_back("opening"); });
         ad->failedToShow.subscribe([this](RewardedAd*, const AdErrorEventArgs& e) { events.push_back("failedToShow " + e.message); });
         ad->userEarnedReward.subscribe([this](RewardedAd*, const Reward& r) {
-            events.push_back("reward " + r.type + " " + PlixAds::defaultDecimalText(r.amount));
+            events.push_back("reward " + r.type + " " + game::ads::defaultDecimalText(r.amount));
         });
         ad->closed.subscribe([this](RewardedAd*, const AdEventArgs&) { events.push_back("closed"); });
         return ad;
@@ -67,7 +67,7 @@ protected:
     std::vector<std::string> take() { return std::exchange(events, {}); }
 
     engine::Engine engine;
-    engine::HeadlessPlatform platform{engine};
+    platform::headless::HeadlessPlatform platform{engine};
     std::unique_ptr<LocalAdPackage> package = std::make_unique<LocalAdPackage>(engine);
     PressCounter* counter = nullptr;
     std::vector<std::string> events;
@@ -108,7 +108,7 @@ TEST(DefaultDecimalText, WritesTheShortestDigitsPlainOrWithAnExponent) {
                           Case{2.25, "2.25"}, Case{-3, "-3"}, Case{0.1, "0.1"}, Case{100000, "100000"},
                           Case{123456789012345, "123456789012345"}, Case{1e15, "1E+15"}, Case{1.5e20, "1.5E+20"},
                           Case{0.0001, "0.0001"}, Case{0.00001, "1E-05"}, Case{1.25e-7, "1.25E-07"}}) {
-        EXPECT_EQ(PlixAds::defaultDecimalText(c.value), c.text) << c.value;
+        EXPECT_EQ(game::ads::defaultDecimalText(c.value), c.text) << c.value;
     }
 }
 

@@ -8,7 +8,7 @@
 #include "game/screens/GameScene.h"
 #include "tests/support/GameHarness.h"
 
-using plix_test::GameHarness;
+using support_test::GameHarness;
 using engine::ads::AdKind;
 using PlixData::Manager;
 
@@ -20,8 +20,8 @@ const std::string kQuick = "load_delay=0.2,start_delay=0.1,countdown=1";
 
 // The game over the small fixture folder with the advertisement units, the
 // package scripted by `ads`; a stored hint count when `hintCount` is given.
-plix_test::HarnessOptions adGame(const std::string& ads, std::optional<int> hintCount = std::nullopt) {
-    plix_test::HarnessOptions o{.fixtureAssets = plix_test::fixtureAssetsWithAdUnits(), .ads = ads};
+support_test::HarnessOptions adGame(const std::string& ads, std::optional<int> hintCount = std::nullopt) {
+    support_test::HarnessOptions o{.fixtureAssets = support_test::fixtureAssetsWithAdUnits(), .ads = ads};
     if (hintCount) o.records = {{"UserStatistics", "{\"hintCount\":" + std::to_string(*hintCount) + "}"}};
     return o;
 }
@@ -38,7 +38,7 @@ void openScreen(GameHarness& s, const Screen& screen) {
     if (std::string(screen.name) == "SampleScene") {
         ASSERT_TRUE(s.openLevel("5x5_1.json"));
     } else {
-        s.engine().loadSceneNow(game::kMainMenuScene);
+        s.engine().loadSceneNow(game::scenes::kMainMenuScene);
     }
 }
 
@@ -187,7 +187,7 @@ TEST(RewardedHint, FromZeroAWatchedAdvertisementMakesOneStoredAndShownEverywhere
 
     ASSERT_TRUE(s.openLevel("5x5_2.json"));
     EXPECT_EQ(s.text("hintCounText"), "1");
-    s.engine().loadSceneNow(game::kMainMenuScene);
+    s.engine().loadSceneNow(game::scenes::kMainMenuScene);
     EXPECT_EQ(s.text("HintCountText"), "1\nHint");
     s.restart();
     EXPECT_EQ(s.text("HintCountText"), "1\nHint");
@@ -197,7 +197,7 @@ TEST(Interstitial, ALevelSolvedWithNoneLoadedShowsTheEndPanelAtOnceAndAsksForNoO
     GameHarness s(adGame("fill=0,load_delay=0.2", 50));
     ASSERT_TRUE(s.openLevel("5x5_1.json"));
     s.runFor(0.5);
-    auto* screen = s.engine().scene()->findBehaviour<PlixScreens::GameScene>();
+    auto* screen = s.engine().scene()->findBehaviour<game::screens::GameScene>();
     for (int i = 0; i < 20 && !screen->ended(); ++i) {
         s.tap("useHintButton");
         s.runFor(0.5);
@@ -225,7 +225,7 @@ TEST(Interstitial, ALoadedOneCoversTheEndPanelUntilClosedOrLeftThrough) {
         ASSERT_TRUE(s.openLevel("5x5_1.json"));
         s.runFor(0.5);
         EXPECT_TRUE(s.logHas("HandleAdLoaded event received"));
-        auto* screen = s.engine().scene()->findBehaviour<PlixScreens::GameScene>();
+        auto* screen = s.engine().scene()->findBehaviour<game::screens::GameScene>();
         screen->endLevel();
         EXPECT_TRUE(s.has("adInterstitial"));
         EXPECT_TRUE(s.object("endGamePanel").activeInHierarchy()) << "the level is recorded under the card";
@@ -269,7 +269,7 @@ TEST(Banner, IsNotShownOnTheMenuOrTheLevelSelection) {
     s.runFor(1.0);
     EXPECT_FALSE(s.has("adBanner"));
     EXPECT_TRUE(s.placements(AdKind::Banner).empty());
-    s.engine().loadSceneNow(game::kLevelSelectScene);
+    s.engine().loadSceneNow(game::scenes::kLevelSelectScene);
     s.runFor(1.0);
     EXPECT_TRUE(s.ads().placements().empty());
 }

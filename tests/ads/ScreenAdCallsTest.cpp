@@ -10,7 +10,7 @@
 #include "tests/support/GameHarness.h"
 #include "tests/ads/RecordingAdPackage.h"
 
-using plix_test::GameHarness;
+using support_test::GameHarness;
 using ads_test::RecordingAdPackage;
 using PlixData::Manager;
 using ::testing::ElementsAre;
@@ -24,7 +24,7 @@ class ScreenAdCalls : public ::testing::Test {
 protected:
     void SetUp() override {
         s.engine().provide<engine::ads::AdvertisingPackage>(&package);
-        s.engine().loadSceneNow(game::kMainMenuScene);
+        s.engine().loadSceneNow(game::scenes::kMainMenuScene);
         package.take();
     }
     void openPuzzle() {
@@ -37,7 +37,7 @@ protected:
 
     // The package outlives the game, whose screens hold its handles.
     RecordingAdPackage package;
-    GameHarness s{{.fixtureAssets = plix_test::fixtureAssetsWithAdUnits()}};
+    GameHarness s{{.fixtureAssets = support_test::fixtureAssetsWithAdUnits()}};
 };
 
 TEST_F(ScreenAdCalls, ThePuzzleScreenRequestsRewardedBannerAndInterstitialInThatOrderAtItsStart) {
@@ -50,7 +50,7 @@ TEST_F(ScreenAdCalls, ThePuzzleScreenRequestsRewardedBannerAndInterstitialInThat
 TEST_F(ScreenAdCalls, LeavingThePuzzleDestroysTheInterstitialThenTheBannerAndLeavesTheRewardedHandle) {
     openPuzzle();
     package.take();
-    s.engine().loadSceneNow(game::kLevelSelectScene);
+    s.engine().loadSceneNow(game::scenes::kLevelSelectScene);
     auto calls = package.take();
     // The handles are deleted with the screen afterwards, but destroy() is
     // called for these two only, interstitial first.
@@ -61,7 +61,7 @@ TEST_F(ScreenAdCalls, LeavingThePuzzleDestroysTheInterstitialThenTheBannerAndLea
 }
 
 TEST_F(ScreenAdCalls, TheMenuStartsThePackageAndRequestsTheRewardedAdOnlyWhenItHasStarted) {
-    s.engine().loadSceneNow(game::kMainMenuScene);
+    s.engine().loadSceneNow(game::scenes::kMainMenuScene);
     EXPECT_THAT(package.take(), ElementsAre("initialize"));
     s.tap("HintButton");
     EXPECT_TRUE(package.take().empty()) << "no handle yet: the press is only the sound";
@@ -71,9 +71,9 @@ TEST_F(ScreenAdCalls, TheMenuStartsThePackageAndRequestsTheRewardedAdOnlyWhenItH
 }
 
 TEST_F(ScreenAdCalls, TheStartCallbackAfterTheMenuIsGoneDoesNothing) {
-    s.engine().loadSceneNow(game::kMainMenuScene);
+    s.engine().loadSceneNow(game::scenes::kMainMenuScene);
     auto callback = package.record.startCallback;
-    s.engine().loadSceneNow(game::kLevelSelectScene);
+    s.engine().loadSceneNow(game::scenes::kLevelSelectScene);
     package.take();
     callback({});
     EXPECT_TRUE(package.take().empty());
@@ -89,7 +89,7 @@ TEST_F(ScreenAdCalls, TheRewardedButtonShowsWhenLoadedAndOtherwiseLoadsAgain) {
         if (std::string(c.screen) == "SampleScene") {
             openPuzzle();
         } else {
-            s.engine().loadSceneNow(game::kMainMenuScene);
+            s.engine().loadSceneNow(game::scenes::kMainMenuScene);
             package.record.startCallback({});
         }
         package.take();
@@ -107,7 +107,7 @@ TEST_F(ScreenAdCalls, TheInterstitialIsShownAtTheLevelsEndOnlyWhenLoadedAndThePa
         openPuzzle();
         package.take();
         package.interstitial->ready = loaded;
-        auto* screen = s.engine().scene()->findBehaviour<PlixScreens::GameScene>();
+        auto* screen = s.engine().scene()->findBehaviour<game::screens::GameScene>();
         screen->endLevel();
         if (loaded) EXPECT_THAT(package.take(), ElementsAre("show interstitial"));
         else EXPECT_TRUE(package.take().empty()) << "and no new interstitial is requested";
@@ -117,7 +117,7 @@ TEST_F(ScreenAdCalls, TheInterstitialIsShownAtTheLevelsEndOnlyWhenLoadedAndThePa
 
 TEST_F(ScreenAdCalls, AfterTheLevelsEndTheGainButtonStillOffersTheRewardedAd) {
     openPuzzle();
-    s.engine().scene()->findBehaviour<PlixScreens::GameScene>()->endLevel();
+    s.engine().scene()->findBehaviour<game::screens::GameScene>()->endLevel();
     package.take();
     s.tap("gainButton");
     EXPECT_THAT(package.take(), ElementsAre("load rewarded"));
@@ -193,7 +193,7 @@ TEST_F(ScreenAdCalls, ARewardAndACloseEachLoadTheNextOnTheSameHandle) {
         if (puzzle) {
             openPuzzle();
         } else {
-            s.engine().loadSceneNow(game::kMainMenuScene);
+            s.engine().loadSceneNow(game::scenes::kMainMenuScene);
             package.record.startCallback({});
         }
         auto* r = package.rewarded;
@@ -224,7 +224,7 @@ TEST_F(ScreenAdCalls, AnyRewardAddsExactlyOneHintUpdatesTheLabelAndFiresItsTrigg
         if (std::string(c.screen) == "SampleScene") {
             openPuzzle();
         } else {
-            s.engine().loadSceneNow(game::kMainMenuScene);
+            s.engine().loadSceneNow(game::scenes::kMainMenuScene);
             package.record.startCallback({});
         }
         auto* r = package.rewarded;

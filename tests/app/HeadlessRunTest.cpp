@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string plixBinary() { return (plix_test::buildDir() / "app" / "plix").string(); }
+std::string plixBinary() { return (support_test::buildDir() / "app" / "plix").string(); }
 
 int run(const std::string& command) {
     int status = std::system(command.c_str());
@@ -31,7 +31,7 @@ int run(const std::string& command) {
 }  // namespace
 
 TEST(HeadlessRun, WithItsInputClosedTheGameStartsSeedsAndExitsCleanly) {
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     auto data = dir.path() / "data";
     ASSERT_EQ(run(plixBinary() + " --headless --data-dir " + data.string() + " </dev/null 2>/dev/null"), 0);
 
@@ -44,14 +44,14 @@ TEST(HeadlessRun, WithItsInputClosedTheGameStartsSeedsAndExitsCleanly) {
 }
 
 TEST(HeadlessRun, AnswersEachCommandLineAndSurvivesMalformedOnes) {
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     auto out = dir.path() / "out.txt";
     std::string input = "{\"cmd\":\"pref\",\"key\":\"UserSettings\"}\nnot json\n{\"cmd\":\"frames\",\"n\":3,\"dt\":0.02}\n";
-    plix_test::writeFile(dir.path() / "in.txt", input);
+    support_test::writeFile(dir.path() / "in.txt", input);
     ASSERT_EQ(run(plixBinary() + " --headless --data-dir " + (dir.path() / "d").string() + " <" +
                   (dir.path() / "in.txt").string() + " >" + out.string() + " 2>/dev/null"),
               0);
-    std::string text = plix_test::readFile(out);
+    std::string text = support_test::readFile(out);
     EXPECT_NE(text.find(R"({"ok":true,"text":"{\"sound\":1}","int":0})"), std::string::npos) << text;
     EXPECT_NE(text.find(R"({"ok":false,"error":)"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
@@ -62,7 +62,7 @@ TEST(HeadlessRun, ABadCommandLineExitsWithStatusTwo) {
 }
 
 TEST(HeadlessRun, ASecondGameOnTheSameDataFolderExitsWithStatusOneAndNamesTheFolder) {
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     const auto data = dir.path() / "data";
     // The first game waits on its input, which stays open until pclose.
     FILE* first = popen((plixBinary() + " --headless --data-dir " + data.string() + " >/dev/null 2>&1").c_str(), "w");
@@ -77,7 +77,7 @@ TEST(HeadlessRun, ASecondGameOnTheSameDataFolderExitsWithStatusOneAndNamesTheFol
         const auto err = dir.path() / "err.txt";
         EXPECT_EQ(run(plixBinary() + mode + " --data-dir " + data.string() + " </dev/null >/dev/null 2>" + err.string()),
                   1);
-        const std::string message = plix_test::readFile(err);
+        const std::string message = support_test::readFile(err);
         EXPECT_NE(message.find(data.string()), std::string::npos) << message;
         EXPECT_NE(message.find("in use by another game"), std::string::npos) << message;
     }
@@ -87,17 +87,17 @@ TEST(HeadlessRun, ASecondGameOnTheSameDataFolderExitsWithStatusOneAndNamesTheFol
 }
 
 TEST(HeadlessRun, RandomBytesOnTheInputGetValidJsonRepliesAndStatusZero) {
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     std::mt19937 random(11);
     std::string bytes(200000, '\0');
     for (char& c : bytes) c = static_cast<char>(random() % 256);
     bytes += "\n{\"cmd\":\"state\"}\n";
-    plix_test::writeFile(dir.path() / "in.bin", bytes);
+    support_test::writeFile(dir.path() / "in.bin", bytes);
     const auto out = dir.path() / "out.txt";
     ASSERT_EQ(run(plixBinary() + " --headless --data-dir " + (dir.path() / "d").string() + " <" +
                   (dir.path() / "in.bin").string() + " >" + out.string() + " 2>/dev/null"),
               0);
-    std::istringstream replies(plix_test::readFile(out));
+    std::istringstream replies(support_test::readFile(out));
     std::string line;
     size_t count = 0;
     nlohmann::json last;
@@ -110,7 +110,7 @@ TEST(HeadlessRun, RandomBytesOnTheInputGetValidJsonRepliesAndStatusZero) {
 }
 
 TEST(HeadlessRun, AStoreMarkThatIsNoIntegerCountsAsSetUp) {
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     const auto data = dir.path() / "data";
     {
         engine::Log log;
@@ -120,11 +120,11 @@ TEST(HeadlessRun, AStoreMarkThatIsNoIntegerCountsAsSetUp) {
         store->setString("UserStatistics", R"({"hintCount":9})");
     }
     const auto out = dir.path() / "out.txt";
-    plix_test::writeFile(dir.path() / "in.txt", "{\"cmd\":\"state\"}\n");
+    support_test::writeFile(dir.path() / "in.txt", "{\"cmd\":\"state\"}\n");
     ASSERT_EQ(run(plixBinary() + " --headless --data-dir " + data.string() + " <" + (dir.path() / "in.txt").string() +
                   " >" + out.string() + " 2>/dev/null"),
               0);
-    auto st = nlohmann::json::parse(plix_test::readFile(out));
+    auto st = nlohmann::json::parse(support_test::readFile(out));
     EXPECT_EQ(st["hintCount"], 9) << "not seeded again";
     bool logged = false;
     for (const auto& l : st["log"]) logged = logged || l.get<std::string>().find("GameDataCreated holds no integer") != std::string::npos;
@@ -134,7 +134,7 @@ TEST(HeadlessRun, AStoreMarkThatIsNoIntegerCountsAsSetUp) {
 // A real small disk: a tmpfs of 200 kB, mounted where the system lets us (CI
 // runs as root); skipped elsewhere.
 TEST(HeadlessRun, OnAFullDiskThePlayerIsToldOnceAndTheProgressIsWrittenWhenThereIsRoomAgain) {
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     const auto mountPoint = dir.path() / "small";
     std::filesystem::create_directories(mountPoint);
     if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=200k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
@@ -154,7 +154,7 @@ TEST(HeadlessRun, OnAFullDiskThePlayerIsToldOnceAndTheProgressIsWrittenWhenThere
     };
     auto replies = [&] {
         std::vector<nlohmann::json> got;
-        std::istringstream lines(plix_test::readFile(outFile));
+        std::istringstream lines(support_test::readFile(outFile));
         for (std::string line; std::getline(lines, line);) got.push_back(nlohmann::json::parse(line));
         return got;
     };
@@ -182,7 +182,7 @@ TEST(HeadlessRun, OnAFullDiskThePlayerIsToldOnceAndTheProgressIsWrittenWhenThere
     // One hint per movable piece: the hints before the last one, then the one
     // that ends the level.
     const int pieces = static_cast<int>(
-        nlohmann::json::parse(plix_test::readFile(plix_test::assetsDir() / "game_data" / "5x5_1.json"))["pieces"].size());
+        nlohmann::json::parse(support_test::readFile(support_test::assetsDir() / "game_data" / "5x5_1.json"))["pieces"].size());
     ASSERT_GE(pieces, 2);
     for (int i = 2; i < pieces; ++i) {
         send(R"({"cmd":"click","name":"useHintButton"})");

@@ -6,10 +6,10 @@
 
 #include "app/core/Options.h"
 
-using plix::parseOptions;
+using app::parseOptions;
 
 namespace {
-plix::ParsedOptions parse(std::vector<const char*> args) {
+app::ParsedOptions parse(std::vector<const char*> args) {
     args.insert(args.begin(), "plix");
     return parseOptions(static_cast<int>(args.size()), args.data());
 }

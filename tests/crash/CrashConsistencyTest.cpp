@@ -66,9 +66,9 @@ public:
         int in[2];
         int out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-        const std::string binary = (plix_test::buildDir() / "app" / "plix").string();
+        const std::string binary = (support_test::buildDir() / "app" / "plix").string();
         const std::string data = dataDir.string();
-        const std::string assets = plix_test::assetsDir().string();
+        const std::string assets = support_test::assetsDir().string();
         pid_ = fork();
         if (pid_ == 0) {
             dup2(in[0], 0);
@@ -254,7 +254,7 @@ TEST(CrashConsistency, AfterAnyKillTheStoreHoldsTheStateBeforeOrAfterEachCommand
     std::printf("crash consistency: %d kills, PLIX_CRASH_SEED=%llu\n", kills, static_cast<unsigned long long>(seed));
     std::mt19937_64 random(seed);
 
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     const Recording ref = record(dir.path() / "reference");
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(ref.lines.size(), ref.after.size());

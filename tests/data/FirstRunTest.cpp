@@ -86,7 +86,7 @@ TEST(FirstRun, TheSeededValuesStandInMemoryEvenWhenTheirWritesAreLost) {
 // leaves nothing at all behind (not the mark without the hints), and the next
 // run seeds the whole store.
 TEST(FirstRun, TheFifteenWritesAreOneTransactionAndARefusedOneIsDoneAgainWhole) {
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     const auto file = engine::preferenceFile(dir.path());
     engine::Log log;
     log.setEcho(false);

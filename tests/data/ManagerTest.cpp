@@ -7,8 +7,8 @@
 #include "tests/support/TestSupport.h"
 
 using namespace PlixData;
-using plix_test::FreshGame;
-using plix_test::TempDir;
+using support_test::FreshGame;
+using support_test::TempDir;
 using nlohmann::ordered_json;
 
 namespace {
@@ -17,11 +17,11 @@ namespace {
 class FixtureAssets {
 public:
     void add(const std::string& name, const std::string& fixture) {
-        plix_test::writeFile(dir_.path() / "game_data" / name,
-                             plix_test::readFile(plix_test::fixturesDir() / "data" / fixture));
+        support_test::writeFile(dir_.path() / "game_data" / name,
+                             support_test::readFile(support_test::fixturesDir() / "data" / fixture));
     }
     void addText(const std::string& name, const std::string& text) {
-        plix_test::writeFile(dir_.path() / "game_data" / name, text);
+        support_test::writeFile(dir_.path() / "game_data" / name, text);
     }
     std::filesystem::path root() const { return dir_.path(); }
 
@@ -34,7 +34,7 @@ Manager& manager() { return Manager::Instance(); }
 // The text of the 5x5 fixture level after `change` has edited its JSON.
 template <typename Change>
 std::string edited(Change change) {
-    auto j = ordered_json::parse(plix_test::readFile(plix_test::fixturesDir() / "data" / "5x5_1.json"));
+    auto j = ordered_json::parse(support_test::readFile(support_test::fixturesDir() / "data" / "5x5_1.json"));
     change(j);
     return j.dump();
 }

@@ -21,10 +21,10 @@ public:
     explicit AllLevels(const std::vector<int>& sizes) {
         for (int n : sizes) {
             std::string fixture = n == 5 ? "5x5_1.json" : "6x6_1.json";
-            std::string text = plix_test::readFile(plix_test::fixturesDir() / "data" / fixture);
+            std::string text = support_test::readFile(support_test::fixturesDir() / "data" / fixture);
             if (n > 6) text = squareOfMonominoes(n);
             for (int k = 1; k <= 150; ++k) {
-                plix_test::writeFile(dir_.path() / "game_data" / (std::to_string(n) + "x" + std::to_string(n) + "_" +
+                support_test::writeFile(dir_.path() / "game_data" / (std::to_string(n) + "x" + std::to_string(n) + "_" +
                                                                   std::to_string(k) + ".json"),
                                      text);
             }
@@ -47,7 +47,7 @@ private:
         }
         return ordered_json(g).dump();
     }
-    plix_test::TempDir dir_;
+    support_test::TempDir dir_;
 };
 
 // What the level selection screen does for an unlocked level.
@@ -57,7 +57,7 @@ void open(Manager& m, int sizeIndex, int k) {
     ASSERT_TRUE(m.readGame(m.currentLevel->fileName));
 }
 
-PlixLevels storedList(plix_test::FreshGame& game, const std::string& title) {
+PlixLevels storedList(support_test::FreshGame& game, const std::string& title) {
     return ordered_json::parse(game.store().getString(title + "_levels")).get<PlixLevels>();
 }
 
@@ -91,7 +91,7 @@ TEST(Progression, SolvingALevelSetsItsSizesCountUnlocksTheNextAndClearsItsProgre
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AllLevels assets(c.sizes);
-        plix_test::FreshGame game(assets.root());
+        support_test::FreshGame game(assets.root());
         Manager& m = Manager::Instance();
         const auto type = static_cast<size_t>(c.sizeIndex);
         m.levelTypes.levelTypes[type].solvedCount = c.solvedBefore;
@@ -133,7 +133,7 @@ TEST(Progression, NextLevelWalksAlongASizeThenOnToTheFirstOfTheNext) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AllLevels assets(c.sizes);
-        plix_test::FreshGame game(assets.root());
+        support_test::FreshGame game(assets.root());
         Manager& m = Manager::Instance();
         open(m, c.fromIndex, c.fromLevel);
         m.levelEnded();
@@ -176,7 +176,7 @@ TEST(Progression, WithoutANextLevelThatOpensTypeLevelAndListStayAsTheyWere) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AllLevels assets(c.sizes);
-        plix_test::FreshGame game(assets.root());
+        support_test::FreshGame game(assets.root());
         if (c.nextSizeList) game.store().setString("6x6_levels", c.nextSizeList);
         Manager& m = Manager::Instance();
         open(m, c.sizeIndex, c.level);
@@ -195,7 +195,7 @@ TEST(Progression, WithoutANextLevelThatOpensTypeLevelAndListStayAsTheyWere) {
 
 TEST(Progression, TheLevelPlayedLastOutlivesAReloadOfItsList) {
     AllLevels assets({5});
-    plix_test::FreshGame game(assets.root());
+    support_test::FreshGame game(assets.root());
     Manager& m = Manager::Instance();
     open(m, 0, 7);
     m.setCurrentLevelType(m.levelTypes.levelTypes[0]);  // back on the selection screen
@@ -219,7 +219,7 @@ TEST(Progression, ChoosingASizeLoadsItsStoredListOrAFreshOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        plix_test::FreshGame game;
+        support_test::FreshGame game;
         if (c.storedList) game.store().setString("5x5_levels", c.storedList);
         Manager& m = Manager::Instance();
         m.setCurrentLevelType(m.levelTypes.levelTypes[1]);
@@ -236,7 +236,7 @@ TEST(Progression, ChoosingASizeLoadsItsStoredListOrAFreshOne) {
 }
 
 TEST(Progression, ASizeWithoutLevelsDoesNotKeepThePreviousSizesList) {
-    plix_test::FreshGame game;
+    support_test::FreshGame game;
     Manager& m = Manager::Instance();
     m.setCurrentLevelType(m.levelTypes.levelTypes[0]);
     PlixLevelType& unknown = m.levelTypes.levelTypes.emplace_back(PlixLevelType{20, 20, "20x20", 150, 0});

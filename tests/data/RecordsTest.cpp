@@ -104,7 +104,7 @@ TEST(RecordJson, NumbersMustBeIntegersThatFitTheirField) {
 }
 
 TEST(RecordJson, ShippedFixtureParsesIntoTheModel) {
-    auto text = plix_test::readFile(plix_test::fixturesDir() / "data" / "5x5_1.json");
+    auto text = support_test::readFile(support_test::fixturesDir() / "data" / "5x5_1.json");
     auto game = ordered_json::parse(text).get<Game>();
     EXPECT_EQ(game.row, 5);
     EXPECT_EQ(game.column, 5);

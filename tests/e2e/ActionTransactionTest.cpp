@@ -12,7 +12,7 @@
 namespace e2e_test {
 namespace {
 
-using plix_test::GameHarness;
+using support_test::GameHarness;
 
 using nlohmann::json;
 
@@ -44,7 +44,7 @@ public:
 
 private:
     GameHarness& s_;
-    engine::HeadlessPlatform& platform_;
+    platform::headless::HeadlessPlatform& platform_;
 };
 
 TEST(ActionTransaction, AHintAndItsPriceAreOneCommitAndEachDropIncludingTheLevelEndIsOne) {

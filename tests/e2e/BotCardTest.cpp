@@ -14,13 +14,13 @@ namespace {
 
 using nlohmann::json;
 
-using plix_test::GameHarness;
+using support_test::GameHarness;
 
 // The game with the driver, the package scripted by `ads`, and the bot.
 struct BotGame {
     explicit BotGame(const std::string& ads) : game(withAds(ads)), bot(game.driver()) {}
-    static plix_test::HarnessOptions withAds(const std::string& ads) {
-        plix_test::HarnessOptions o = driven();
+    static support_test::HarnessOptions withAds(const std::string& ads) {
+        support_test::HarnessOptions o = driven();
         o.ads = ads;
         return o;
     }
@@ -35,14 +35,14 @@ struct BotGame {
     }
 
     GameHarness game;
-    plix::Bot bot;
+    app::Bot bot;
 };
 
 TEST(BotCards, ClosesTheInterstitialOfALevelsEndAndGoesOn) {
     BotGame s("cap=0");  // a new player would see no card for minutes
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     s.send({{"cmd", "frames"}, {"n", 90}});  // the level's interstitial loads meanwhile
-    plix::BotResult r = s.bot.playLevel();
+    app::BotResult r = s.bot.playLevel();
     ASSERT_TRUE(r.solved) << r.error;
     s.send({{"cmd", "frames"}, {"n", 90}});  // the card comes up a beat after the level's end
     ASSERT_EQ(s.ads()["showing"], "interstitial") << "the card the bot has to meet";
@@ -76,7 +76,7 @@ TEST(BotCards, ACardUpWhenPlayStartsIsClosedFirst) {
         s.send({{"cmd", "frames"}, {"n", 2}});
         ASSERT_EQ(s.ads()["showing"], "rewarded");
 
-        plix::BotResult r = s.bot.playLevel();
+        app::BotResult r = s.bot.playLevel();
         ASSERT_TRUE(r.solved) << r.error;
         EXPECT_EQ(r.refused, 0);
         EXPECT_GE(r.cardsClosed, 1);

@@ -10,12 +10,12 @@
 namespace e2e_test {
 namespace {
 
-using plix_test::GameHarness;
+using support_test::GameHarness;
 
 using nlohmann::json;
 
 void expectRecorded(GameHarness& s, int n, int k) {
-    const std::string file = PlixLevelKit::levelFileName(n, k);
+    const std::string file = levels::levelFileName(n, k);
     EXPECT_EQ(s.pref(file)["text"], R"({"userMoves":[],"usedHints":[]})") << file;
     json levels = s.prefRecord(std::to_string(n) + "x" + std::to_string(n) + "_levels");
     EXPECT_TRUE(levels["levels"][static_cast<size_t>(k)]["unlocked"].get<bool>()) << "level after " << file;
@@ -29,11 +29,11 @@ void expectRecorded(GameHarness& s, int n, int k) {
 
 TEST(Bot, PlaysTheFirstTwoShippedLevelsOfEverySize) {
     GameHarness s(driven());
-    plix::Bot bot(s.driver());
+    app::Bot bot(s.driver());
     for (int n = 5; n <= 15; ++n) {
-        ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", PlixLevelKit::levelFileName(n, 1)}})["ok"].get<bool>());
+        ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", levels::levelFileName(n, 1)}})["ok"].get<bool>());
         for (int k = 1; k <= 2; ++k) {
-            plix::BotResult r = bot.playLevel();
+            app::BotResult r = bot.playLevel();
             ASSERT_TRUE(r.solved) << n << "x" << n << "_" << k << ": " << r.error;
             EXPECT_EQ(r.refused, 0);
             json st = bot.state();
@@ -42,7 +42,7 @@ TEST(Bot, PlaysTheFirstTwoShippedLevelsOfEverySize) {
             expectRecorded(s, n, k);
             if (k == 1) {
                 ASSERT_TRUE(bot.pressButton("nextLevelButton"));
-                EXPECT_EQ(bot.state()["fileName"], PlixLevelKit::levelFileName(n, 2));
+                EXPECT_EQ(bot.state()["fileName"], levels::levelFileName(n, 2));
                 EXPECT_EQ(bot.state()["labels"]["titleText"], "Level 2");
             }
         }
@@ -51,12 +51,12 @@ TEST(Bot, PlaysTheFirstTwoShippedLevelsOfEverySize) {
 
 TEST(Bot, SolvesOnALetterboxedScreenFromAMessedUpRecord) {
     // A wide screen and a record that left pieces on wrong cells.
-    GameHarness s(driven(plix_test::fixturesDir() / "table", 1440, 1800));
+    GameHarness s(driven(support_test::fixturesDir() / "table", 1440, 1800));
     s.session().store().setString("8x8_1.json", R"({"userMoves":[{"pieceName":"A","startIndex":9},)"
                                              R"({"pieceName":"C","startIndex":20}],"usedHints":[]})");
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "8x8_1.json"}})["ok"].get<bool>());
-    plix::Bot bot(s.driver());
-    plix::BotResult r = bot.playLevel();
+    app::Bot bot(s.driver());
+    app::BotResult r = bot.playLevel();
     EXPECT_TRUE(r.solved) << r.error;
     expectRecorded(s, 8, 1);
 }

@@ -8,9 +8,9 @@
 
 namespace e2e_test {
 
-inline plix_test::HarnessOptions driven(std::filesystem::path assets = plix_test::assetsDir(), int width = 1080,
+inline support_test::HarnessOptions driven(std::filesystem::path assets = support_test::assetsDir(), int width = 1080,
                                         int height = 1920) {
-    plix_test::HarnessOptions o;
+    support_test::HarnessOptions o;
     o.assets = std::move(assets);
     o.width = width;
     o.height = height;

@@ -7,7 +7,7 @@
 namespace e2e_test {
 namespace {
 
-using plix_test::GameHarness;
+using support_test::GameHarness;
 
 using nlohmann::json;
 
@@ -26,7 +26,7 @@ TEST(Driver, MalformedLinesGetAnErrorAndTheDriverGoesOn) {
 
 TEST(Driver, RunAnswersEveryLineAndEndsWithStatusZero) {
     GameHarness s(driven());
-    plix_test::DriverRun run = s.runDriver("{\"cmd\":\"frames\",\"n\":1}\n\n   \nbroken\n{\"cmd\":\"state\"}");
+    support_test::DriverRun run = s.runDriver("{\"cmd\":\"frames\",\"n\":1}\n\n   \nbroken\n{\"cmd\":\"state\"}");
     EXPECT_EQ(run.status, 0);
     const std::vector<json>& got = run.replies;
     ASSERT_EQ(got.size(), 3u);
@@ -37,7 +37,7 @@ TEST(Driver, RunAnswersEveryLineAndEndsWithStatusZero) {
 
 TEST(Driver, ARunsHostAnswersItsOwnCommandsAndLeavesTheRestToTheDriver) {
     GameHarness s(driven());
-    const std::string tooLong(plix::Driver::kMaxLineBytes + 1, 'x');
+    const std::string tooLong(app::Driver::kMaxLineBytes + 1, 'x');
     const std::string input = R"({"cmd":"host_echo","say":"hi"})"
                               "\n\n"
                               R"({"cmd":"state"})"
@@ -49,7 +49,7 @@ TEST(Driver, ARunsHostAnswersItsOwnCommandsAndLeavesTheRestToTheDriver) {
         if (command["cmd"] != "host_echo") return std::nullopt;
         return nlohmann::ordered_json{{"ok", true}, {"said", command.value("say", "")}};
     };
-    plix_test::DriverRun run = s.runDriver(input, host);
+    support_test::DriverRun run = s.runDriver(input, host);
     EXPECT_EQ(run.status, 0);
 
     const std::vector<json>& got = run.replies;
@@ -116,7 +116,7 @@ TEST(Driver, PointerPressesReachPiecesAndSoundsAreReportedOnce) {
 }
 
 TEST(Driver, WorldAndScreenPointsConvertBothWays) {
-    GameHarness s(driven(plix_test::assetsDir(), 720, 1600));  // letterboxed
+    GameHarness s(driven(support_test::assetsDir(), 720, 1600));  // letterboxed
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     json st = s.send(R"({"cmd":"state"})");
     json cell = st["cells"][12];

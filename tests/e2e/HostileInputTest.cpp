@@ -16,15 +16,15 @@
 namespace e2e_test {
 namespace {
 
-using plix_test::GameHarness;
+using support_test::GameHarness;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 // The game over a data folder and an asset folder the test prepares.
-plix_test::HarnessOptions prepared(const fs::path& dataDir, const fs::path& assets,
+support_test::HarnessOptions prepared(const fs::path& dataDir, const fs::path& assets,
                                   std::optional<std::string> ads = std::nullopt) {
-    plix_test::HarnessOptions o = driven(assets);
+    support_test::HarnessOptions o = driven(assets);
     o.dataDir = dataDir;
     o.ads = std::move(ads);
     return o;
@@ -34,15 +34,15 @@ plix_test::HarnessOptions prepared(const fs::path& dataDir, const fs::path& asse
 fs::path assetsWith(const fs::path& dir, const std::map<std::string, std::string>& levels) {
     const fs::path root = dir / "assets";
     fs::create_directories(root / "game_data");
-    for (const auto& entry : fs::directory_iterator(plix_test::assetsDir())) {
+    for (const auto& entry : fs::directory_iterator(support_test::assetsDir())) {
         if (entry.path().filename() != "game_data") fs::create_symlink(entry.path(), root / entry.path().filename());
     }
-    for (const auto& entry : fs::directory_iterator(plix_test::assetsDir() / "game_data")) {
+    for (const auto& entry : fs::directory_iterator(support_test::assetsDir() / "game_data")) {
         if (!levels.count(entry.path().filename().string())) {
             fs::create_symlink(entry.path(), root / "game_data" / entry.path().filename());
         }
     }
-    for (const auto& [name, text] : levels) plix_test::writeFile(root / "game_data" / name, text);
+    for (const auto& [name, text] : levels) support_test::writeFile(root / "game_data" / name, text);
     return root;
 }
 
@@ -82,9 +82,9 @@ TEST(HostileInput, LinesThatAreNotUtf8GetValidJsonRepliesAndTheDriverReadsOn) {
 
 TEST(HostileInput, AnOverlongLineIsRefusedAndTheNextOneIsAnswered) {
     GameHarness s(driven());
-    std::string input = std::string(3 * plix::Driver::kMaxLineBytes, 'x') + "\n" +
-                        std::string(plix::Driver::kMaxLineBytes, ' ') + "\n" + R"({"cmd":"state"})" + "\n";
-    plix_test::DriverRun run = s.runDriver(input);
+    std::string input = std::string(3 * app::Driver::kMaxLineBytes, 'x') + "\n" +
+                        std::string(app::Driver::kMaxLineBytes, ' ') + "\n" + R"({"cmd":"state"})" + "\n";
+    support_test::DriverRun run = s.runDriver(input);
     EXPECT_EQ(run.status, 0);
     const std::vector<json>& got = run.replies;
     ASSERT_EQ(got.size(), 2u) << "a line of exactly the bound is read (blank here), a longer one refused";
@@ -94,14 +94,14 @@ TEST(HostileInput, AnOverlongLineIsRefusedAndTheNextOneIsAnswered) {
 }
 
 TEST(HostileInput, TheBuffersBetweenTwoStatesKeepTheLastThousandAndCountTheRest) {
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     // A level the catalogue knows but whose file is not there: one log line per try.
     const fs::path assets = assetsWith(dir.path(), {});
     fs::remove(assets / "game_data" / "5x5_1.json");
     GameHarness game(prepared(dir.path() / "data", assets));
     for (int i = 0; i < 1500; ++i) game.send(json{{"cmd", "open_level"}, {"file", "5x5_1.json"}});
     json st = game.send(R"({"cmd":"state"})");
-    ASSERT_EQ(st["log"].size(), plix::Driver::kMaxBufferedEntries);
+    ASSERT_EQ(st["log"].size(), app::Driver::kMaxBufferedEntries);
     EXPECT_EQ(st["logDropped"], 500);
     EXPECT_EQ(st["soundsDropped"], 0);
     json next = game.send(R"({"cmd":"state"})");
@@ -110,8 +110,8 @@ TEST(HostileInput, TheBuffersBetweenTwoStatesKeepTheLastThousandAndCountTheRest)
 }
 
 TEST(HostileInput, ALevelFileThatIsNotUtf8IsABadFile) {
-    plix_test::TempDir dir;
-    std::string level = plix_test::readFile(plix_test::assetsDir() / "game_data" / "5x5_1.json");
+    support_test::TempDir dir;
+    std::string level = support_test::readFile(support_test::assetsDir() / "game_data" / "5x5_1.json");
     const auto at = level.find("\"name\":\"");
     ASSERT_NE(at, std::string::npos);
     level.insert(at + 8, "\xff\xfe");
@@ -123,7 +123,7 @@ TEST(HostileInput, ALevelFileThatIsNotUtf8IsABadFile) {
 }
 
 TEST(HostileInput, LevelFilesThatAreNoSmallRegularFilesDoNotOpen) {
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     const fs::path assets = assetsWith(dir.path(), {{"7x7_1.json", std::string(2 * 1024 * 1024, ' ')}});
     fs::remove(assets / "game_data" / "5x5_1.json");
     fs::create_symlink("/dev/zero", assets / "game_data" / "5x5_1.json");
@@ -146,10 +146,10 @@ TEST(HostileInput, LevelFilesThatAreNoSmallRegularFilesDoNotOpen) {
 }
 
 TEST(HostileInput, StoredRecordsThatAreNotUtf8AreBadRecords) {
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     const fs::path data = dir.path() / "data";
     {
-        GameHarness first(prepared(data, plix_test::assetsDir()));  // the first run seeds the store
+        GameHarness first(prepared(data, support_test::assetsDir()));  // the first run seeds the store
     }
     {
         engine::Log log;
@@ -159,7 +159,7 @@ TEST(HostileInput, StoredRecordsThatAreNotUtf8AreBadRecords) {
         store->setString("5x5_levels", "{\"levels\":[{\"fileName\":\"5x5_1.json\xfe\"}]}");
         store->setString("5x5_1.json", "{\"userMoves\":[{\"pieceName\":\"\xff\",\"startIndex\":3}]}");
     }
-    GameHarness game(prepared(data, plix_test::assetsDir()));
+    GameHarness game(prepared(data, support_test::assetsDir()));
     json st = game.send(R"({"cmd":"state"})");
     ASSERT_TRUE(st["ok"].get<bool>());
     EXPECT_EQ(st["hintCount"], 0);
@@ -172,8 +172,8 @@ TEST(HostileInput, StoredRecordsThatAreNotUtf8AreBadRecords) {
 }
 
 TEST(HostileInput, ARewardTypeThatIsNotUtf8IsLoggedAndReportedAsValidJson) {
-    plix_test::TempDir dir;
-    GameHarness game(prepared(dir.path() / "data", plix_test::assetsDir(), "load_delay=0,countdown=0.1,reward_type=\xff\xfe"));
+    support_test::TempDir dir;
+    GameHarness game(prepared(dir.path() / "data", support_test::assetsDir(), "load_delay=0,countdown=0.1,reward_type=\xff\xfe"));
     ASSERT_TRUE(game.send(json{{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     game.send(R"({"cmd":"frames","n":30,"dt":0.02})");
     ASSERT_TRUE(game.send(R"({"cmd":"click","name":"gainButton"})")["ok"].get<bool>());
@@ -187,10 +187,10 @@ TEST(HostileInput, ARewardTypeThatIsNotUtf8IsLoggedAndReportedAsValidJson) {
 }
 
 TEST(HostileInput, TheHintCounterStopsAtItsLargestValue) {
-    plix_test::TempDir dir;
+    support_test::TempDir dir;
     const fs::path data = dir.path() / "data";
     {
-        GameHarness first(prepared(data, plix_test::assetsDir()));
+        GameHarness first(prepared(data, support_test::assetsDir()));
     }
     {
         engine::Log log;
@@ -198,7 +198,7 @@ TEST(HostileInput, TheHintCounterStopsAtItsLargestValue) {
         engine::SqlitePreferenceStore::open(engine::preferenceFile(data), log)
             ->setString("UserStatistics", "{\"hintCount\":2147483647}");
     }
-    GameHarness game(prepared(data, plix_test::assetsDir(), "load_delay=0,countdown=0.1"));
+    GameHarness game(prepared(data, support_test::assetsDir(), "load_delay=0,countdown=0.1"));
     ASSERT_TRUE(game.send(json{{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     game.send(R"({"cmd":"frames","n":30,"dt":0.02})");
     ASSERT_TRUE(game.send(R"({"cmd":"click","name":"gainButton"})")["ok"].get<bool>());

@@ -20,7 +20,7 @@
 #include "levels/model/TrayLimits.h"
 #include "tests/levels/TestPaths.h"
 
-namespace PlixLevelKit {
+namespace levels {
 namespace {
 
 using PlixData::Game;
@@ -293,4 +293,4 @@ TEST(ShippedCampaign, NoTwoLevelsOfASizeAreAlikeUnderTheBoardSymmetries) {
 }
 
 }  // namespace
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -2,7 +2,7 @@
 
 #include "levels/ExactCover.h"
 
-namespace PlixLevelKit {
+namespace levels {
 namespace {
 
 // The classic example: columns A..G, six rows, one exact cover {rows 0, 3, 4}.
@@ -95,4 +95,4 @@ TEST(ExactCover, LimitsStopTheSearch) {
 }
 
 }  // namespace
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -12,7 +12,7 @@
 #include "levels/model/TrayLimits.h"
 #include "tests/levels/TestPaths.h"
 
-namespace PlixLevelKit {
+namespace levels {
 namespace {
 
 std::string shippedText(int size, int level) {
@@ -209,9 +209,9 @@ TEST(ShippedSet, MeetsTheLevelDesignRules) {
 }
 
 }  // namespace
-}  // namespace PlixLevelKit
+}  // namespace levels
 
-namespace PlixLevelKit {
+namespace levels {
 namespace {
 
 TEST(CoverEngines, AgreeOnASampleOfShippedLevels) {
@@ -232,4 +232,4 @@ TEST(CoverEngines, AgreeOnASampleOfShippedLevels) {
 }
 
 }  // namespace
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -7,7 +7,7 @@
 #include "levels/model/TrayLimits.h"
 #include "tests/levels/TestPaths.h"
 
-namespace PlixLevelKit {
+namespace levels {
 namespace {
 
 using PlixData::Game;
@@ -207,4 +207,4 @@ TEST(LevelFileNames, OnlyTheGamesNamesParse) {
 }
 
 }  // namespace
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -9,7 +9,7 @@
 #include "levels/LevelFiles.h"
 #include "tests/levels/TestPaths.h"
 
-namespace PlixLevelKit {
+namespace levels {
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,4 +140,4 @@ TEST(VerifyFolder, HostileTextsAreBadFilesWithAReason) {
 }
 
 }  // namespace
-}  // namespace PlixLevelKit
+}  // namespace levels

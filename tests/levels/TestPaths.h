@@ -6,11 +6,11 @@
 
 #include "tests/support/TestSupport.h"
 
-namespace PlixLevelKit::testing {
+namespace levels::testing {
 
-inline std::filesystem::path fixture(const std::string& name) { return plix_test::fixturesDir() / "levels" / name; }
-inline std::filesystem::path shippedLevels() { return plix_test::assetsDir() / "game_data"; }
+inline std::filesystem::path fixture(const std::string& name) { return support_test::fixturesDir() / "levels" / name; }
+inline std::filesystem::path shippedLevels() { return support_test::assetsDir() / "game_data"; }
 
-using TempFolder = plix_test::TempDir;
+using TempFolder = support_test::TempDir;
 
-}  // namespace PlixLevelKit::testing
+}  // namespace levels::testing

@@ -3,7 +3,7 @@
 #include "levels/Shapes.h"
 #include "levels/Tiling.h"
 
-namespace PlixLevelKit {
+namespace levels {
 namespace {
 
 TilingProblem board(int rows, int columns, std::vector<std::pair<int, int>> holes = {}) {
@@ -176,4 +176,4 @@ TEST(Polyominoes, OrientationsAreDistinct) {
 }
 
 }  // namespace
-}  // namespace PlixLevelKit
+}  // namespace levels

@@ -7,7 +7,7 @@
 #include "levels/Commands.h"
 #include "tests/levels/TestPaths.h"
 
-namespace PlixLevelKit {
+namespace levels {
 namespace {
 
 struct ToolRun {
@@ -100,9 +100,9 @@ TEST(SolveCommand, RefusesBrokenFiles) {
 }
 
 }  // namespace
-}  // namespace PlixLevelKit
+}  // namespace levels
 
-namespace PlixLevelKit {
+namespace levels {
 namespace {
 
 TEST(GenerateCommand, WritesOneSizeAndCheckNamesEveryFileThatDiffers) {
@@ -143,4 +143,4 @@ TEST(GenerateCommand, RefusesBadArguments) {
 }
 
 }  // namespace
-}  // namespace PlixLevelKit
+}  // namespace levels

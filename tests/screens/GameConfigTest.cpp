@@ -29,8 +29,8 @@ TEST(GameConfig, ReadsTheStoreLinksAndFallsBackToEmptyValuesOnBadInput) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        plix_test::TempDir dir;
-        if (c.text) plix_test::writeFile(dir.path() / "config.json", c.text);
+        support_test::TempDir dir;
+        if (c.text) support_test::writeFile(dir.path() / "config.json", c.text);
         engine::Log log;
         log.setEcho(false);
         game::GameConfig config = game::GameConfig::load(engine::AssetFolder(dir.path()), log);
@@ -43,7 +43,7 @@ TEST(GameConfig, ReadsTheStoreLinksAndFallsBackToEmptyValuesOnBadInput) {
 TEST(GameConfig, TheShippedFileHasBothStoreLinks) {
     engine::Log log;
     log.setEcho(false);
-    game::GameConfig config = game::GameConfig::load(engine::AssetFolder(plix_test::assetsDir()), log);
+    game::GameConfig config = game::GameConfig::load(engine::AssetFolder(support_test::assetsDir()), log);
     EXPECT_TRUE(log.all().empty());
     EXPECT_TRUE(config.androidStoreLink.starts_with("https://"));
     EXPECT_TRUE(config.iosStoreLink.starts_with("https://"));

@@ -9,7 +9,7 @@
 #include "tests/screens/ScreenOptions.h"
 
 using PlixData::Manager;
-using plix_test::GameHarness;
+using support_test::GameHarness;
 using screens_test::screens;
 
 namespace {
@@ -31,7 +31,7 @@ void openSelection(GameHarness& s) {
     ASSERT_EQ(s.sceneName(), "GLevelSelect");
 }
 
-game::GLevelSelect& screen(GameHarness& s) { return *s.object("GLevelSelect").get<game::GLevelSelect>(); }
+game::screens::GLevelSelect& screen(GameHarness& s) { return *s.object("GLevelSelect").get<game::screens::GLevelSelect>(); }
 
 engine::ScrollView& grid(GameHarness& s) { return *s.object("PageScrollView").get<engine::ScrollView>(); }
 
@@ -176,7 +176,7 @@ TEST(LevelSelect, ALevelWhoseFileIsMissingOrBrokenKeepsThePlayerHereWithAShortNo
         GameHarness s(screens());
         std::string file = "5x5_" + std::to_string(c.cell + 1) + ".json";
         std::filesystem::remove(s.assetsDir() / "game_data" / file);
-        if (c.fileText) plix_test::writeFile(s.assetsDir() / "game_data" / file, c.fileText);
+        if (c.fileText) support_test::writeFile(s.assetsDir() / "game_data" / file, c.fileText);
         s.session().store().setString("5x5_levels", fiveByFiveLevels(3));
         std::string storedTypes = s.session().store().getString("LevelTypes");
         openSelection(s);
@@ -196,7 +196,7 @@ TEST(LevelSelect, ALevelWhoseFileIsMissingOrBrokenKeepsThePlayerHereWithAShortNo
         EXPECT_EQ(s.session().store().getString("LevelTypes"), storedTypes);
         EXPECT_EQ(s.session().store().getString(file), "");
 
-        s.runFor(game::GLevelSelect::kMessageSeconds);
+        s.runFor(game::screens::GLevelSelect::kMessageSeconds);
         EXPECT_FALSE(s.has("MessagePanel"));
         // The good level next to it still opens.
         s.tap("Cell_0");
@@ -287,16 +287,16 @@ TEST(LevelSelect, ALevelCountsAsSolvedWhenTheNextIsOpenAndTheLastWhenItWasSolved
     for (const Case& c : {Case{0, 2, true}, Case{1, 2, true}, Case{2, 2, false}, Case{3, 2, false},
                           Case{3, 4, false}, Case{9, 2, false}}) {
         type.solvedCount = c.solvedCount;
-        EXPECT_EQ(game::GLevelSelect::levelSolved(levels, c.index, type), c.solved) << c.index << " " << c.solvedCount;
+        EXPECT_EQ(game::screens::GLevelSelect::levelSolved(levels, c.index, type), c.solved) << c.index << " " << c.solvedCount;
     }
     // Every level open and the last one solved last: all four are solved.
     levels.levels[3].unlocked = true;
     type.solvedCount = 4;
-    for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(game::GLevelSelect::levelSolved(levels, i, type)) << i;
+    for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(game::screens::GLevelSelect::levelSolved(levels, i, type)) << i;
     // Replaying level 2 afterwards takes the mark off the last level only.
     type.solvedCount = 2;
-    EXPECT_TRUE(game::GLevelSelect::levelSolved(levels, 2, type));
-    EXPECT_FALSE(game::GLevelSelect::levelSolved(levels, 3, type));
+    EXPECT_TRUE(game::screens::GLevelSelect::levelSolved(levels, 2, type));
+    EXPECT_FALSE(game::screens::GLevelSelect::levelSolved(levels, 3, type));
 }
 
 TEST(LevelSelect, SolvedLevelsCarryACheckAndTheCurrentLevelARingOnItsOwnSizeOnly) {
@@ -310,17 +310,17 @@ TEST(LevelSelect, SolvedLevelsCarryACheckAndTheCurrentLevelARingOnItsOwnSizeOnly
     };
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(mark(i, game::GLevelSelect::kSolvedMarkName), i < 3);
-        EXPECT_EQ(mark(i, game::GLevelSelect::kCurrentMarkName), i == 2);
+        EXPECT_EQ(mark(i, game::screens::GLevelSelect::kSolvedMarkName), i < 3);
+        EXPECT_EQ(mark(i, game::screens::GLevelSelect::kCurrentMarkName), i == 2);
     }
     // Locked cells have neither mark.
-    EXPECT_EQ(s.object("Cell_5").findChild(game::GLevelSelect::kSolvedMarkName), nullptr);
+    EXPECT_EQ(s.object("Cell_5").findChild(game::screens::GLevelSelect::kSolvedMarkName), nullptr);
     // On another size's page the level played last is not current.
     s.tap("BackButton");
     s.tap(*rows(s)[1]);
     EXPECT_EQ(s.text("TitleText"), "6x6");
-    EXPECT_FALSE(mark(0, game::GLevelSelect::kCurrentMarkName));
-    EXPECT_FALSE(mark(0, game::GLevelSelect::kSolvedMarkName));
+    EXPECT_FALSE(mark(0, game::screens::GLevelSelect::kCurrentMarkName));
+    EXPECT_FALSE(mark(0, game::screens::GLevelSelect::kSolvedMarkName));
 }
 
 TEST(LevelSelect, InArabicTheScreenIsMirroredBackAtTheRightAndRowsRunRightToLeft) {
@@ -345,7 +345,7 @@ TEST(LevelSelect, InArabicTheScreenIsMirroredBackAtTheRightAndRowsRunRightToLeft
                         engine::Screen::kReferenceWidth);
         // The check sits in the cell's corner at the end of the row's reading.
         engine::Rect cell = at("Cell_0");
-        engine::Rect badge = s.object("Cell_0").findChild(game::GLevelSelect::kSolvedMarkName)->get<engine::UiRect>()->canvasRect();
+        engine::Rect badge = s.object("Cell_0").findChild(game::screens::GLevelSelect::kSolvedMarkName)->get<engine::UiRect>()->canvasRect();
         EXPECT_EQ(badge.x + badge.width / 2 < cell.x + cell.width / 2, rtl);
         // The sizes page: the size stands at the reading start of its row.
         s.tap("BackButton");

@@ -8,7 +8,7 @@
 #include "tests/screens/ScreenOptions.h"
 
 using PlixData::Manager;
-using plix_test::GameHarness;
+using support_test::GameHarness;
 using screens_test::screens;
 
 namespace {
@@ -145,7 +145,7 @@ TEST(MainMenu, TheShareResultLineNamesEachResult) {
 }
 
 TEST(MainMenu, TheShareTextEndsInABlankEvenWithoutConfiguredLinks) {
-    std::string text = game::MainMenu::shareText("Share me.", "", "");
+    std::string text = game::screens::MainMenu::shareText("Share me.", "", "");
     EXPECT_EQ(text, "Share me.\n\n IOS:  \n\n Android:  ");
 }
 

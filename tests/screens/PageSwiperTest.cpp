@@ -9,7 +9,7 @@
 #include "game/screens/PageSwiper.h"
 #include "platform/headless/HeadlessPlatform.h"
 
-using PlixScreens::PageSwiper;
+using game::screens::PageSwiper;
 
 namespace {
 
@@ -56,7 +56,7 @@ protected:
     float rectX() const { return panel->get<engine::UiRect>()->rect.x; }
 
     engine::Engine engine;
-    engine::HeadlessPlatform platform{engine};
+    platform::headless::HeadlessPlatform platform{engine};
     engine::SceneObject* panel = nullptr;
     PageSwiper* swiper = nullptr;
 };

@@ -8,13 +8,13 @@
 #include "game/screens/PageSwiper.h"
 #include "tests/screens/ScreenOptions.h"
 
-using plix_test::GameHarness;
+using support_test::GameHarness;
 using screens_test::screens;
 
 namespace {
 
-PlixScreens::LevelSelect& grid(GameHarness& s) {
-    auto* g = s.engine().scene()->findBehaviour<PlixScreens::LevelSelect>();
+game::screens::LevelSelect& grid(GameHarness& s) {
+    auto* g = s.engine().scene()->findBehaviour<game::screens::LevelSelect>();
     if (!g) throw std::runtime_error("no LevelSelect");
     return *g;
 }
@@ -27,13 +27,13 @@ TEST(PagedLevelGrid, StartsOnPageZeroOfOnePagePerBoardSizeScaledToTheScreen) {
     };
     for (const Case& c : {Case{1080, 1920, 1080}, Case{540, 960, 540}, Case{1440, 2560, 1440}}) {
         SCOPED_TRACE(c.width);
-        plix_test::HarnessOptions setup = screens();
+        support_test::HarnessOptions setup = screens();
         setup.width = c.width;
         setup.height = c.height;
         GameHarness s(setup);
-        s.engine().loadSceneNow(game::kPagedLevelGridScene);
+        s.engine().loadSceneNow(game::scenes::kPagedLevelGridScene);
         s.frames(1);
-        PlixScreens::PageSwiper* swiper = grid(s).swiper();
+        game::screens::PageSwiper* swiper = grid(s).swiper();
         ASSERT_NE(swiper, nullptr);
         EXPECT_EQ(swiper->currentPage, 0);
         EXPECT_EQ(swiper->totalPages, 11);
@@ -46,7 +46,7 @@ TEST(PagedLevelGrid, StartsOnPageZeroOfOnePagePerBoardSizeScaledToTheScreen) {
 
 TEST(PagedLevelGrid, ASwipeShowsTheNextSizeAndTheBackButtonLeadsToTheMenuAtOnce) {
     GameHarness s(screens());
-    s.engine().loadSceneNow(game::kPagedLevelGridScene);
+    s.engine().loadSceneNow(game::scenes::kPagedLevelGridScene);
     s.frames(1);
     auto visibleTitle = [&] {
         // The page whose card lies inside the window.

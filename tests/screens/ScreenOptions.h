@@ -10,13 +10,13 @@
 
 namespace screens_test {
 
-inline plix_test::HarnessOptions screens(const std::string& language = "English", const std::string& platform = "Linux") {
-    plix_test::HarnessOptions o;
-    o.fixtureAssets = plix_test::FixtureAssets{};
+inline support_test::HarnessOptions screens(const std::string& language = "English", const std::string& platform = "Linux") {
+    support_test::HarnessOptions o;
+    o.fixtureAssets = support_test::FixtureAssets{};
     o.language = language;
     o.platform = platform;
     o.frame = 0.01f;
-    o.scenes = game::registerPagedLevelGridScene;
+    o.scenes = game::scenes::registerPagedLevelGridScene;
     return o;
 }
 

@@ -77,7 +77,7 @@ protected:
     }
 
     Engine engine;
-    HeadlessPlatform platform{engine};
+    platform::headless::HeadlessPlatform platform{engine};
     std::vector<int> clicked;
 };
 

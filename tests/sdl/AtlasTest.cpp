@@ -5,7 +5,7 @@
 #include "platform/sdl/draw/Painter.h"
 #include "platform/sdl/draw/ShelfPacker.h"
 
-using namespace plix_sdl;
+using namespace platform::sdl;
 
 namespace {
 

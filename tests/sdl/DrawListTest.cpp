@@ -7,7 +7,7 @@
 #include "engine/ui/Ui.h"
 #include "platform/sdl/draw/DrawList.h"
 
-using namespace plix_sdl;
+using namespace platform::sdl;
 using engine::Renderer;
 
 namespace {

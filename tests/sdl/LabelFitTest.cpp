@@ -22,7 +22,7 @@
 #include "platform/sdl/text/TextRenderer.h"
 #include "tests/support/GameHarness.h"
 
-using namespace plix_sdl;
+using namespace platform::sdl;
 
 namespace {
 
@@ -149,10 +149,10 @@ void setLabel(engine::Engine& e, const char* name, const std::string& value) {
 
 // The labels of every screen in one language, with the longest texts they hold.
 std::vector<Placed> layOut(const PlixData::PlixStrings& strings, TextRenderer& text) {
-    plix_test::HarnessOptions options;
+    support_test::HarnessOptions options;
     options.language = strings.langCode;
-    plix_test::GameHarness game(options);
-    engine::HeadlessPlatform& platform = game.platform();
+    support_test::GameHarness game(options);
+    platform::headless::HeadlessPlatform& platform = game.platform();
     engine::Engine& e = game.engine();
     std::vector<Placed> placed;
     auto notes = [&](const char* labelObject) {

@@ -12,7 +12,7 @@
 #include "platform/sdl/text/FontLibrary.h"
 #include "platform/sdl/text/TextRenderer.h"
 
-using namespace plix_sdl;
+using namespace platform::sdl;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "platform/sdl/draw/Raster.h"
 
-using namespace plix_sdl;
+using namespace platform::sdl;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/sdl/audio/SdlAudio.h"
 #include "platform/sdl/audio/SoundSynth.h"
 
-using namespace plix_sdl;
+using namespace platform::sdl;
 
 TEST(SoundSynth, EveryClipOfTheGameIsMadeShortSoftAndClickFree) {
     std::vector<SynthClip> clips = synthesizeGameSounds();
@@ -61,9 +61,9 @@ protected:
 
 // A clock the test moves by hand.
 // The sound library as the game's sound opened it.
-const plix_sdl::MixerLibrary& mixer() {
+const platform::sdl::MixerLibrary& mixer() {
     std::string error;
-    const plix_sdl::MixerLibrary* m = plix_sdl::mixerLibrary(error);
+    const platform::sdl::MixerLibrary* m = platform::sdl::mixerLibrary(error);
     if (!m) throw std::runtime_error(error);
     return *m;
 }

@@ -8,7 +8,7 @@
 #include "platform/sdl/text/TextRenderer.h"
 #include "platform/sdl/text/TextRuns.h"
 
-using namespace plix_sdl;
+using namespace platform::sdl;
 
 namespace {
 

@@ -20,7 +20,7 @@ TEST(Wheel, NotchesAwayFromThePlayerArePositiveWhicheverWayTheSystemTurnsThem) {
         e.x = static_cast<Sint32>(c.x);
         e.y = static_cast<Sint32>(c.y);
         e.direction = c.direction;
-        engine::Vec2 n = plix_sdl::wheelNotches(e);
+        engine::Vec2 n = platform::sdl::wheelNotches(e);
         EXPECT_FLOAT_EQ(n.x, c.notches.x);
         EXPECT_FLOAT_EQ(n.y, c.notches.y);
     }
@@ -61,7 +61,7 @@ TEST(Wheel, AWheelEventFromTheWindowScrollsTheListUnderTheMouse) {
     });
     e.loadSceneNow("list");
     std::string error;
-    plix_sdl::WindowOptions options;
+    platform::sdl::WindowOptions options;
     options.width = 540;
     options.height = 960;
 #if defined(__SANITIZE_ADDRESS__)
@@ -69,7 +69,7 @@ TEST(Wheel, AWheelEventFromTheWindowScrollsTheListUnderTheMouse) {
     // theirs; the game's own allocations are checked by the headless tests.
     __lsan::ScopedDisabler driversKeepTheirOwn;
 #endif
-    auto platform = plix_sdl::SdlPlatform::open(e, options, error);
+    auto platform = platform::sdl::SdlPlatform::open(e, options, error);
     if (!platform) GTEST_SKIP() << "no offscreen window: " << error;
     auto* view = e.scene()->find("View")->get<engine::ScrollView>();
     ASSERT_FLOAT_EQ(view->scrolled(), 0);

@@ -35,7 +35,7 @@ protected:
         return folder->root();
     }
 
-    storetest::TempDir dir;
+    store_test::TempDir dir;
     engine::Log log;
 };
 
@@ -107,12 +107,12 @@ class AssetReadTest : public ::testing::Test {
 protected:
     AssetReadTest() {
         fs::create_directories(dir / "assets/game_data");
-        storetest::writeBytes(dir / "assets/game_data/level.json", level);
-        storetest::writeBytes(dir / "assets/config.txt", "a=1\n");
-        storetest::writeBytes(dir / "secret.txt", "outside the asset folder");
+        store_test::writeBytes(dir / "assets/game_data/level.json", level);
+        store_test::writeBytes(dir / "assets/config.txt", "a=1\n");
+        store_test::writeBytes(dir / "secret.txt", "outside the asset folder");
     }
 
-    storetest::TempDir dir;
+    store_test::TempDir dir;
     AssetFolder assets{dir / "assets"};
     const std::string level = std::string("{\"cells\":[1,2]}\n\0tail", 22);
 };

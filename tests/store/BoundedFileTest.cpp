@@ -17,12 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(BoundedFile, OnlyASmallRegularFileOpens) {
-    storetest::TempDir dir;
-    storetest::writeBytes(dir / "small.json", "{\"column\":5}");
-    storetest::writeBytes(dir / "limit.json", std::string(1000, 'a'));
+    store_test::TempDir dir;
+    store_test::writeBytes(dir / "small.json", "{\"column\":5}");
+    store_test::writeBytes(dir / "limit.json", std::string(1000, 'a'));
     {
         // A sparse file: large on paper, nothing on disk.
-        storetest::writeBytes(dir / "huge.json", "");
+        store_test::writeBytes(dir / "huge.json", "");
         ASSERT_EQ(::truncate((dir / "huge.json").c_str(), 300LL * 1024 * 1024), 0);
     }
     fs::create_symlink("/dev/zero", dir / "zero.json");

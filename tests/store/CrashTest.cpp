@@ -83,7 +83,7 @@ std::optional<uint64_t> parseInt(int64_t value) {
 }
 
 TEST(StoreCrash, KilledWriterLeavesLastOrPendingValue) {
-    storetest::TempDir dir;
+    store_test::TempDir dir;
     const fs::path file = dir / "prefs.sqlite3";
     std::mt19937 random(std::random_device{}());
     const uint32_t seed = random();

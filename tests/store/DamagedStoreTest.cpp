@@ -31,23 +31,23 @@ void writeRealStore(const fs::path& file) {
     for (int i = 0; i < 400; ++i) store->setString("key." + std::to_string(i), std::string(300, 'a' + i % 26));
 }
 
-void makeRandomBytes(const fs::path& file) { storetest::writeBytes(file, randomBytes(16 * 1024, 7)); }
+void makeRandomBytes(const fs::path& file) { store_test::writeBytes(file, randomBytes(16 * 1024, 7)); }
 
-void makeTextFile(const fs::path& file) { storetest::writeBytes(file, "{\"this\": \"is not a database\"}\n"); }
+void makeTextFile(const fs::path& file) { store_test::writeBytes(file, "{\"this\": \"is not a database\"}\n"); }
 
 void makeHeaderOnly(const fs::path& file) {
-    storetest::writeBytes(file, std::string("SQLite format 3\0", 16) + randomBytes(4096, 3));
+    store_test::writeBytes(file, std::string("SQLite format 3\0", 16) + randomBytes(4096, 3));
 }
 
 void makeCorruptPages(const fs::path& file) {
     writeRealStore(file);
-    std::string bytes = storetest::readBytes(file);
+    std::string bytes = store_test::readBytes(file);
     const size_t page = 4096;
     ASSERT_GT(bytes.size(), 8 * page);
     // Page 1 (the header and schema) stays; pages after it become noise.
     const std::string noise = randomBytes(bytes.size(), 11);
     for (size_t i = page; i < bytes.size() / 2; ++i) bytes[i] = noise[i];
-    storetest::writeBytes(file, bytes);
+    store_test::writeBytes(file, bytes);
 }
 
 void makeForeignTable(const fs::path& file) {
@@ -79,7 +79,7 @@ protected:
         return found;
     }
 
-    storetest::TempDir dir;
+    store_test::TempDir dir;
     fs::path file = dir / "prefs.sqlite3";
     engine::Log log;
 };
@@ -88,7 +88,7 @@ class DamagedStoreKinds : public DamagedStore, public ::testing::WithParamInterf
 
 TEST_P(DamagedStoreKinds, IsMovedAsideIntactAndAFreshStoreWorks) {
     GetParam().make(file);
-    const std::string original = storetest::readBytes(file);
+    const std::string original = store_test::readBytes(file);
 
     auto store = SqlitePreferenceStore::open(file, log);
     ASSERT_NE(store, nullptr);
@@ -100,7 +100,7 @@ TEST_P(DamagedStoreKinds, IsMovedAsideIntactAndAFreshStoreWorks) {
     ASSERT_EQ(damaged.size(), 1u);
     EXPECT_EQ(store->movedAside(), damaged.front());
     EXPECT_NE(log.all().front().find(damaged.front().string()), std::string::npos) << "the line says where it went";
-    EXPECT_TRUE(storetest::readBytes(damaged.front()) == original) << "the old bytes are kept as they were";
+    EXPECT_TRUE(store_test::readBytes(damaged.front()) == original) << "the old bytes are kept as they were";
 
     EXPECT_EQ(store->getString("key.1", "default"), "default");
     store->setString("key.1", "fresh");
@@ -126,38 +126,38 @@ TEST_F(DamagedStore, CompanionFilesMoveWithIt) {
     makeRandomBytes(file);
     const std::string wal = randomBytes(5000, 21);
     const std::string shm = randomBytes(300, 22);
-    storetest::writeBytes(dir / "prefs.sqlite3-wal", wal);
-    storetest::writeBytes(dir / "prefs.sqlite3-shm", shm);
+    store_test::writeBytes(dir / "prefs.sqlite3-wal", wal);
+    store_test::writeBytes(dir / "prefs.sqlite3-shm", shm);
 
     auto store = SqlitePreferenceStore::open(file, log);
     const fs::path aside = store->movedAside();
     ASSERT_FALSE(aside.empty());
-    EXPECT_TRUE(storetest::readBytes(aside.string() + "-wal") == wal);
+    EXPECT_TRUE(store_test::readBytes(aside.string() + "-wal") == wal);
     // The -shm file is only an index that SQLite rebuilds from the log, so
     // it may have been rewritten; it moves along all the same.
     EXPECT_TRUE(fs::exists(aside.string() + "-shm"));
     store->setString("k", "v");
-    EXPECT_TRUE(storetest::readBytes(dir / "prefs.sqlite3-wal") != wal) << "the fresh store must not reuse the old log";
+    EXPECT_TRUE(store_test::readBytes(dir / "prefs.sqlite3-wal") != wal) << "the fresh store must not reuse the old log";
     EXPECT_EQ(log.all().size(), 1u);
 }
 
 TEST_F(DamagedStore, SecondDamageDoesNotOverwriteTheFirst) {
     makeRandomBytes(file);
-    const std::string first = storetest::readBytes(file);
+    const std::string first = store_test::readBytes(file);
     SqlitePreferenceStore::open(file, log).reset();
     makeTextFile(file);
-    const std::string second = storetest::readBytes(file);
+    const std::string second = store_test::readBytes(file);
     SqlitePreferenceStore::open(file, log).reset();
 
     auto damaged = damagedFiles();
     ASSERT_EQ(damaged.size(), 2u);
-    std::vector<std::string> contents{storetest::readBytes(damaged[0]), storetest::readBytes(damaged[1])};
+    std::vector<std::string> contents{store_test::readBytes(damaged[0]), store_test::readBytes(damaged[1])};
     EXPECT_TRUE((contents == std::vector{first, second}) || (contents == std::vector{second, first}));
     EXPECT_EQ(log.all().size(), 2u);
 }
 
 TEST_F(DamagedStore, EmptyFileIsAFreshStore) {
-    storetest::writeBytes(file, "");
+    store_test::writeBytes(file, "");
     auto store = SqlitePreferenceStore::open(file, log);
     store->setString("k", "v");
     EXPECT_EQ(store->getString("k"), "v");

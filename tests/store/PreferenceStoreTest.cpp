@@ -25,7 +25,7 @@ protected:
         return SqlitePreferenceStore::open(file, log, options);
     }
 
-    storetest::TempDir dir;
+    store_test::TempDir dir;
     fs::path file = dir / "prefs.sqlite3";
     engine::Log log;
 };
@@ -193,7 +193,7 @@ TEST_F(PreferenceStoreTest, OpenMakesMissingFolders) {
 }
 
 TEST_F(PreferenceStoreTest, UnusableFolderFallsBackToMemoryWithOneLine) {
-    storetest::writeBytes(dir / "plain-file", "not a folder");
+    store_test::writeBytes(dir / "plain-file", "not a folder");
     file = dir / "plain-file/sub/prefs.sqlite3";
     auto store = open();
     ASSERT_NE(store, nullptr);
@@ -203,7 +203,7 @@ TEST_F(PreferenceStoreTest, UnusableFolderFallsBackToMemoryWithOneLine) {
     EXPECT_EQ(store->getString("k"), "v");
     EXPECT_EQ(store->getInt("n"), 3);
     EXPECT_EQ(log.all().size(), 1u);
-    EXPECT_EQ(storetest::readBytes(dir / "plain-file"), "not a folder");
+    EXPECT_EQ(store_test::readBytes(dir / "plain-file"), "not a folder");
 }
 
 // Another process holding the write lock stands in for a disk that refuses

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace storetest {
+namespace store_test {
 
 // A fresh folder, removed with everything in it at the end of the test.
 class TempDir {
@@ -44,4 +44,4 @@ inline void writeBytes(const std::filesystem::path& file, const std::string& byt
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-}  // namespace storetest
+}  // namespace store_test

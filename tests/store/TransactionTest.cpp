@@ -48,7 +48,7 @@ protected:
         return SqlitePreferenceStore::open(file, log, options);
     }
 
-    storetest::TempDir dir;
+    store_test::TempDir dir;
     fs::path file = dir / "prefs.sqlite3";
     engine::Log log;
 };
@@ -142,7 +142,7 @@ TEST_F(TransactionTest, AFullDiskRefusesTheWholeBatchAndTheNextCommitWritesEvery
 }
 
 TEST(DataFolderLockTest, OneHolderAtATimeAndTheLockGoesWithItsHolder) {
-    storetest::TempDir dir;
+    store_test::TempDir dir;
     const fs::path folder = dir / "data";
     std::optional<engine::DataFolderLock> first;
     std::optional<engine::DataFolderLock> second;
@@ -157,7 +157,7 @@ TEST(DataFolderLockTest, OneHolderAtATimeAndTheLockGoesWithItsHolder) {
 
     // A folder that cannot be made: the game goes on without a lock.
     const fs::path blocked = dir / "file";
-    storetest::writeBytes(blocked, "x");
+    store_test::writeBytes(blocked, "x");
     std::optional<engine::DataFolderLock> none;
     EXPECT_EQ(engine::DataFolderLock::take(blocked / "data", none, reason),
               engine::DataFolderLock::Result::NotPossible);

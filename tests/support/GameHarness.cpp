@@ -7,7 +7,7 @@
 #include "game/data/Manager.h"
 #include "game/scenes/Scenes.h"
 
-namespace plix_test {
+namespace support_test {
 
 namespace {
 
@@ -66,7 +66,7 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
 GameHarness::~GameHarness() { stop(); }
 
 void GameHarness::start() {
-    plix::Options o;
+    app::Options o;
     o.headless = true;
     o.assets = assets_;
     o.dataDir = dataDir_;
@@ -76,12 +76,12 @@ void GameHarness::start() {
     o.height = options_.height;
     o.seed = options_.seed;
     o.ads = options_.ads;
-    session_ = std::make_unique<plix::GameSession>(o, "plix");
+    session_ = std::make_unique<app::GameSession>(o, "plix");
     session_->engine().log().setEcho(false);
     if (options_.scenes) options_.scenes(session_->engine());
     if (options_.openMenu) session_->loadFirstScene();
-    platform_ = std::make_unique<engine::HeadlessPlatform>(session_->engine());
-    if (options_.driver) driver_ = std::make_unique<plix::Driver>(*session_, *platform_, driverOut_);
+    platform_ = std::make_unique<platform::headless::HeadlessPlatform>(session_->engine());
+    if (options_.driver) driver_ = std::make_unique<app::Driver>(*session_, *platform_, driverOut_);
 }
 
 void GameHarness::stop() {
@@ -152,7 +152,7 @@ bool GameHarness::openLevel(const std::string& fileName) {
     auto level = m.levelAt(parsed->second);
     if (!level || !m.readGame(fileName)) return false;
     m.currentLevel = level;
-    engine().loadSceneNow(game::kPuzzleScene);
+    engine().loadSceneNow(game::scenes::kPuzzleScene);
     return true;
 }
 
@@ -171,18 +171,18 @@ std::vector<engine::ads::PlacementReport> GameHarness::placements(engine::ads::A
     return out;
 }
 
-plix::Driver& GameHarness::driver() {
+app::Driver& GameHarness::driver() {
     if (!driver_) throw std::runtime_error("the harness was made without the driver");
     return *driver_;
 }
 
 std::string GameHarness::sendLine(const std::string& line) { return driver().handleLine(line); }
 
-DriverRun GameHarness::runDriver(const std::string& input, const plix::Driver::HostCommands& host) {
+DriverRun GameHarness::runDriver(const std::string& input, const app::Driver::HostCommands& host) {
     std::istringstream in(input);
     std::ostringstream out;
-    plix::HeadlessDriverPlatform platform(*platform_);
-    plix::Driver driver(*session_, platform, out);
+    app::HeadlessDriverPlatform platform(*platform_);
+    app::Driver driver(*session_, platform, out);
     DriverRun run;
     run.status = driver.run(in, host);
     std::istringstream replies(out.str());
@@ -191,4 +191,4 @@ DriverRun GameHarness::runDriver(const std::string& input, const plix::Driver::H
     return run;
 }
 
-}  // namespace plix_test
+}  // namespace support_test

@@ -26,7 +26,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/TestSupport.h"
 
-namespace plix_test {
+namespace support_test {
 
 // An asset folder of the harness's own: these files of tests/fixtures/data/
 // in game_data/, and this config.json.
@@ -85,9 +85,9 @@ public:
     // Ends this run and starts the game again over the same data and assets.
     void restart();
 
-    plix::GameSession& session() { return *session_; }
+    app::GameSession& session() { return *session_; }
     engine::Engine& engine() { return session_->engine(); }
-    engine::HeadlessPlatform& platform() { return *platform_; }
+    platform::headless::HeadlessPlatform& platform() { return *platform_; }
     engine::ads::LocalAdPackage& ads() { return session_->ads(); }
     engine::PreferenceStore& store() { return session_->store(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -124,7 +124,7 @@ public:
 
     // With the driver: one command as a line of text, its reply parsed
     // (throws when the reply is not JSON).
-    plix::Driver& driver();
+    app::Driver& driver();
     std::string sendLine(const std::string& line);
     nlohmann::json send(const std::string& line) { return nlohmann::json::parse(sendLine(line)); }
     nlohmann::json send(const char* line) { return send(std::string(line)); }
@@ -138,7 +138,7 @@ public:
     // The driver's read loop over `input`, as the program runs it on its
     // standard input, with the commands `host` answers left to it; each
     // reply line is parsed (throws when one is not JSON).
-    DriverRun runDriver(const std::string& input, const plix::Driver::HostCommands& host = {});
+    DriverRun runDriver(const std::string& input, const app::Driver::HostCommands& host = {});
 
 private:
     void start();
@@ -150,9 +150,9 @@ private:
     std::filesystem::path assets_;
     std::filesystem::path dataDir_;
     std::ostringstream driverOut_;
-    std::unique_ptr<plix::GameSession> session_;
-    std::unique_ptr<engine::HeadlessPlatform> platform_;
-    std::unique_ptr<plix::Driver> driver_;
+    std::unique_ptr<app::GameSession> session_;
+    std::unique_ptr<platform::headless::HeadlessPlatform> platform_;
+    std::unique_ptr<app::Driver> driver_;
 };
 
-}  // namespace plix_test
+}  // namespace support_test

@@ -9,7 +9,7 @@
 
 #include "game/data/Manager.h"
 
-namespace plix_test {
+namespace support_test {
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
@@ -87,4 +87,4 @@ void FreshGame::reopen() {
     install();
 }
 
-}  // namespace plix_test
+}  // namespace support_test

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SqlitePreferenceStore.h"
 
-namespace plix_test {
+namespace support_test {
 
 // A fresh folder under the system's temporary folder, removed at the end.
 class TempDir {
@@ -55,4 +55,4 @@ private:
     std::unique_ptr<engine::SqlitePreferenceStore> store_;
 };
 
-}  // namespace plix_test
+}  // namespace support_test

@@ -12,7 +12,7 @@
 
 #include "tests/support/TestSupport.h"
 
-namespace plix_window_test {
+namespace support_test {
 
 std::string findXvfbRun() {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
@@ -22,7 +22,7 @@ std::string findXvfbRun() {
     return {};
 }
 
-std::filesystem::path plixProgram() { return plix_test::buildDir() / "app" / "plix"; }
+std::filesystem::path plixProgram() { return support_test::buildDir() / "app" / "plix"; }
 
 WindowSession::WindowSession(const std::filesystem::path& dataDir, const std::string& language,
                              const std::vector<std::string>& extraArguments) {
@@ -46,7 +46,7 @@ WindowSession::WindowSession(const std::filesystem::path& dataDir, const std::st
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         const std::vector<std::string> fixed = {findXvfbRun(), "-a", "-s", "-screen 0 1200x2200x24",
                                                 plixProgram().string(), "--data-dir", dataDir.string(),
-                                                "--assets", plix_test::assetsDir().string(), "--lang", language,
+                                                "--assets", support_test::assetsDir().string(), "--lang", language,
                                                 "--seed", "7", "--script", "-"};
         std::vector<std::string> args = fixed;
         args.insert(args.end(), extraArguments.begin(), extraArguments.end());
@@ -146,4 +146,4 @@ int WindowSession::finish() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace plix_window_test
+}  // namespace support_test

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace plix_window_test {
+namespace support_test {
 
 // The xvfb-run program, or empty when it is not installed.
 std::string findXvfbRun();
@@ -54,4 +54,4 @@ private:
     FILE* from_ = nullptr;
 };
 
-}  // namespace plix_window_test
+}  // namespace support_test

@@ -13,8 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path previousLevel(const std::string& file) { return plix_test::fixturesDir() / "levels" / "previous-set" / file; }
-fs::path shippedLevel(const std::string& file) { return plix_test::assetsDir() / "game_data" / file; }
+fs::path previousLevel(const std::string& file) { return support_test::fixturesDir() / "levels" / "previous-set" / file; }
+fs::path shippedLevel(const std::string& file) { return support_test::assetsDir() / "game_data" / file; }
 
 // An asset folder that holds the previous version of some levels until
 // ship() puts the version shipped now in its place.
@@ -30,12 +30,12 @@ public:
     }
 
 private:
-    plix_test::TempDir dir_;
+    support_test::TempDir dir_;
 };
 
 PlixData::Game readLevel(const fs::path& path) {
     PlixData::Game game;
-    EXPECT_EQ(PlixLevelKit::parseLevelText(plix_test::readFile(path), game), std::nullopt) << path;
+    EXPECT_EQ(levels::parseLevelText(support_test::readFile(path), game), std::nullopt) << path;
     return game;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/HitVolume.h"
 #include "levels/model/LevelCheck.h"
 #include "levels/model/TrayLimits.h"
@@ -14,8 +16,8 @@ namespace {
 
 // Square cells, a tray 21 world units wide and the origin at (0, 0, 0):
 // one tray unit is one world unit.
-game::PuzzleLayout workedLayout() {
-    game::PuzzleLayout l;
+game::scenes::PuzzleLayout workedLayout() {
+    game::scenes::PuzzleLayout l;
     l.tray = {500, 1200, 21, 300};
     l.origin = Vec3{0, 0, 0};
     return l;
@@ -58,19 +60,23 @@ TEST(Layout, WorkedExampleOfFiveColumns) {
     EXPECT_NEAR(box->size.y, 5, 1e-4);
 }
 
-// Every board size: the tray unit is the tray's width over 7 x (columns / 2
-// + 1), and piece i goes to row i div p, slot i mod p, with p = columns / 1.5.
+// Every board size, by what a player needs of the tray rather than by its
+// arithmetic: a tray unit of the worked size (the tray's width over 7 x
+// (columns / 2 + 1)), the given number of pieces per row, each row level
+// with itself and below the one before, the pieces of a row in level order
+// one way across at one pitch, each handle over its own piece, and no two
+// pieces at home overlapping. The exact places are the worked example's.
 TEST(Layout, TrayRowsAndUnitsFollowTheColumnCountOfEverySize) {
     struct Case {
         int size;
-        int sevenA;
+        int sevenA;  // tray units across the tray
         int perRow;
     };
     const Case cases[] = {{5, 21, 3},  {6, 28, 4},  {7, 28, 4},  {8, 35, 5},  {9, 35, 6},  {10, 42, 6},
                           {11, 42, 7}, {12, 49, 8}, {13, 49, 8}, {14, 56, 9}, {15, 56, 10}};
-    game::PuzzleLayout l = fixtureLayout();
-    const Vec3 O{900, -1100, 3};
-    l.origin = O;
+    game::scenes::PuzzleLayout l = fixtureLayout();
+    l.origin = Vec3{900, -1100, 3};
+    const float eps = 1e-3f;
     for (const Case& c : cases) {
         Table t(l);
         const std::string file = std::to_string(c.size) + "x" + std::to_string(c.size) + "_1.json";
@@ -81,24 +87,40 @@ TEST(Layout, TrayRowsAndUnitsFollowTheColumnCountOfEverySize) {
         EXPECT_NEAR(t.manager().pieceSelectScale.y, t.cellSize().y / sy, 1e-3) << file;
         const auto pieces = t.creator().piecesInLevelOrder();
         ASSERT_GT(static_cast<int>(pieces.size()), c.perRow) << file << " fills more than one row";
+        const auto handle = [&](size_t i) { return pieces[i]->touchHandleGameObject->position(); };
+        const float pitch = std::abs(handle(1).x - handle(0).x);
+        const float rowStep = handle(0).y - handle(static_cast<size_t>(c.perRow)).y;
+        EXPECT_GT(pitch, 5 * sx - eps) << file << ": handles of 5 units must not overlap";
+        EXPECT_GT(rowStep, 5 * sy - eps) << file << ": rows must not overlap";
         for (size_t i = 0; i < pieces.size(); ++i) {
             const PieceGameObject& p = *pieces[i];
-            const float k = static_cast<float>(static_cast<int>(i) % c.perRow);
-            const float r = static_cast<float>(static_cast<int>(i) / c.perRow);
-            int maxOffsetX = 0;
-            int maxOffsetY = 0;
-            for (const auto& o : p.piece.indexesOffset) {
-                maxOffsetX = std::max(maxOffsetX, -o.y);
-                maxOffsetY = std::max(maxOffsetY, o.x);
-            }
-            const Vec3 handle{O.x - sx * (6 * k + 9), O.y - 6 * sy * r, O.z + 5};
             const std::string what = file + " piece " + p.piece.name;
-            expectNear(p.touchHandleGameObject->position(), handle, what + " handle");
-            expectNear(p.gameObject->position(),
-                       {handle.x - static_cast<float>(maxOffsetX) * sx / 2,
-                        handle.y - static_cast<float>(maxOffsetY) * sy, O.z},
-                       what + " start unit");
+            const size_t slot = i % static_cast<size_t>(c.perRow);
+            const size_t row = i / static_cast<size_t>(c.perRow);
+            EXPECT_NEAR(handle(i).y, handle(0).y - static_cast<float>(row) * rowStep, eps) << what << ": its row";
+            EXPECT_NEAR(handle(i).x, handle(row * static_cast<size_t>(c.perRow)).x +
+                                         static_cast<float>(slot) * (handle(1).x - handle(0).x), eps)
+                << what << ": its slot";
             EXPECT_NEAR(p.gameObject->get<engine::Renderer>()->bounds().size().x, sx, 1e-3) << what;
+            // The handle lies over the piece: its box meets one of the piece's units.
+            const engine::Bounds box = p.touchHandleGameObject->get<engine::BoxHitVolume>()->worldBounds();
+            bool under = false;
+            for (const engine::SceneObject* unit : p.pieceUnits) {
+                const engine::Bounds u = unit->get<engine::Renderer>()->bounds();
+                under = under || (u.min().x < box.max().x && box.min().x < u.max().x && u.min().y < box.max().y &&
+                                  box.min().y < u.max().y);
+            }
+            EXPECT_TRUE(under) << what << ": the handle is not over the piece";
+            // No unit of an earlier piece shares ground with one of this one.
+            for (size_t j = 0; j < i; ++j) {
+                for (const engine::SceneObject* a : p.pieceUnits) {
+                    for (const engine::SceneObject* b : pieces[j]->pieceUnits) {
+                        const Vec3 d = a->position() - b->position();
+                        EXPECT_TRUE(std::abs(d.x) > sx - eps || std::abs(d.y) > sy - eps)
+                            << what << " overlaps piece " << pieces[j]->piece.name;
+                    }
+                }
+            }
         }
     }
 }
@@ -107,7 +129,7 @@ TEST(Layout, TrayRowsAndUnitsFollowTheColumnCountOfEverySize) {
 // everything on the board (fixed pieces, hint copies, placed pieces) at
 // the board's z.
 TEST(Layout, PiecesInTheTrayAndOnTheBoardLieAtTheirOwnDepths) {
-    game::PuzzleLayout l = fixtureLayout();
+    game::scenes::PuzzleLayout l = fixtureLayout();
     Table probe(l);
     ASSERT_TRUE(probe.open("5x5_1.json"));
     Vec3 O = probe.engine().scene()->find("CreateOrigin")->position();
@@ -232,13 +254,13 @@ bool expectTrayFits(Table& t, const std::string& file) {
 }
 
 TEST(Layout, EveryShippedTrayRowLiesInsideTheTrayAndOnScreen) {
-    Table t(std::nullopt, plix_test::assetsDir());
+    Table t(std::nullopt, support_test::assetsDir());
     int opened = 0;
     int wider = 0;
-    for (int n = PlixLevelKit::kMinBoardSize; n <= PlixLevelKit::kMaxBoardSize; ++n) {
-        for (int k = 1; k <= PlixLevelKit::kLevelsPerSize; ++k) {
-            const std::string file = PlixLevelKit::levelFileName(n, k);
-            if (!std::filesystem::exists(plix_test::assetsDir() / "game_data" / file)) continue;
+    for (int n = levels::kMinBoardSize; n <= levels::kMaxBoardSize; ++n) {
+        for (int k = 1; k <= levels::kLevelsPerSize; ++k) {
+            const std::string file = levels::levelFileName(n, k);
+            if (!std::filesystem::exists(support_test::assetsDir() / "game_data" / file)) continue;
             ASSERT_TRUE(t.open(file)) << file;
             ++opened;
             if (expectTrayFits(t, file)) {

@@ -24,12 +24,12 @@ void randomSession(const std::string& file, const std::filesystem::path& assets,
     auto frame = [&] {
         t.frames(1, std::uniform_real_distribution<float>(0.004f, 0.12f)(rng));
         ++frames;
-        if (t.engine().scene()->name() != game::kPuzzleScene) return;  // a tap on back
+        if (t.engine().scene()->name() != game::scenes::kPuzzleScene) return;  // a tap on back
         if (auto problem = t.invariant()) FAIL() << file << " frame " << frames << ": " << *problem;
     };
 
     for (int i = 0; i < steps && !::testing::Test::HasFatalFailure(); ++i) {
-        if (t.engine().scene()->name() != game::kPuzzleScene || t.creator().gameEnded()) {
+        if (t.engine().scene()->name() != game::scenes::kPuzzleScene || t.creator().gameEnded()) {
             // Start the level again from its (emptied) record.
             t.reload();
             continue;
@@ -89,7 +89,7 @@ TEST(RandomSession, CoverageStaysExactOnFixtureLevels) {
 TEST(RandomSession, CoverageStaysExactOnShippedLevels) {
     uint32_t seed = 11;
     for (const char* file : {"6x6_40.json", "9x9_77.json", "12x12_3.json", "15x15_150.json"}) {
-        randomSession(file, plix_test::assetsDir(), seed++, 500);
+        randomSession(file, support_test::assetsDir(), seed++, 500);
     }
 }
 

@@ -10,34 +10,34 @@
 
 namespace table_test {
 
-std::filesystem::path fixtureAssets() { return plix_test::fixturesDir() / "table"; }
+std::filesystem::path fixtureAssets() { return support_test::fixturesDir() / "table"; }
 
-game::PuzzleLayout fixtureLayout() {
-    game::PuzzleLayout l;
+game::scenes::PuzzleLayout fixtureLayout() {
+    game::scenes::PuzzleLayout l;
     l.tray = {240, 1020, 600, 600};
     return l;
 }
 
 namespace {
 
-plix_test::HarnessOptions tableGame(std::optional<game::PuzzleLayout> layout, std::filesystem::path assets) {
-    plix_test::HarnessOptions o;
+support_test::HarnessOptions tableGame(std::optional<game::scenes::PuzzleLayout> layout, std::filesystem::path assets) {
+    support_test::HarnessOptions o;
     o.assets = std::move(assets);
     o.seed = 7;
     o.openMenu = false;
     o.scenes = [layout](engine::Engine& e) {
         if (layout) {
-            e.registerScene(game::kPuzzleScene, [l = *layout](engine::Scene& s) { game::buildSampleScene(s, l); });
+            e.registerScene(game::scenes::kPuzzleScene, [l = *layout](engine::Scene& s) { game::scenes::buildSampleScene(s, l); });
         }
         // The screen the puzzle leads back to, empty here.
-        e.registerScene(game::kLevelSelectScene, [](engine::Scene&) {});
+        e.registerScene(game::scenes::kLevelSelectScene, [](engine::Scene&) {});
     };
     return o;
 }
 
 }  // namespace
 
-Table::Table(std::optional<game::PuzzleLayout> layout, std::filesystem::path assets)
+Table::Table(std::optional<game::scenes::PuzzleLayout> layout, std::filesystem::path assets)
     : game_(tableGame(layout, std::move(assets))) {
     // What the start-up logged (the fixtures have no config.json) is not the table's.
     engine().log().takeNew();
@@ -45,22 +45,22 @@ Table::Table(std::optional<game::PuzzleLayout> layout, std::filesystem::path ass
 
 bool Table::open(const std::string& fileName) { return game_.openLevel(fileName); }
 
-void Table::reload() { engine().loadSceneNow(game::kPuzzleScene); }
+void Table::reload() { engine().loadSceneNow(game::scenes::kPuzzleScene); }
 
-PlixTable::PieceCreator& Table::creator() {
-    auto* c = engine().scene() ? engine().scene()->findBehaviour<PlixTable::PieceCreator>() : nullptr;
+game::table::PieceCreator& Table::creator() {
+    auto* c = engine().scene() ? engine().scene()->findBehaviour<game::table::PieceCreator>() : nullptr;
     if (!c) throw std::runtime_error("no puzzle table in the scene");
     return *c;
 }
 
-PlixTable::Board& Table::board() {
-    auto* b = engine().scene() ? engine().scene()->findBehaviour<PlixTable::Board>() : nullptr;
+game::table::Board& Table::board() {
+    auto* b = engine().scene() ? engine().scene()->findBehaviour<game::table::Board>() : nullptr;
     if (!b) throw std::runtime_error("no board in the scene");
     return *b;
 }
 
-PlixScreens::GameScene& Table::screen() {
-    auto* g = engine().scene() ? engine().scene()->findBehaviour<PlixScreens::GameScene>() : nullptr;
+game::screens::GameScene& Table::screen() {
+    auto* g = engine().scene() ? engine().scene()->findBehaviour<game::screens::GameScene>() : nullptr;
     if (!g) throw std::runtime_error("no game screen in the scene");
     return *g;
 }

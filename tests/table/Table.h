@@ -24,14 +24,14 @@ namespace table_test {
 
 using engine::Vec2;
 using engine::Vec3;
-using PlixTable::BoardUnit;
-using PlixTable::PieceGameObject;
+using game::table::BoardUnit;
+using game::table::PieceGameObject;
 
 std::filesystem::path fixtureAssets();
 
 // The puzzle scene with a narrower tray, so that the seven pieces of the
 // 5x5_1 fixture (one row more than a 5x5 tray holds) stay clear of the buttons.
-game::PuzzleLayout fixtureLayout();
+game::scenes::PuzzleLayout fixtureLayout();
 
 class Table {
 public:
@@ -39,7 +39,7 @@ public:
 
     // A fresh game over the fixture levels; nothing opened yet. With a
     // layout the puzzle scene is built on it instead of the screen's own.
-    explicit Table(std::optional<game::PuzzleLayout> layout = fixtureLayout(),
+    explicit Table(std::optional<game::scenes::PuzzleLayout> layout = fixtureLayout(),
                    std::filesystem::path assets = fixtureAssets());
 
     // Opens the level as the selection screen does and loads the puzzle scene.
@@ -51,12 +51,12 @@ public:
     void restart() { game_.restart(); }
 
     engine::Engine& engine() { return game_.engine(); }
-    engine::HeadlessPlatform& platform() { return game_.platform(); }
+    platform::headless::HeadlessPlatform& platform() { return game_.platform(); }
     engine::PreferenceStore& store() { return game_.store(); }
     PlixData::Manager& manager() { return PlixData::Manager::Instance(); }
-    PlixTable::PieceCreator& creator();
-    PlixTable::Board& board();
-    PlixScreens::GameScene& screen();
+    game::table::PieceCreator& creator();
+    game::table::Board& board();
+    game::screens::GameScene& screen();
     engine::Camera& camera();
 
     // A movable piece's record by its level name (hint-placed ones included).
@@ -83,15 +83,15 @@ public:
 
     void click(const std::string& buttonName);
     std::vector<std::string> sounds() { return engine().takePlayedSounds(); }
-    const std::vector<PlixTable::PieceCreator::Step>& steps() { return creator().steps(); }
+    const std::vector<game::table::PieceCreator::Step>& steps() { return creator().steps(); }
     std::string stored(const std::string& key) { return store().getString(key, ""); }
     PlixData::PlixUserGameDetail storedDetail(const std::string& fileName);
 
     // Why the covered flags disagree with the pieces, or none.
-    std::optional<std::string> invariant() { return PlixTable::coverageProblem(creator()); }
+    std::optional<std::string> invariant() { return game::table::coverageProblem(creator()); }
 
 private:
-    plix_test::GameHarness game_;
+    support_test::GameHarness game_;
 };
 
 // Seeds the game's random generator so that its next pick in [0, count) is

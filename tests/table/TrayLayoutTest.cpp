@@ -12,7 +12,7 @@ namespace {
 
 using PlixData::Piece;
 using PlixData::PlixPoint;
-using namespace PlixTable;
+using namespace game::table;
 
 Piece piece(std::vector<PlixPoint> offsets) {
     Piece p;

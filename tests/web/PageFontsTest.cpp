@@ -18,7 +18,7 @@
 
 namespace {
 
-using plix_sdl::FaceKind;
+using platform::sdl::FaceKind;
 
 class PageFonts : public ::testing::Test {
 protected:
@@ -40,7 +40,7 @@ TEST_F(PageFonts, EachKindIsThereInBothWeightsAndTheCjkFaceFollowsTheLanguage) {
     for (const Case& c : {Case{"English", "Noto Sans CJK JP"}, Case{"Japanese", "Noto Sans CJK JP"},
                           Case{"Korean", "Noto Sans CJK KR"}, Case{"ChineseSimplified", "Noto Sans CJK SC"},
                           Case{"ChineseTraditional", "Noto Sans CJK TC"}}) {
-        plix_sdl::FontSet set = plix_sdl::findFonts(c.language);
+        platform::sdl::FontSet set = platform::sdl::findFonts(c.language);
         ASSERT_TRUE(set.problems.empty()) << set.problems[0];
         EXPECT_EQ(set.regular[int(FaceKind::Latin)].family, "Noto Sans");
         EXPECT_EQ(set.regular[int(FaceKind::Arabic)].family, "Noto Sans Arabic");
@@ -51,18 +51,18 @@ TEST_F(PageFonts, EachKindIsThereInBothWeightsAndTheCjkFaceFollowsTheLanguage) {
 
 TEST_F(PageFonts, EveryTextOfEveryLanguageHasAllItsGlyphsAndRenders) {
     for (const PlixData::PlixStrings& s : PlixData::PlixStrings::allLanguages()) {
-        plix_sdl::FontSet fonts = plix_sdl::findFonts(s.langCode);
+        platform::sdl::FontSet fonts = platform::sdl::findFonts(s.langCode);
         ASSERT_TRUE(fonts.problems.empty()) << fonts.problems[0];
-        plix_sdl::TextRenderer text(fonts);
+        platform::sdl::TextRenderer text(fonts);
         std::vector<std::string> texts = {s.play, s.hint, s.level + " 150", s.levels, s.get_free_hint,
                                           s.level_complated, s.next_level, s.shareStr, "5\n" + s.hint,
                                           "15x15", "150 / 150", "Ad", "+"};
         for (PlixData::Note note : PlixData::kAllNotes) texts.emplace_back(PlixData::noteText(note, s.langCode));
         for (const std::string& t : texts) {
             std::u32string missing = text.missingGlyphs(t);
-            EXPECT_TRUE(missing.empty()) << s.langCode << ": \"" << t << "\" misses " << plix_sdl::encodeUtf8(missing);
+            EXPECT_TRUE(missing.empty()) << s.langCode << ": \"" << t << "\" misses " << platform::sdl::encodeUtf8(missing);
             for (bool bold : {false, true}) {
-                plix_sdl::SurfacePtr surface = text.render(t, 48, bold, {1, 1, 1, 1}, engine::TextAlign::Center);
+                platform::sdl::SurfacePtr surface = text.render(t, 48, bold, {1, 1, 1, 1}, engine::TextAlign::Center);
                 ASSERT_TRUE(surface) << s.langCode << ": " << t;
                 EXPECT_GT(surface->w, 10);
             }
@@ -72,7 +72,7 @@ TEST_F(PageFonts, EveryTextOfEveryLanguageHasAllItsGlyphsAndRenders) {
 
 TEST_F(PageFonts, TheNotesOfEveryNoteLanguageHaveAllTheirGlyphs) {
     for (std::string_view language : PlixData::noteLanguages()) {
-        plix_sdl::TextRenderer text(plix_sdl::findFonts(std::string(language)));
+        platform::sdl::TextRenderer text(platform::sdl::findFonts(std::string(language)));
         for (PlixData::Note note : PlixData::kAllNotes) {
             const std::string t(PlixData::noteText(note, language));
             EXPECT_TRUE(text.missingGlyphs(t).empty()) << language << ": \"" << t << "\"";
@@ -83,7 +83,7 @@ TEST_F(PageFonts, TheNotesOfEveryNoteLanguageHaveAllTheirGlyphs) {
 // The subsets really are cut: a letter no text of the game uses is gone, so
 // the coverage above is not that of the whole fonts.
 TEST_F(PageFonts, ALetterNoTextUsesIsNotInTheSubsets) {
-    plix_sdl::TextRenderer text(plix_sdl::findFonts("Japanese"));
+    platform::sdl::TextRenderer text(platform::sdl::findFonts("Japanese"));
     EXPECT_EQ(text.missingGlyphs("\u9F98"), U"\u9F98");  // a rare CJK ideograph
     EXPECT_EQ(text.missingGlyphs("\u0436"), U"");         // Cyrillic zhe, in the Russian texts
 }

@@ -11,15 +11,15 @@
 #include "tests/support/WindowSession.h"
 
 using nlohmann::json;
-using plix_window_test::WindowSession;
+using support_test::WindowSession;
 
 namespace {
 
 class InterstitialCapWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (plix_window_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
-        if (!std::filesystem::exists(plix_window_test::plixProgram())) GTEST_SKIP() << "the game is not built";
+        if (support_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!std::filesystem::exists(support_test::plixProgram())) GTEST_SKIP() << "the game is not built";
     }
 
     // Drags every piece in the tray onto its solved place, as a player would.
@@ -79,7 +79,7 @@ protected:
         }
         return cards;
     }
-    plix_test::TempDir dir_;
+    support_test::TempDir dir_;
     std::vector<std::string> log_;
 };
 
@@ -97,9 +97,9 @@ TEST_F(InterstitialCapWindow, ANewPlayerMeetsNoCardInFourSolvedLevels) {
 
 TEST_F(InterstitialCapWindow, ASeasonedPlayerMeetsOneCardASecondAfterTheFirstLevelAndNoneInTheNextThree) {
     std::filesystem::create_directories(dir_.path() / "data");
-    plix_test::writeFile(dir_.path() / "data" / "ads-frequency.json", R"({"playSeconds":1000})");
+    support_test::writeFile(dir_.path() / "data" / "ads-frequency.json", R"({"playSeconds":1000})");
     WindowSession game(dir_.path() / "data", "English", {"--ads", "load_delay=0.2"});
-    const auto shot = plix_test::buildDir() / "screenshots" / "interstitial-after-beat.png";
+    const auto shot = support_test::buildDir() / "screenshots" / "interstitial-after-beat.png";
     EXPECT_EQ(play(game, 4, shot), (Cards{{false, true}, {false, false}, {false, false}, {false, false}}));
     EXPECT_EQ(logged("HandleAdOpened event received"), 1);
     EXPECT_EQ(logged("HandleFailedToReceiveAd event received with message: Frequency cap: one interstitial per 3 "

@@ -15,7 +15,7 @@
 #include "tests/support/WindowSession.h"
 
 using nlohmann::json;
-using plix_window_test::WindowSession;
+using support_test::WindowSession;
 
 namespace {
 
@@ -72,13 +72,13 @@ private:
 class PuzzleLooks : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (plix_window_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
-        if (!std::filesystem::exists(plix_window_test::plixProgram())) GTEST_SKIP() << "the game is not built";
+        if (support_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!std::filesystem::exists(support_test::plixProgram())) GTEST_SKIP() << "the game is not built";
     }
     json screenPoint(WindowSession& game, double x, double y) {
         return game.send({{"cmd", "world_to_screen"}, {"x", x}, {"y", y}});
     }
-    plix_test::TempDir dir_;
+    support_test::TempDir dir_;
 };
 
 TEST_F(PuzzleLooks, TheBoardReadsAtAGlanceAndAHintedPieceKeepsItsColour) {
@@ -151,7 +151,7 @@ TEST_F(PuzzleLooks, TheBoardReadsAtAGlanceAndAHintedPieceKeepsItsColour) {
         if (p["placedByHint"].get<bool>()) piece = &p;
     }
     ASSERT_NE(piece, nullptr);
-    const json level = json::parse(plix_test::readFile(plix_test::assetsDir() / "game_data" / "5x5_1.json"));
+    const json level = json::parse(support_test::readFile(support_test::assetsDir() / "game_data" / "5x5_1.json"));
     Rgb own;
     for (const json& p : level["pieces"]) {
         if (p["name"] == (*piece)["name"]) own = {p["color"]["r"].get<double>() / 255, p["color"]["g"].get<double>() / 255,

@@ -17,17 +17,17 @@
 #include "tests/support/WindowSession.h"
 
 using nlohmann::json;
-using plix_window_test::WindowSession;
+using support_test::WindowSession;
 
 namespace {
 
 class ScreensWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (plix_window_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
-        if (!std::filesystem::exists(plix_window_test::plixProgram())) GTEST_SKIP() << "the game is not built";
+        if (support_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!std::filesystem::exists(support_test::plixProgram())) GTEST_SKIP() << "the game is not built";
     }
-    plix_test::TempDir dir_;
+    support_test::TempDir dir_;
 };
 
 struct Shot {

@@ -16,17 +16,17 @@
 #include "tests/support/WindowSession.h"
 
 using nlohmann::json;
-using plix_window_test::WindowSession;
+using support_test::WindowSession;
 
 namespace {
 
 class WindowEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (plix_window_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
-        if (!std::filesystem::exists(plix_window_test::plixProgram())) GTEST_SKIP() << "the game is not built";
+        if (support_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!std::filesystem::exists(support_test::plixProgram())) GTEST_SKIP() << "the game is not built";
     }
-    plix_test::TempDir dir_;
+    support_test::TempDir dir_;
 };
 
 struct Picture {
@@ -198,16 +198,16 @@ TEST_F(WindowEndToEnd, EveryScreenIsDrawnInEnglishArabicAndJapanese) {
 }
 
 TEST(WindowWithoutDisplay, TheGameSaysHowToRunWithoutOneAndFails) {
-    if (!std::filesystem::exists(plix_window_test::plixProgram())) GTEST_SKIP() << "the game is not built";
-    plix_test::TempDir dir;
+    if (!std::filesystem::exists(support_test::plixProgram())) GTEST_SKIP() << "the game is not built";
+    support_test::TempDir dir;
     std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                      plix_window_test::plixProgram().string() + " --data-dir " + (dir.path() / "data").string() +
-                      " --assets " + plix_test::assetsDir().string() + " --frames 1 2> " +
+                      support_test::plixProgram().string() + " --data-dir " + (dir.path() / "data").string() +
+                      " --assets " + support_test::assetsDir().string() + " --frames 1 2> " +
                       (dir.path() / "err.txt").string();
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 0);
-    std::string err = plix_test::readFile(dir.path() / "err.txt");
+    std::string err = support_test::readFile(dir.path() / "err.txt");
     EXPECT_NE(err.find("--headless"), std::string::npos) << err;
     EXPECT_NE(err.find("xvfb-run"), std::string::npos) << err;
 }

@@ -21,7 +21,7 @@
 #include "tests/support/WindowSession.h"
 
 using nlohmann::json;
-using plix_window_test::WindowSession;
+using support_test::WindowSession;
 
 namespace {
 
@@ -30,10 +30,10 @@ namespace fs = std::filesystem;
 class WindowStartAndClose : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (plix_window_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
-        if (!fs::exists(plix_window_test::plixProgram())) GTEST_SKIP() << "the game is not built";
+        if (support_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!fs::exists(support_test::plixProgram())) GTEST_SKIP() << "the game is not built";
     }
-    plix_test::TempDir dir_;
+    support_test::TempDir dir_;
 };
 
 // Starts dragging the first tray piece onto its solved place and lets go;

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 namespace {
 
@@ -61,4 +61,4 @@ const MixerLibrary* mixerLibrary(std::string& error) {
     return library ? &*library : nullptr;
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

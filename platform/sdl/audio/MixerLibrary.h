@@ -9,7 +9,7 @@
 
 #include <SDL_mixer.h>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 struct MixerLibrary {
     int (*openAudio)(int frequency, Uint16 format, int channels, int chunkSize);
@@ -28,4 +28,4 @@ struct MixerLibrary {
 // cannot be opened, with `error` saying why (each call says it again).
 const MixerLibrary* mixerLibrary(std::string& error);
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

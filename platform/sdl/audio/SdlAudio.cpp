@@ -9,7 +9,7 @@
 #include "platform/sdl/audio/MixerLibrary.h"
 #include "platform/sdl/audio/SoundSynth.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 namespace {
 
@@ -120,4 +120,4 @@ void SdlAudio::stopWhenSilent() {
     running_ = false;
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -22,7 +22,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 struct MixerLibrary;
 
@@ -68,4 +68,4 @@ private:
     std::set<std::string> unknownReported_;
 };
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 namespace {
 
@@ -153,4 +153,4 @@ std::vector<uint8_t> toWav(const SynthClip& clip) {
     return out;
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 inline constexpr int kSynthRate = 44100;
 
@@ -27,4 +27,4 @@ std::vector<SynthClip> synthesizeGameSounds();
 // The clip as a 16-bit mono WAV file in memory.
 std::vector<uint8_t> toWav(const SynthClip& clip);
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -7,7 +7,7 @@
 #include "engine/render/DrawBounce.h"
 #include "engine/render/Renderer.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 using engine::Color;
 using engine::Rect;
@@ -329,4 +329,4 @@ DrawList buildDrawList(engine::Engine& engine) {
     return list;
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -13,7 +13,7 @@
 #include "engine/ui/Ui.h"
 #include "platform/sdl/draw/Raster.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 struct DrawItem {
     enum class Kind {
@@ -95,4 +95,4 @@ DrawList buildDrawList(engine::Engine& engine);
 std::optional<TileLook> tileLookOf(const std::string& look);
 bool isInvisibleLook(const std::string& look);
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 namespace {
 
@@ -474,4 +474,4 @@ void Painter::drawText(const DrawItem& item) {
     if (const Cached* c = placeText(item, dst)) batch_.add({c->texture, 0, 0, 1, 1}, dst, kUntinted);
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -27,7 +27,7 @@
 #include "platform/sdl/draw/ShelfPacker.h"
 #include "platform/sdl/text/TextRenderer.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 class Painter {
 public:
@@ -136,4 +136,4 @@ uint32_t packColor(engine::Color c);
 // own such a tile is drawn the same wherever it is.
 bool stretchHasTies(int size, int pixels);
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

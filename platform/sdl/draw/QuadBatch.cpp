@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 void QuadBatch::add(const Sprite& sprite, const SDL_FRect& dst, SDL_Color color, bool flipX, bool flipY) {
     quad(sprite, dst, color, color, flipX, flipY);
@@ -45,4 +45,4 @@ void QuadBatch::flush() {
     texture_ = nullptr;
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

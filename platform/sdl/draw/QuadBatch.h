@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 // A picture inside a texture, in texture coordinates (0..1).
 struct Sprite {
@@ -47,4 +47,4 @@ private:
     bool discarding_ = false;
 };
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 namespace {
 
@@ -370,4 +370,4 @@ bool rasterIcon(const std::string& name, int width, int height, Pixels& out) {
     return true;
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

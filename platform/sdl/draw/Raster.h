@@ -9,7 +9,7 @@
 
 #include "engine/core/Math.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 // Straight (not premultiplied) RGBA, 8 bits a channel, rows top to bottom.
 struct Pixels {
@@ -50,4 +50,4 @@ bool knownIcon(const std::string& name);
 // The full icon name a picture stands for ("hint" -> "icon_hint"), or empty.
 std::string iconName(const std::string& picture);
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 std::optional<AtlasSlot> ShelfPacker::place(int w, int h) {
     if (w <= 0 || h <= 0 || w > width_ || h > height_) return std::nullopt;
@@ -25,4 +25,4 @@ void ShelfPacker::clear() {
     cursorX_ = 0;
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 struct AtlasSlot {
     int x = 0;
@@ -38,4 +38,4 @@ private:
     int cursorX_ = 0;      // where the next picture on it starts
 };
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -3,7 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 namespace {
 
@@ -97,4 +97,4 @@ FontSet findFonts(const std::string& language) {
     return set;
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 enum class FaceKind { Latin, Arabic, Cjk };
 
@@ -46,4 +46,4 @@ FontSet findFonts(const std::string& language);
 std::optional<FontFile> findFont(const std::string& family, const std::string& lang, bool bold,
                                  const std::u32string& probes);
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -6,7 +6,7 @@
 
 #include "platform/sdl/text/TextRuns.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 namespace {
 
@@ -174,4 +174,4 @@ FittedText fitText(const FitRequest& request, const MeasureText& measure) {
     return f.result(wrapped, smallest, false);
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 struct FitRequest {
     std::string text;        // may hold "\n": those breaks are kept
@@ -63,4 +63,4 @@ std::vector<size_t> breakOpportunities(const std::string& line);
 // break is dropped).
 std::string breakAt(const std::string& line, const std::vector<size_t>& offsets);
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

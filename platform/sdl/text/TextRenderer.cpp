@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 namespace {
 
@@ -195,4 +195,4 @@ SurfacePtr TextRenderer::render(const std::string& text, int pixelSize, bool bol
     return out;
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

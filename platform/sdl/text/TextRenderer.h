@@ -19,7 +19,7 @@
 #include "platform/sdl/text/TextFit.h"
 #include "platform/sdl/text/TextRuns.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -74,4 +74,4 @@ private:
     TTF_Font* probe_[3] = {nullptr, nullptr, nullptr};
 };
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
@@ -182,4 +182,4 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl

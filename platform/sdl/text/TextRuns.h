@@ -12,7 +12,7 @@
 
 #include "platform/sdl/text/FontLibrary.h"
 
-namespace plix_sdl {
+namespace platform::sdl {
 
 struct TextRun {
     std::string utf8;
@@ -39,4 +39,4 @@ std::vector<TextRun> layoutLine(std::string_view line, const Covers& covers);
 // The lines of a text, split at "\n".
 std::vector<std::string> splitLines(std::string_view text);
 
-}  // namespace plix_sdl
+}  // namespace platform::sdl
