@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/DropPoint.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -187,18 +188,11 @@ Recording record(const fs::path& dataDir) {
     // Drags the tray pieces onto their solved places, the first `count` of them.
     auto placePieces = [&](size_t count) {
         json s = send({{"cmd", "state"}});
-        const double cellWidth = s["unitSize"][0].get<double>();
-        const double cellHeight = s["unitSize"][1].get<double>();
         size_t placed = 0;
         for (const json& piece : s["pieces"]) {
             if (placed == count) break;
             if (piece["currentStartIndex"].get<int>() != -1 || piece["placedByHint"].get<bool>()) continue;
-            const json& cell = s["cells"][piece["solvedIndex"].get<size_t>()];
-            const double h = piece["horizontalUnitCount"].get<double>();
-            const double v = std::fabs(piece["verticalUnitCount"].get<double>());
-            json to = send({{"cmd", "world_to_screen"},
-                            {"x", cell["x"].get<double>() + 0.5 * cellWidth * h},
-                            {"y", cell["y"].get<double>() - cellHeight * (v + 1)}});
+            json to = send(support_test::solvedDropPoint(s, piece));
             drag(piece["handle"][0].get<double>(), piece["handle"][1].get<double>(), to["x"].get<double>(),
                  to["y"].get<double>());
             ++placed;

@@ -8,6 +8,7 @@
 
 #include "engine/store/SqlitePreferenceStore.h"
 #include "tests/e2e/Driven.h"
+#include "tests/support/DropPoint.h"
 
 namespace e2e_test {
 namespace {
@@ -62,18 +63,11 @@ TEST(ActionTransaction, AHintAndItsPriceAreOneCommitAndEachDropIncludingTheLevel
     EXPECT_EQ(s.prefRecord("5x5_1.json")["usedHints"].size(), 1u);
 
     st = s.send(R"({"cmd":"state"})");
-    const double cellWidth = st["unitSize"][0].get<double>();
-    const double cellHeight = st["unitSize"][1].get<double>();
     int drops = 0;
     before = player.commits();
     for (const json& piece : st["pieces"]) {
         if (piece["currentStartIndex"].get<int>() != -1 || piece["placedByHint"].get<bool>()) continue;
-        const json& cell = st["cells"][piece["solvedIndex"].get<size_t>()];
-        const double h = piece["horizontalUnitCount"].get<double>();
-        const double v = std::fabs(piece["verticalUnitCount"].get<double>());
-        json to = s.send({{"cmd", "world_to_screen"},
-                          {"x", cell["x"].get<double>() + 0.5 * cellWidth * h},
-                          {"y", cell["y"].get<double>() - cellHeight * (v + 1)}});
+        json to = s.send(support_test::solvedDropPoint(st, piece));
         const uint64_t dropStart = player.commits();
         player.drag(piece["handle"][0].get<double>(), piece["handle"][1].get<double>(), to["x"].get<double>(),
                     to["y"].get<double>());

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "tests/support/DropPoint.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowSession.h"
 
@@ -25,14 +26,9 @@ protected:
     // Drags every piece in the tray onto its solved place, as a player would.
     void solve(WindowSession& game) {
         json s = state(game);
-        const double w = s["unitSize"][0].get<double>();
-        const double h = s["unitSize"][1].get<double>();
         for (const json& piece : s["pieces"]) {
             if (piece["currentStartIndex"].get<int>() != -1) continue;
-            const json& cell = s["cells"][piece["solvedIndex"].get<size_t>()];
-            const double worldX = cell["x"].get<double>() + 0.5 * w * piece["horizontalUnitCount"].get<double>();
-            const double worldY = cell["y"].get<double>() - h * (std::fabs(piece["verticalUnitCount"].get<double>()) + 1);
-            json to = game.send({{"cmd", "world_to_screen"}, {"x", worldX}, {"y", worldY}});
+            json to = game.send(support_test::solvedDropPoint(s, piece));
             game.drag(piece["handle"][0].get<double>(), piece["handle"][1].get<double>(), to["x"].get<double>(),
                       to["y"].get<double>());
             game.frames(8);  // with the drag's own frames, past the 200 ms double tap

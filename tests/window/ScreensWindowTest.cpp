@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SqlitePreferenceStore.h"
+#include "tests/support/DropPoint.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowSession.h"
 
@@ -240,14 +241,7 @@ TEST_F(ScreensWindow, InArabicTheButtonRowReadsFromTheRightWithUndoTurnedAndTheB
         // The level's first piece from the tray onto its solved cell: an
         // accepted drop. A held piece hangs above the finger (docs/automation.md).
         const json& piece = s["pieces"][0];
-        const json& cell = s["cells"][piece["solvedIndex"].get<size_t>()];
-        const double cellWidth = s["unitSize"][0].get<double>();
-        const double cellHeight = s["unitSize"][1].get<double>();
-        const json to = game.send(
-            {{"cmd", "world_to_screen"},
-             {"x", cell["x"].get<double>() + 0.5 * cellWidth * piece["horizontalUnitCount"].get<double>()},
-             {"y", cell["y"].get<double>() - cellHeight * (std::abs(piece["verticalUnitCount"].get<double>()) + 1)},
-             {"z", 0}});
+        const json to = game.send(support_test::solvedDropPoint(s, piece));
         game.drag(piece["handle"][0].get<double>(), piece["handle"][1].get<double>(), to["x"].get<double>(),
                   to["y"].get<double>());
         game.frames(20);

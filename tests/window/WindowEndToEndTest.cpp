@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "tests/support/DropPoint.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowSession.h"
 
@@ -71,18 +72,9 @@ double differingShare(const Picture& a, const Picture& b) {
 // Drags every piece still in the tray onto its solved place.
 void solve(WindowSession& game) {
     json s = game.state();
-    double unitX = s["unitSize"][0].get<double>();
-    double cellHeight = s["unitSize"][1].get<double>();
     for (const json& piece : s["pieces"]) {
         if (piece["currentStartIndex"].get<int>() != -1) continue;
-        const json& cell = s["cells"][piece["solvedIndex"].get<size_t>()];
-        // A held piece hangs above the finger: its start unit stands half its
-        // width to the right and its height plus one unit above the pointer.
-        double h = piece["horizontalUnitCount"].get<double>();
-        double v = std::fabs(piece["verticalUnitCount"].get<double>());
-        double worldX = cell["x"].get<double>() + 0.5 * unitX * h;
-        double worldY = cell["y"].get<double>() - cellHeight * (v + 1);
-        json to = game.send({{"cmd", "world_to_screen"}, {"x", worldX}, {"y", worldY}});
+        json to = game.send(support_test::solvedDropPoint(s, piece));
         game.drag(piece["handle"][0].get<double>(), piece["handle"][1].get<double>(), to["x"].get<double>(),
                   to["y"].get<double>());
     }

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/DropPoint.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowSession.h"
 
@@ -40,14 +41,9 @@ protected:
 // the drop itself happens in the next frame. The piece's name.
 std::string dragFirstPieceAndLetGo(WindowSession& game) {
     json s = game.state();
-    const double w = s["unitSize"][0].get<double>();
-    const double h = s["unitSize"][1].get<double>();
     for (const json& piece : s["pieces"]) {
         if (piece["currentStartIndex"].get<int>() != -1) continue;
-        const json& cell = s["cells"][piece["solvedIndex"].get<size_t>()];
-        const double worldX = cell["x"].get<double>() + 0.5 * w * piece["horizontalUnitCount"].get<double>();
-        const double worldY = cell["y"].get<double>() - h * (std::fabs(piece["verticalUnitCount"].get<double>()) + 1);
-        json to = game.send({{"cmd", "world_to_screen"}, {"x", worldX}, {"y", worldY}});
+        json to = game.send(support_test::solvedDropPoint(s, piece));
         const double fromX = piece["handle"][0].get<double>();
         const double fromY = piece["handle"][1].get<double>();
         game.send({{"cmd", "pointer"}, {"x", fromX}, {"y", fromY}});
