@@ -139,6 +139,17 @@ private:
         }
     }
 
+    // The first placement of `list` that is still possible (the forced one of
+    // a cell, or the first of a shape's forced places).
+    void placeFirstAlive(const std::vector<int>& list) {
+        for (int q : list) {
+            if (alive_[static_cast<std::size_t>(q)]) {
+                place(q);
+                return;
+            }
+        }
+    }
+
     // Places forced pieces until none is left; false on a contradiction (an
     // empty cell nothing can cover, or a shape with fewer places than copies).
     bool deduce() {
@@ -152,12 +163,7 @@ private:
                     ok = false;
                     continue;
                 }
-                for (int q : cellPlacements_[at]) {
-                    if (alive_[static_cast<std::size_t>(q)]) {
-                        place(q);
-                        break;
-                    }
-                }
+                placeFirstAlive(cellPlacements_[at]);
                 continue;
             }
             const auto k = static_cast<std::size_t>(pendingKinds_[nextKind++]);
@@ -166,12 +172,7 @@ private:
                 ok = false;
                 continue;
             }
-            for (int q : kindPlacements_[k]) {
-                if (alive_[static_cast<std::size_t>(q)]) {
-                    place(q);
-                    break;
-                }
-            }
+            placeFirstAlive(kindPlacements_[k]);
         }
         pendingCells_.clear();
         pendingKinds_.clear();

@@ -4,7 +4,6 @@
 #ifdef PLIX_HAVE_SDL
 
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "app/core/GameApp.h"
 #include "app/core/Options.h"
 #include "app/core/WindowDriverPlatform.h"
+#include "platform/sdl/BenchStamp.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlShareSheet.h"
 
@@ -97,15 +97,6 @@ int runScript(platform::sdl::SdlPlatform& window, GameSession& session, std::ist
     return driver.run(in, [&window](const nlohmann::json& command) { return windowCommand(window, command); });
 }
 
-// With PLIX_PRINT_CLOSED set, the end of the game's own closing work writes
-// the monotonic clock in nanoseconds to standard error (bench/window.sh).
-void stampClosed() {
-    if (!std::getenv("PLIX_PRINT_CLOSED")) return;
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    std::fprintf(stderr, "plix-closed %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
-}
-
 // The desktop program's close. The window leaves the screen at once; then
 // every write is finished (GameSession::close); then the process ends. What
 // is skipped is SDL's teardown of the renderer, the GL context, the display
@@ -118,7 +109,7 @@ void stampClosed() {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
-    stampClosed();
+    platform::sdl::stampIfAsked("PLIX_PRINT_CLOSED", "plix-closed");  // the end of the game's own closing work
     _exit(status);
 }
 

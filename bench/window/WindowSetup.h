@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "platform/sdl/BenchStamp.h"
+
 namespace bench {
 
 struct Window {
@@ -55,25 +57,10 @@ inline void closeWindow(Window& w) {
     SDL_Quit();
 }
 
-// The same line the game writes at its first present when
-// PLIX_PRINT_FIRST_PRESENT is set: the monotonic clock in nanoseconds.
-inline void stampFirstPresent() {
-    if (!std::getenv("PLIX_PRINT_FIRST_PRESENT")) return;
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    std::fprintf(stderr, "plix-first-present %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
-    std::fflush(stderr);
-}
-
-// The line the game writes when its own closing work is done, when
-// PLIX_PRINT_CLOSED is set.
-inline void stampClosed() {
-    if (!std::getenv("PLIX_PRINT_CLOSED")) return;
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    std::fprintf(stderr, "plix-closed %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
-    std::fflush(stderr);
-}
+// The same lines the game writes at its first present and at the end of its
+// closing work.
+inline void stampFirstPresent() { platform::sdl::stampIfAsked("PLIX_PRINT_FIRST_PRESENT", "plix-first-present"); }
+inline void stampClosed() { platform::sdl::stampIfAsked("PLIX_PRINT_CLOSED", "plix-closed"); }
 
 // Sleeps on the event queue until the window is closed (or SIGTERM/SIGINT,
 // which SDL turns into a quit event).

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/sdl/BenchStamp.h"
 #include "platform/sdl/SdlWheel.h"
 
 namespace platform::sdl {
@@ -29,16 +30,6 @@ void fitToDesktop(int& w, int& h) {
     double s = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.92 / h});
     w = std::max(120, static_cast<int>(w * s));
     h = std::max(200, static_cast<int>(h * s));
-}
-
-// With PLIX_PRINT_FIRST_PRESENT set, the first present writes the monotonic
-// clock in nanoseconds to standard error, for bench/window.sh's start time.
-void stampFirstPresent() {
-    if (!std::getenv("PLIX_PRINT_FIRST_PRESENT")) return;
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    std::fprintf(stderr, "plix-first-present %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
-    std::fflush(stderr);
 }
 
 // SDL quietly falls back to a video driver that draws nowhere ("offscreen",
@@ -229,7 +220,7 @@ void SdlPlatform::handle(const SDL_Event& e, bool live) {
 void SdlPlatform::draw(const DrawList& list, UnchangedEnds same) {
     painter_->paint(list, same);
     SDL_RenderPresent(renderer_);
-    if (framesDrawn_++ == 0) stampFirstPresent();
+    if (framesDrawn_++ == 0) stampIfAsked("PLIX_PRINT_FIRST_PRESENT", "plix-first-present");
 }
 
 bool SdlPlatform::step(float dt, std::chrono::system_clock::time_point utc) {

@@ -29,13 +29,6 @@ std::string fileStem(const std::string& family) {
 
 }  // namespace
 
-std::string cjkFamilyFor(const std::string& language) {
-    if (language == "Korean") return "Noto Sans CJK KR";
-    if (language == "ChineseSimplified") return "Noto Sans CJK SC";
-    if (language == "ChineseTraditional") return "Noto Sans CJK TC";
-    return "Noto Sans CJK JP";
-}
-
 std::optional<FontFile> findFont(const std::string& family, const std::string&, bool bold, const std::u32string&) {
     const std::filesystem::path file = fontFolder() / (fileStem(family) + (bold ? "-Bold.ttf" : "-Regular.ttf"));
     std::error_code ec;

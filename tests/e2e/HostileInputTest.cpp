@@ -171,15 +171,21 @@ TEST(HostileInput, StoredRecordsThatAreNotUtf8AreBadRecords) {
     EXPECT_EQ(countLines(st["log"], "5x5_1.json is unreadable"), 1) << st["log"].dump();
 }
 
-TEST(HostileInput, ARewardTypeThatIsNotUtf8IsLoggedAndReportedAsValidJson) {
-    support_test::TempDir dir;
-    GameHarness game(prepared(dir.path() / "data", support_test::assetsDir(), "load_delay=0,countdown=0.1,reward_type=\xff\xfe"));
+// Level 1 of 5x5, then a rewarded advertisement asked for on the puzzle
+// screen, watched to its end and closed.
+void watchARewardedAdOnAPuzzle(GameHarness& game) {
     ASSERT_TRUE(game.send(json{{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     game.send(R"({"cmd":"frames","n":30,"dt":0.02})");
     ASSERT_TRUE(game.send(R"({"cmd":"click","name":"gainButton"})")["ok"].get<bool>());
     game.send(R"({"cmd":"frames","n":60,"dt":0.02})");
     ASSERT_TRUE(game.send(R"({"cmd":"click","name":"adRewardedClose"})")["ok"].get<bool>());
     game.send(R"({"cmd":"frames","n":5,"dt":0.02})");
+}
+
+TEST(HostileInput, ARewardTypeThatIsNotUtf8IsLoggedAndReportedAsValidJson) {
+    support_test::TempDir dir;
+    GameHarness game(prepared(dir.path() / "data", support_test::assetsDir(), "load_delay=0,countdown=0.1,reward_type=\xff\xfe"));
+    ASSERT_NO_FATAL_FAILURE(watchARewardedAdOnAPuzzle(game));
     json st = game.send(R"({"cmd":"state"})");
     ASSERT_TRUE(st["ok"].get<bool>());
     EXPECT_EQ(st["hintCount"], 6);
@@ -199,12 +205,7 @@ TEST(HostileInput, TheHintCounterStopsAtItsLargestValue) {
             ->setString("UserStatistics", "{\"hintCount\":2147483647}");
     }
     GameHarness game(prepared(data, support_test::assetsDir(), "load_delay=0,countdown=0.1"));
-    ASSERT_TRUE(game.send(json{{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
-    game.send(R"({"cmd":"frames","n":30,"dt":0.02})");
-    ASSERT_TRUE(game.send(R"({"cmd":"click","name":"gainButton"})")["ok"].get<bool>());
-    game.send(R"({"cmd":"frames","n":60,"dt":0.02})");
-    ASSERT_TRUE(game.send(R"({"cmd":"click","name":"adRewardedClose"})")["ok"].get<bool>());
-    game.send(R"({"cmd":"frames","n":5,"dt":0.02})");
+    ASSERT_NO_FATAL_FAILURE(watchARewardedAdOnAPuzzle(game));
     EXPECT_EQ(game.send(R"({"cmd":"state"})")["hintCount"], std::numeric_limits<int32_t>::max());
     EXPECT_EQ(game.send(R"({"cmd":"pref","key":"UserStatistics"})")["text"], R"({"hintCount":2147483647})");
 }

@@ -22,13 +22,6 @@ const char* cjkLang(const std::string& language) {
 
 }  // namespace
 
-std::string cjkFamilyFor(const std::string& language) {
-    if (language == "Korean") return "Noto Sans CJK KR";
-    if (language == "ChineseSimplified") return "Noto Sans CJK SC";
-    if (language == "ChineseTraditional") return "Noto Sans CJK TC";
-    return "Noto Sans CJK JP";
-}
-
 std::optional<FontFile> findFont(const std::string& family, const std::string& lang, bool bold,
                                  const std::u32string& probes) {
     if (!FcInit()) return std::nullopt;

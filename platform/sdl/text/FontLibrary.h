@@ -35,8 +35,14 @@ struct FontSet {
 };
 
 // The CJK face that suits a system language name ("Japanese", "Korean",
-// "ChineseSimplified", "ChineseTraditional"; Japanese for any other).
-std::string cjkFamilyFor(const std::string& language);
+// "ChineseSimplified", "ChineseTraditional"; Japanese for any other). The
+// desktop's fontconfig lookup and the page's fonts by path both use it.
+inline std::string cjkFamilyFor(const std::string& language) {
+    if (language == "Korean") return "Noto Sans CJK KR";
+    if (language == "ChineseSimplified") return "Noto Sans CJK SC";
+    if (language == "ChineseTraditional") return "Noto Sans CJK TC";
+    return "Noto Sans CJK JP";
+}
 
 // Looks the three kinds up for this language.
 FontSet findFonts(const std::string& language);
