@@ -299,7 +299,10 @@ bool SdlPlatform::turn(float dt) {
         happened = true;
     }
     if (engine_.quitRequested()) return false;
-    if (busy_ || happened || forceDraw_) busy_ = step(dt, std::chrono::system_clock::now());
+    // A task posted between turns (a browser promise settling: the share
+    // sheet, the clipboard) wakes an idle loop too; without it the task
+    // would wait for the player's next touch.
+    if (busy_ || happened || forceDraw_ || engine_.wantsFrames()) busy_ = step(dt, std::chrono::system_clock::now());
     return busy_;
 }
 

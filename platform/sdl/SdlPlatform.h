@@ -56,8 +56,9 @@ public:
 
     // One turn of the interactive loop for a host that owns the loop (the
     // browser calls it once per display frame): the waiting events, then a
-    // frame of `dt` seconds when something happened or still moves. True while
-    // frames are wanted; false when the game is idle until the next event.
+    // frame of `dt` seconds when something happened, was posted or still
+    // moves. True while frames are wanted; false when the game is idle until
+    // the next event or posted task.
     bool turn(float dt);
     void pointerMove(engine::Vec2 screenPixels) { engine_.input().reportPointerMoved(screenPixels); }
     void pointerDown() { engine_.input().reportPointerDown(); }
