@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/ui/Ui.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "tests/sdl/OffscreenVideo.h"
 
 #include <fontconfig/fontconfig.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -19,9 +19,7 @@
 #endif
 
 TEST(HostLoop, AnIdleLoopDrawsNothingAndATaskPostedWhileIdleRunsAndIsDrawnAtTheNextTurn) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    sdl_test::useOffscreenVideo();
     engine::Engine e;
     e.log().setEcho(false);
     e.registerScene("menu", [](engine::Scene& s) {

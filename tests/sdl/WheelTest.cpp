@@ -26,7 +26,6 @@ TEST(Wheel, NotchesAwayFromThePlayerArePositiveWhicheverWayTheSystemTurnsThem) {
     }
 }
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -34,6 +33,7 @@ TEST(Wheel, NotchesAwayFromThePlayerArePositiveWhicheverWayTheSystemTurnsThem) {
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Ui.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "tests/sdl/OffscreenVideo.h"
 
 #include <fontconfig/fontconfig.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -43,10 +43,7 @@ TEST(Wheel, NotchesAwayFromThePlayerArePositiveWhicheverWayTheSystemTurnsThem) {
 // A wheel event from SDL's queue reaches the list under the mouse, through
 // the window's own loop (SDL's offscreen video: no display needed).
 TEST(Wheel, AWheelEventFromTheWindowScrollsTheListUnderTheMouse) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // No GL libraries: what they keep at exit is not the game's to free.
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    sdl_test::useOffscreenVideo();
     engine::Engine e;
     e.log().setEcho(false);
     e.registerScene("list", [](engine::Scene& s) {
