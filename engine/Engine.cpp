@@ -123,6 +123,7 @@ void Engine::frame(float dt, std::chrono::system_clock::time_point utcNow) {
             forEachBehaviour(*current, [](Behaviour& b) {
                 if (b.started_) b.fixedUpdate();
             });
+            input_.endSeenPresses();
         }
         startPending();
         forEachBehaviour(*scene_, [](Behaviour& b) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/core/Driver.h"
+#include "app/core/GameStore.h"
 #include "app/core/WindowedGame.h"
 #include "engine/device/SystemLanguage.h"
 #include "engine/ui/Toast.h"
@@ -51,9 +52,9 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
             e.log().line("Data folder not locked (" + lockProblem + ")");
             break;
     }
-    store_ = engine::SqlitePreferenceStore::open(engine::preferenceFile(dataDir), e.log());
+    store_ = openGameStore(dataDir, e.log());
     // The package's own memory of the player's play time, beside the store.
-    ads_->setInterstitialCap(config_.interstitialCap, engine::preferenceFile(dataDir).parent_path() / kAdMemoryFile);
+    ads_->setInterstitialCap(config_.interstitialCap, dataDir / kAdMemoryFile);
     store_->setSaveFailureObserver([this] { noteProgressNotSaved(); });
     if (!store_->persistent()) noteProgressNotSaved();
     // Whatever a frame sets off (a drop, a hint and its price, a level end, a

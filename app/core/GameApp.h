@@ -11,8 +11,9 @@
 #include "engine/Engine.h"
 #include "engine/ads/LocalAdPackage.h"
 #include "engine/assets/AssetFolder.h"
+#include "engine/store/DataFolder.h"
 #include "engine/store/DataFolderLock.h"
-#include "engine/store/SqlitePreferenceStore.h"
+#include "engine/store/SavingStore.h"
 #include "game/ads/HouseAds.h"
 #include "game/data/GameConfig.h"
 #include "platform/headless/HeadlessServices.h"
@@ -32,7 +33,7 @@ public:
     ~GameSession();
 
     engine::Engine& engine() { return *engine_; }
-    engine::PreferenceStore& store() { return *store_; }
+    engine::SavingStore& store() { return *store_; }
     const engine::AssetFolder& assets() const { return *assets_; }
     const Options& options() const { return options_; }
     const game::GameConfig& config() const { return config_; }
@@ -66,7 +67,7 @@ private:
     Options options_;
     std::unique_ptr<engine::Engine> engine_;
     std::optional<engine::DataFolderLock> dataLock_;
-    std::unique_ptr<engine::SqlitePreferenceStore> store_;
+    std::unique_ptr<engine::SavingStore> store_;
     std::optional<engine::PreferenceStore::Batch> frameBatch_;
     bool progressNoteDue_ = false;
     bool progressNoteShown_ = false;

@@ -10,6 +10,20 @@ void Input::reportKey(std::string_view name, bool down) {
     }
 }
 
+void Input::reportKeyPress(std::string_view name) {
+    pendingKeys_.insert(std::string(name));
+    presses_.insert(std::string(name));
+}
+
+void Input::endSeenPresses() {
+    for (const std::string& key : presses_) {
+        if (!keys_.contains(key)) continue;  // not yet seen by a frame
+        keys_.erase(key);
+        pendingKeys_.erase(key);
+    }
+    std::erase_if(presses_, [this](const std::string& key) { return !pendingKeys_.contains(key); });
+}
+
 void Input::beginFrame() {
     position_ = pendingPosition_;
     wentDown_ = false;

@@ -48,11 +48,18 @@ public:
     // Turns add up until the next frame takes them.
     void reportWheel(Vec2 notches) { pendingWheel_ = pendingWheel_ + notches; }
     void reportKey(std::string_view name, bool down);
+    // A press that counts once however long the key is held (a phone's back
+    // key, a browser's back): the key reads as held from the next frame until
+    // one fixed step has seen it, then as released. The engine ends it.
+    void reportKeyPress(std::string_view name);
     void beginFrame();
+    // Ends the presses that a fixed step has now seen.
+    void endSeenPresses();
     // Presses or releases reported but not yet seen by a frame (one
     // transition per frame), or a move not yet taken in.
     bool hasPendingEvents() const {
         return pendingDowns_ > 0 || pendingUps_ > 0 || differs(pendingPosition_, position_) || pendingKeys_ != keys_ ||
+               !presses_.empty() ||
                pendingWheel_.x != 0 || pendingWheel_.y != 0;
     }
 
@@ -69,6 +76,7 @@ private:
     int pendingUps_ = 0;
     std::set<std::string, std::less<>> keys_;
     std::set<std::string, std::less<>> pendingKeys_;
+    std::set<std::string, std::less<>> presses_;
 };
 
 }  // namespace engine

@@ -16,7 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/store/PreferenceStore.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SavingStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,24 +26,7 @@ namespace engine {
 
 class Log;
 
-// Looks up an environment variable; nullopt when unset. Tests pass their own.
-using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
-
-// The process environment, through getenv.
-EnvLookup processEnvironment();
-
-// The per-user data folder: $XDG_DATA_HOME/plix when that is an absolute path,
-// else $HOME/.local/share/plix, else the home folder of the user database.
-std::filesystem::path defaultDataDir(const EnvLookup& env);
-
-// `--data-dir DIR` when given, else defaultDataDir().
-std::filesystem::path findDataDir(const std::optional<std::filesystem::path>& dataDirOverride,
-                                  const EnvLookup& env);
-
-// The store's file inside a data folder.
-std::filesystem::path preferenceFile(const std::filesystem::path& dataDir);
-
-class SqlitePreferenceStore final : public PreferenceStore {
+class SqlitePreferenceStore final : public SavingStore {
 public:
     struct Options {
         // How long a set waits for another process that holds the write lock.
@@ -74,16 +58,16 @@ public:
     bool contains(std::string_view key) override;
 
     // Transactions committed since the store was opened.
-    uint64_t commitCount() const { return commits_; }
+    uint64_t commitCount() const override { return commits_; }
     // Sets that no commit has put on disk yet (the disk refused them).
-    size_t unsavedCount() const { return pending_.size(); }
+    size_t unsavedCount() const override { return pending_.size(); }
     // Called after every commit that failed; the game tells the player once.
-    void setSaveFailureObserver(std::function<void()> observer) { saveFailed_ = std::move(observer); }
+    void setSaveFailureObserver(std::function<void()> observer) override { saveFailed_ = std::move(observer); }
     // Changes the bound of Options::maxPageCount on the open file (0: none).
     void setMaxPageCount(int64_t pages);
 
     // False when the store fell back to memory (nothing outlives this run).
-    bool persistent() const { return persistent_; }
+    bool persistent() const override { return persistent_; }
     // Where the damaged file went when open() moved one aside; empty otherwise.
     const std::filesystem::path& movedAside() const { return movedAside_; }
 

@@ -1,6 +1,8 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -105,6 +107,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(engine::Engine& engine, const Win
     for (const std::string& problem : fonts.problems) engine.log().line("Fonts: " + problem);
     p->text_ = std::make_unique<TextRenderer>(std::move(fonts));
     p->painter_ = std::make_unique<Painter>(p->renderer_, *p->text_);
+    if (options.letterbox) p->painter_->setLetterbox(*options.letterbox);
     p->audio_ = std::make_unique<SdlAudio>(engine.log());
     p->audio_->setGlobalVolume(engine.audio().globalVolume());
     engine.setAudioOutput(p->audio_.get());
@@ -206,10 +209,11 @@ void SdlPlatform::handle(const SDL_Event& e, bool live) {
         }
         break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
+        // The back key is one step per press, held or not: a held key that
+        // every screen on the way saw would go back through them all.
         if (e.key.repeat) break;
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
-            in.reportKey("Escape", e.type == SDL_KEYDOWN);
+            in.reportKeyPress("Escape");
         }
         break;
     default:
@@ -329,10 +333,17 @@ bool SdlPlatform::screenshot(const std::filesystem::path& file, std::string& err
     if (ok) {
         std::error_code ec;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+#ifdef __EMSCRIPTEN__
+        // The page has no PNG writer (and no folder to put one in): its
+        // pictures are the browser's own screenshots.
+        error = "screenshots are not written in the browser; take the page's own";
+        ok = false;
+#else
         if (IMG_SavePNG(s, file.string().c_str()) != 0) {
             error = std::string("cannot write ") + file.string() + ": " + IMG_GetError();
             ok = false;
         }
+#endif
     }
     if (s) SDL_FreeSurface(s);
     SDL_RenderPresent(renderer_);

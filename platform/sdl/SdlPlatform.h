@@ -33,6 +33,8 @@ struct WindowOptions {
     // Off where no thread can be started (the browser, built without
     // threads): there even trying to start one takes the page down.
     bool fontLookupThread = true;
+    // The bars beside the game, when the window is not of its shape.
+    std::optional<engine::Color> letterbox;
 };
 
 class SdlPlatform {

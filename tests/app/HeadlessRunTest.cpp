@@ -12,7 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/store/SqlitePreferenceStore.h"
+#include "app/core/GameStore.h"
+#include "engine/store/DataFolder.h"
 #include "game/strings/NoteTexts.h"
 #include "tests/support/TestSupport.h"
 
@@ -37,7 +38,7 @@ TEST(HeadlessRun, WithItsInputClosedTheGameStartsSeedsAndExitsCleanly) {
 
     engine::Log log;
     log.setEcho(false);
-    auto store = engine::SqlitePreferenceStore::open(engine::preferenceFile(data), log);
+    auto store = app::openGameStore(data, log);
     EXPECT_EQ(store->getInt("GameDataCreated", 0), 1);
     EXPECT_EQ(store->getString("UserStatistics"), R"({"hintCount":5})");
     EXPECT_FALSE(store->getString("15x15_levels").empty());
@@ -115,7 +116,7 @@ TEST(HeadlessRun, AStoreMarkThatIsNoIntegerCountsAsSetUp) {
     {
         engine::Log log;
         log.setEcho(false);
-        auto store = engine::SqlitePreferenceStore::open(engine::preferenceFile(data), log);
+        auto store = app::openGameStore(data, log);
         store->setString("GameDataCreated", "yes");
         store->setString("UserStatistics", R"({"hintCount":9})");
     }
@@ -227,7 +228,7 @@ TEST(HeadlessRun, OnAFullDiskThePlayerIsToldOnceAndTheProgressIsWrittenWhenThere
 
     engine::Log log;
     log.setEcho(false);
-    auto store = engine::SqlitePreferenceStore::open(engine::preferenceFile(data), log);
+    auto store = app::openGameStore(data, log);
     EXPECT_EQ(store->getInt("GameDataCreated", 0), 1);
     EXPECT_EQ(store->getString("UserStatistics"), R"({"hintCount":)" + std::to_string(5 - pieces) + "}");
     auto detail = nlohmann::json::parse(store->getString("5x5_1.json"));
