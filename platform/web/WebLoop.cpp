@@ -18,8 +18,8 @@ EM_JS(int, plix_web_page_width, (), { return Math.max(1, Math.round(window.inner
 EM_JS(int, plix_web_page_height, (), { return Math.max(1, Math.round(window.innerHeight || 640)); });
 // "rgb(27, 30, 43)" as 0xRRGGBB; -1 when the page says nothing usable.
 EM_JS(int, plix_web_page_background, (), {
-    const m = /rgba?\((\d+),\s*(\d+),\s*(\d+)/.exec(getComputedStyle(document.body).backgroundColor || "");
-    return m ? (Number(m[1]) << 16) | (Number(m[2]) << 8) | Number(m[3]) : -1;
+    const m = (getComputedStyle(document.body).backgroundColor || "").match(/[0-9]+/g) || [];
+    return m.length >= 3 ? (Number(m[0]) << 16) | (Number(m[1]) << 8) | Number(m[2]) : -1;
 });
 // The page learns of the first drawn frame (its start screen gives way; the benchmark times it).
 EM_JS(void, plix_web_first_frame, (double ms), { if (Module["onFirstFrame"]) Module["onFirstFrame"](ms); });
