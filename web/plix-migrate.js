@@ -61,8 +61,6 @@
       throw new Error("not an SQLite file");
     }
     var pageSize = be16(db, 16) === 1 ? 65536 : be16(db, 16);
-    var usable = pageSize - db[20];
-    if (be32(db, 56) !== 1) throw new Error("not UTF-8");
     var fromLog = walPages(wal, pageSize);
     function page(n) {
       if (fromLog[n]) return fromLog[n];
@@ -70,6 +68,11 @@
       if (n < 1 || start + pageSize > db.length) throw new Error("no page " + n);
       return db.subarray(start, start + pageSize);
     }
+    // The header as the last commit left it (the file's own copy is older
+    // while the log holds page 1).
+    var header = page(1);
+    var usable = pageSize - header[20];
+    if (be32(header, 56) !== 1) throw new Error("not UTF-8");
     // A cell's payload with its overflow pages.
     function payload(p, at, size, local) {
       if (size <= local.max) return p.subarray(at, at + size);

@@ -440,9 +440,11 @@
             window.plixDriver = function (line) { return Module.ccall("plix_driver", "string", ["string"], [line]); };
           }
           if (platformOf(args) === "Android") followScreens();
+          window.plixArgs = args;
           performance.mark("plix-main");
-          Module.callMain(args);
+          var status = Module.callMain(args);
           performance.mark("plix-main-returned");
+          if (status) { failed("see the browser's console"); return; }
           window.plixStarted = true;
           if (problems.length) showProblems();
           watchOrientation();
@@ -484,37 +486,38 @@
   // back then goes one screen back, and from the menu it leaves the game.
   var depthShown = 0;
   var gameDepth = 0;
-  var travelling = false;
+  var travelTo = null;  // the entry the page itself is going to, until it is there
   function followScreens() {
     var left = (history.state && history.state.plixDepth) || 0;
     if (left > 0) {
       // A reload inside the game: it starts on the menu, the entries of its
       // screens are of no more use.
       depthShown = left;
-      travelling = true;
+      travelTo = 0;
       history.go(-left);
     }
     Module.plixScreen = function (depth) { gameDepth = depth; syncHistory(); };
     addEventListener("popstate", function (e) {
       var d = (e.state && e.state.plixDepth) || 0;
-      if (travelling) { travelling = false; depthShown = d; syncHistory(); return; }
+      if (travelTo !== null && d === travelTo) { travelTo = null; depthShown = d; syncHistory(); return; }
+      travelTo = null;
       if (d < depthShown) {
         depthShown = d;
         Module._plix_web_back();
       } else if (d > depthShown) {
-        travelling = true;  // forward: back to where the game is
+        travelTo = depthShown;  // forward: back to where the game is
         history.go(depthShown - d);
       }
     });
   }
   function syncHistory() {
-    if (travelling) return;
+    if (travelTo !== null) return;
     while (depthShown < gameDepth) {
       depthShown += 1;
       history.pushState({ plixDepth: depthShown }, "");
     }
     if (depthShown > gameDepth) {
-      travelling = true;
+      travelTo = gameDepth;
       history.go(gameDepth - depthShown);
     }
   }

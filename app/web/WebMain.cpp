@@ -11,6 +11,7 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 
 #include "app/core/GameApp.h"
 #include "app/core/Options.h"
+#include "engine/ads/LocalAdPackage.h"
 #include "engine/device/SystemLanguage.h"
 #include "game/screens/GLevelSelect.h"
 #include "game/scenes/Scenes.h"
@@ -59,14 +61,16 @@ EM_JS(void, plix_web_screen, (int depth), { if (Module["plixScreen"]) Module["pl
 EM_JS(void, plix_web_quit, (), { if (Module["plixQuit"]) Module["plixQuit"](); });
 
 // How many back steps lie below the screen shown: the menu 0, the sizes 1,
-// the levels of a size 2, a puzzle 3.
-int screenDepth(engine::Engine& engine) {
+// the levels of a size 2, a puzzle 3; nothing while a screen has not yet
+// started (the level selection picks its page when it starts).
+std::optional<int> screenDepth(engine::Engine& engine) {
     engine::Scene* scene = engine.scene();
-    if (!scene) return 0;
+    if (!scene) return std::nullopt;
     if (scene->name() == game::scenes::kPuzzleScene) return 3;
     if (scene->name() == game::scenes::kLevelSelectScene) {
         auto* select = scene->findBehaviour<game::screens::GLevelSelect>();
-        return select && !select->onLevelTypePage() ? 2 : 1;
+        if (!select || !select->started()) return std::nullopt;
+        return select->onLevelTypePage() ? 1 : 2;
     }
     return 0;
 }
@@ -78,10 +82,10 @@ void afterTurn(WebGame& game) {
         game.quitTold = true;
         return;
     }
-    const int depth = screenDepth(engine);
-    if (depth != game.screenDepth) {
-        game.screenDepth = depth;
-        plix_web_screen(depth);
+    const std::optional<int> depth = screenDepth(engine);
+    if (depth && *depth != game.screenDepth) {
+        game.screenDepth = *depth;
+        plix_web_screen(*depth);
     }
 }
 
@@ -234,7 +238,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plix_note(const char* which, const c
 extern "C" EMSCRIPTEN_KEEPALIVE const char* plix_option_problem(const char* option, const char* value) {
     const char* args[] = {"plix", option ? option : "", value ? value : ""};
     auto parsed = app::parseOptions(3, args);
-    return kept(parsed.options ? std::string() : parsed.error);
+    if (!parsed.options) return kept(parsed.error);
+    // The advertising script is read when the game starts: checked here too.
+    std::string adsError;
+    if (parsed.options->ads && !engine::ads::LocalAdScript::parse(*parsed.options->ads, &adsError)) {
+        return kept("--ads: " + adsError);
+    }
+    return kept(std::string());
 }
 
 #ifdef PLIX_WEB_TEST_PAGE

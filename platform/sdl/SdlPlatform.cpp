@@ -304,9 +304,12 @@ bool SdlPlatform::turn(float dt) {
     }
     if (engine_.quitRequested()) return false;
     // A task posted between turns (a browser promise settling: the share
-    // sheet, the clipboard) wakes an idle loop too; without it the task
-    // would wait for the player's next touch.
-    if (busy_ || happened || forceDraw_ || engine_.wantsFrames()) busy_ = step(dt, std::chrono::system_clock::now());
+    // sheet, the clipboard) or input reported by the host itself (the
+    // browser's back) wakes an idle loop too; without it they would wait for
+    // the player's next touch.
+    if (busy_ || happened || forceDraw_ || engine_.wantsFrames() || engine_.input().hasPendingEvents()) {
+        busy_ = step(dt, std::chrono::system_clock::now());
+    }
     return busy_;
 }
 
