@@ -28,7 +28,7 @@ function pagePolicy() {
     const m = /<meta http-equiv="Content-Security-Policy" content="([^"]*)"/.exec(html);
     if (m) return m[1] + "; frame-ancestors 'none'";
   } catch (e) { /* no page yet */ }
-  return "default-src 'self'; frame-ancestors 'none'";
+  return "frame-ancestors 'none'";  // a page without a policy of its own
 }
 const SECURITY = {
   "X-Content-Type-Options": "nosniff",

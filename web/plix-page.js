@@ -129,7 +129,8 @@
             var p = byFolder[folder].find(function (q) { return !installed[q.name] && name.indexOf(q.prefix) === 0; });
             if (!p) throw e;
             try { install(p.name, fetchNow(p.name)); } catch (f) { console.warn("plix: " + f); throw e; }
-            return ops.lookup(parent, name);
+            // The file system's own table has the new files now.
+            return Module.FS.lookupNode(parent, name);
           }
         },
       });

@@ -4,7 +4,10 @@
 export function driverOf(page) {
   return async (command) => {
     const reply = JSON.parse(await page.evaluate((line) => window.plixDriver(line), JSON.stringify(command)));
-    if (!reply.ok) throw new Error(JSON.stringify(command) + ": " + JSON.stringify(reply));
+    if (!reply.ok) {
+      const log = JSON.parse(await page.evaluate(() => window.plixDriver('{"cmd":"state"}'))).log;
+      throw new Error(JSON.stringify(command) + ": " + JSON.stringify(reply) + "; the game's log: " + JSON.stringify(log));
+    }
     return reply;
   };
 }

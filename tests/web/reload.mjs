@@ -14,7 +14,8 @@ const DELAYS = [0, 20, 50, 100, 300];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const log = (text) => console.log("reload: " + text);
 
-const server = await serve(path.join(repo, "build/web/site-test"));
+// PLIX_SITE: another build of the test page (an earlier one, to compare).
+const server = await serve(path.resolve(process.env.PLIX_SITE || path.join(repo, "build/web/site-test")));
 const browser = await launch();  // its default context: the profile on disk
 const table = {};
 let nextLevel = 1;
@@ -100,7 +101,11 @@ try {
           const key = name.padEnd(9) + " then " + how.padEnd(10) + " after " + String(delay).padStart(3) + " ms";
           table[key] = table[key] || { kept: 0, lost: 0 };
           if (JSON.stringify(found) === JSON.stringify(after)) table[key].kept += 1;
-          else { table[key].lost += 1; log("LOST: " + key + " " + JSON.stringify({ after, found })); }
+          else {
+            table[key].lost += 1;
+            log("LOST: " + key + " " + JSON.stringify({ after, found }).slice(0, 300));
+            if (name === "level end") nextLevel -= 1;  // that level is still to be solved
+          }
         }
       }
     }
