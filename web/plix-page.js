@@ -181,15 +181,28 @@
       return Array.isArray(j) ? j.filter(function (e) { return e && typeof e.seq === "number" && e.set && typeof e.set === "object"; }) : [];
     } catch (e) { return []; }
   }
+  // The records' database is opened at once (it is made on a first visit),
+  // and read once the game is held.
+  var recordsDb = new Promise(function (resolve) {
+    if (!window.indexedDB) { resolve(null); return; }
+    var request;
+    try { request = indexedDB.open(RECORDS_DB, 1); } catch (e) { resolve(null); return; }
+    request.onupgradeneeded = function () {
+      request.result.createObjectStore("records");
+      request.result.createObjectStore("meta");
+    };
+    request.onerror = function () { console.warn("plix: no IndexedDB", request.error); resolve(null); };
+    request.onblocked = function () { resolve(null); };
+    request.onsuccess = function () { resolve(request.result); };
+  });
   function openRecords(done) {
     var store = { db: null, records: {}, seq: 0, journal: [], lasting: false, dbFailed: false };
-    var stored = 0;
     var finished = false;
     function finish() {
       if (finished) return;
       finished = true;
       var journal = readJournal().sort(function (a, b) { return a.seq - b.seq; });
-      stored = store.seq;
+      var stored = store.seq;
       store.journal = journal.filter(function (e) { return e.seq > stored; });
       store.journal.forEach(function (e) { Object.assign(store.records, e.set); store.seq = Math.max(store.seq, e.seq); });
       var storage = false;
@@ -200,17 +213,8 @@
       if (store.db && store.journal.length) writeDb(store, merged(store.journal));
       done(store);
     }
-    if (!window.indexedDB) { finish(); return; }
-    var request;
-    try { request = indexedDB.open(RECORDS_DB, 1); } catch (e) { finish(); return; }
-    request.onupgradeneeded = function () {
-      request.result.createObjectStore("records");
-      request.result.createObjectStore("meta");
-    };
-    request.onerror = function () { console.warn("plix: no IndexedDB", request.error); finish(); };
-    request.onblocked = function () { finish(); };
-    request.onsuccess = function () {
-      var db = request.result;
+    recordsDb.then(function (db) {
+      if (!db) { finish(); return; }
       try {
         var tx = db.transaction(["records", "meta"], "readonly");
         tx.objectStore("records").openCursor().onsuccess = function (e) {
@@ -223,7 +227,7 @@
         tx.oncomplete = function () { store.db = db; finish(); };
         tx.onerror = tx.onabort = function () { console.warn("plix: the records could not be read", tx.error); finish(); };
       } catch (e) { finish(); }
-    };
+    });
   }
   function merged(entries) {
     var set = {};
@@ -429,27 +433,33 @@
   function startGame() {
     hideNote();
     $("start").hidden = false;
-    // The data folder and the records as the last visit left them, then the game.
-    Module.FS.syncfs(true, function (err) {
-      if (err) console.error("plix: the data folder could not be read", err);
-      openRecords(function (store) {
-        takeOverOldStore(store, function () {
-          started = true;
-          Module.plixStore = pageStore(store);
-          var args = gameArgs();
-          if (TEST_PAGE && params.has("test")) {
-            window.plixDriver = function (line) { return Module.ccall("plix_driver", "string", ["string"], [line]); };
-          }
-          if (platformOf(args) === "Android") followScreens();
-          window.plixArgs = args;
-          performance.mark("plix-main");
-          var status = Module.callMain(args);
-          performance.mark("plix-main-returned");
-          if (status) { failed("see the browser's console"); return; }
-          window.plixStarted = true;
-          if (problems.length) showProblems();
-          watchOrientation();
-        });
+    // The data folder and the records as the last visit left them, both at
+    // once, then the game.
+    var folderRead = new Promise(function (resolve) {
+      Module.FS.syncfs(true, function (err) {
+        if (err) console.error("plix: the data folder could not be read", err);
+        resolve();
+      });
+    });
+    var recordsRead = new Promise(function (resolve) { openRecords(resolve); });
+    Promise.all([recordsRead, folderRead]).then(function (read) {
+      var store = read[0];
+      takeOverOldStore(store, function () {
+        started = true;
+        Module.plixStore = pageStore(store);
+        var args = gameArgs();
+        if (TEST_PAGE && params.has("test")) {
+          window.plixDriver = function (line) { return Module.ccall("plix_driver", "string", ["string"], [line]); };
+        }
+        if (platformOf(args) === "Android") followScreens();
+        window.plixArgs = args;
+        performance.mark("plix-main");
+        var status = Module.callMain(args);
+        performance.mark("plix-main-returned");
+        if (status) { failed("see the browser's console"); return; }
+        window.plixStarted = true;
+        if (problems.length) showProblems();
+        watchOrientation();
       });
     });
   }

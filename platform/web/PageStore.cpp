@@ -102,15 +102,54 @@ std::unique_ptr<engine::MirroredPreferenceStore> openFileStore(const fs::path& d
 
 }  // namespace
 
-std::string recordsToJson(const Records& records) {
-    nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : records) {
-        nlohmann::json entry = nlohmann::json::array();
-        entry.push_back(value.text ? nlohmann::json(*value.text) : nlohmann::json());
-        entry.push_back(value.number ? nlohmann::json(std::to_string(*value.number)) : nlohmann::json());
-        out[key] = std::move(entry);
+namespace {
+
+// A JSON string of `text`; bytes that are not UTF-8 become U+FFFD. Written
+// by hand: a commit is written on every drop, and the first run's holds
+// every level list.
+void appendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    const std::string valid = engine::isValidUtf8(text) ? std::string() : engine::toValidUtf8(text);
+    const std::string_view t = valid.empty() ? text : std::string_view(valid);
+    for (char ch : t) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    static const char* hex = "0123456789abcdef";
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                } else {
+                    out += ch;
+                }
+        }
     }
-    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += '"';
+}
+
+}  // namespace
+
+std::string recordsToJson(const Records& records) {
+    std::string out = "{";
+    for (const auto& [key, value] : records) {
+        if (out.size() > 1) out += ',';
+        appendJsonString(out, key);
+        out += ":[";
+        if (value.text) appendJsonString(out, *value.text);
+        else out += "null";
+        out += ',';
+        if (value.number) out += '"' + std::to_string(*value.number) + '"';
+        else out += "null";
+        out += ']';
+    }
+    out += '}';
+    return out;
 }
 
 std::optional<Records> recordsFromJson(const std::string& json, engine::Log& log, std::string& problem) {

@@ -218,8 +218,10 @@ try {
   assert.ok(!atFirstFrame.some((f) => /levels-/.test(f)), "no levels before the first frame: " + atFirstFrame.join(" "));
   assert.equal(await page.evaluate(() => document.getElementById("start").hidden), true, "the start screen goes with the first frame");
   step = "the published page: no test switches";
-  const pub = await page.evaluate(() => ({ driver: typeof window.plixDriver, exported: typeof window.Module._plix_driver }));
-  assert.deepEqual(pub, { driver: "undefined", exported: "undefined" }, "no automation driver in the published page");
+  const pub = await page.evaluate(() => ({ driver: typeof window.plixDriver, exported: typeof window.Module._plix_driver,
+                                             args: window.plixArgs.join(" ") }));
+  assert.equal(pub.driver + " " + pub.exported, "undefined undefined", "no automation driver in the published page");
+  assert.doesNotMatch(pub.args, /--ads|--seed/, "the published page takes no test options: " + pub.args);
   await shot(page, "0-published-menu");
   step = "the published page: the first visit with its offline copy";
   await workerActive(page);
@@ -248,12 +250,29 @@ try {
   context = browser.defaultBrowserContext();
   await context.overridePermissions(server.address, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
   page = await newPage(context);
-  await page.goto(server.address + "?test&seed=abc&ads=foo", { waitUntil: "load" });
+  // The 15x15 levels held back: a level of that size opened at once is
+  // fetched when it is looked for.
+  await page.setRequestInterception(true);
+  const heldBack = [];
+  const askedAtOnce = [];
+  const holdBack = (r) => {
+    if (/levels-15\.pack/.test(r.url()) && r.resourceType() === "fetch") { heldBack.push(r); return; }
+    if (/levels-15\.pack/.test(r.url())) askedAtOnce.push(r.resourceType());
+    r.continue();
+  };
+  page.on("request", holdBack);
+  await page.goto(server.address + "?test&no-sw&seed=abc&ads=foo", { waitUntil: "load" });
   await started(page);
   const said = await page.evaluate(() => ({ shown: !document.getElementById("problem").hidden,
                                              text: document.getElementById("problem").textContent }));
   assert.ok(said.shown && /seed=abc/.test(said.text) && /ads=foo/.test(said.text), JSON.stringify(said));
   log("bad options: " + JSON.stringify(said.text));
+  step = "a level before its size's data";
+  assert.equal((await driver(page, { cmd: "open_level", file: "15x15_1.json" })).scene, "SampleScene");
+  assert.deepEqual(askedAtOnce, ["xhr"], "the 15x15 levels were fetched when the level was looked for");
+  page.off("request", holdBack);
+  await Promise.all(heldBack.map((r) => r.continue()));
+  await page.setRequestInterception(false);
 
   step = "open the page";
   await openGame(page, server.address);
