@@ -18,7 +18,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { launch, closeBrowser, serve, PHONE, repo } from "./browser.mjs";
+import { launch, closeBrowser, serve, builtSite, PHONE, repo } from "./browser.mjs";
 import { driverOf } from "./play.mjs";
 
 const shots = path.resolve(process.argv[2] || path.join(repo, "build/web-e2e"));
@@ -195,9 +195,9 @@ for f in ("prefs.sqlite3", "prefs.sqlite3-wal"): shutil.copy(d + "/" + f, d + "/
   return out;
 }
 
-const site = path.join(repo, "build/web/site");
+const site = builtSite("site");
 const published = await serve(site);
-const server = await serve(path.join(repo, "build/web/site-test"));
+const server = await serve(builtSite("site-test"));
 const browser = await launch();
 try {
   // -- the published page ----------------------------------------------------------

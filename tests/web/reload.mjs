@@ -5,7 +5,7 @@
 // after the action's frame. usage: node reload.mjs [REPEATS]   (5 for the
 // figures; the test run does 1)
 import assert from "node:assert/strict";
-import { launch, closeBrowser, serve, PHONE, repo } from "./browser.mjs";
+import { launch, closeBrowser, serve, builtSite, PHONE } from "./browser.mjs";
 import { driverOf, dropOnItsCell, useHint, openAlmostSolved } from "./play.mjs";
 import path from "node:path";
 
@@ -15,7 +15,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const log = (text) => console.log("reload: " + text);
 
 // PLIX_SITE: another build of the test page (an earlier one, to compare).
-const server = await serve(path.resolve(process.env.PLIX_SITE || path.join(repo, "build/web/site-test")));
+const server = await serve(path.resolve(process.env.PLIX_SITE || builtSite("site-test")));
 const browser = await launch();  // its default context: the profile on disk
 const table = {};
 let nextLevel = 1;

@@ -5,8 +5,7 @@
 // usage: node serve.mjs   (serves build/web/site)
 import assert from "node:assert/strict";
 import net from "node:net";
-import path from "node:path";
-import { serve, repo } from "./browser.mjs";
+import { serve, builtSite } from "./browser.mjs";
 
 function raw(port, request) {
   return new Promise((resolve) => {
@@ -21,7 +20,7 @@ function raw(port, request) {
 }
 const statusOf = (reply) => Number((/^HTTP\/1\.1 (\d+)/.exec(reply) || [])[1] || 0);
 
-const server = await serve(path.join(repo, "build/web/site"));
+const server = await serve(builtSite("site"));
 const port = Number(new URL(server.address).port);
 try {
   // Each with the statuses it may get (0: a request too long for the HTTP

@@ -62,7 +62,7 @@ private:
 
     engine::Log& log_;
     Clock clock_;
-    const MixerLibrary* mix_ = nullptr;  // opened with the first sound
+    [[maybe_unused]] const MixerLibrary* mix_ = nullptr;  // opened with the first sound (the desktop)
     bool subsystem_ = false;
     bool running_ = false;
     bool failed_ = false;
