@@ -380,7 +380,7 @@
   function installAll(names) {
     return Promise.all(names.map(function (n) { return fetchPackage(n, true).then(function (b) { install(n, b); }); }));
   }
-  runtime.then(function () {
+  var gameReady = runtime.then(function () {
     return installAll(firstPackages);
   }).then(function () {
     language = Module.ccall("plix_language", "string", ["string", "string"], [browserLocale(), params.get("lang") || ""]);
@@ -388,8 +388,10 @@
     return installAll(languageFonts().map(function (stem) { return "font-" + stem; }).filter(function (n) { return packages[n]; }));
   }).then(function () {
     loadWhenLookedFor();
-    holdTheGame(startGame, sayOpenElsewhere);
-  }).catch(function (e) { failed(String(e && e.message || e)); });
+  });
+  gameReady.catch(function (e) { failed(String(e && e.message || e)); });
+  // The lock, and with it the records, while the code still downloads.
+  holdTheGame(startGame, function () { gameReady.then(sayOpenElsewhere); });
 
   // -- one game per data folder ---------------------------------------------------
   // The Web Locks API holds the lock for the tab's lifetime; a second tab waits
@@ -430,18 +432,29 @@
     showNote(noteText("open elsewhere"));
   }
 
+  // Whether the data folder was ever kept (a first visit has nothing to read).
+  function folderKept() {
+    if (!window.indexedDB || !indexedDB.databases) return Promise.resolve(true);
+    return indexedDB.databases().then(function (list) {
+      return list.some(function (d) { return d.name === DATA_DIR; });
+    }, function () { return true; });
+  }
+
   function startGame() {
     hideNote();
     $("start").hidden = false;
-    // The data folder and the records as the last visit left them, both at
-    // once, then the game.
-    var folderRead = new Promise(function (resolve) {
-      Module.FS.syncfs(true, function (err) {
-        if (err) console.error("plix: the data folder could not be read", err);
-        resolve();
+    // The records and the data folder as the last visit left them, read
+    // while the code loads, then the game.
+    var recordsRead = new Promise(function (resolve) { openRecords(resolve); });
+    var folderRead = Promise.all([folderKept(), gameReady]).then(function (kept) {
+      if (!kept[0]) return null;
+      return new Promise(function (resolve) {
+        Module.FS.syncfs(true, function (err) {
+          if (err) console.error("plix: the data folder could not be read", err);
+          resolve();
+        });
       });
     });
-    var recordsRead = new Promise(function (resolve) { openRecords(resolve); });
     Promise.all([recordsRead, folderRead]).then(function (read) {
       var store = read[0];
       takeOverOldStore(store, function () {
@@ -461,7 +474,7 @@
         if (problems.length) showProblems();
         watchOrientation();
       });
-    });
+    }).catch(function (e) { failed(String(e && e.message || e)); });
   }
 
   function showProblems() {
