@@ -50,7 +50,7 @@ BlockPattern HouseAds::pattern(int which) {
 }
 
 engine::ads::HouseAdCreative HouseAds::operator()(engine::ads::AdKind kind) {
-    const PlixData::Manager& m = PlixData::Manager::Instance();
+    PlixData::Manager& m = PlixData::Manager::Instance();
     engine::ads::HouseAdCreative c;
     const auto& types = m.levelTypes.levelTypes;
 
@@ -78,7 +78,7 @@ engine::ads::HouseAdCreative HouseAds::operator()(engine::ads::AdKind kind) {
     if (pick == current) pick = (pick + 1) % n;
     const PlixData::PlixLevelType& type = types[static_cast<size_t>(pick)];
     c.headline = type.title;
-    c.body = std::to_string(type.solvedCount) + " / " + std::to_string(type.count);
+    c.body = std::to_string(m.solvedLevelCount(type)) + " / " + std::to_string(type.count);
     return c;
 }
 

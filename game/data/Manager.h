@@ -13,6 +13,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "levels/model/Game.h"
 #include "game/data/PlixRecords.h"
+#include "game/data/SizeRecords.h"
 #include "game/strings/PlixStrings.h"
 
 namespace PlixData {
@@ -81,6 +82,15 @@ public:
     static std::vector<int> boardSizes();
     static std::string levelsKey(const PlixLevelType& type) { return type.title + "_levels"; }
 
+    // The records kept beside the catalogue (game/data/SizeRecords.h): which
+    // levels of a size are solved, how many, and the level played last (0:
+    // none). A size they do not speak of counts from its stored unlocks.
+    bool levelSolved(const PlixLevelType& type, int level);
+    int solvedLevelCount(const PlixLevelType& type);
+    int lastPlayedLevel(const PlixLevelType& type) const;
+    // The catalogue's record of a size of n x n, or none.
+    PlixLevelType* levelTypeOfSize(int n);
+
     engine::PreferenceStore& store() const { return *env_.store; }
 
     explicit Manager(ManagerEnvironment environment);
@@ -101,7 +111,11 @@ private:
     template <typename T>
     std::optional<T> readRecord(const std::string& key, const std::string& fallback = {});
 
+    void readSizeRecords();
+    LevelSet& solvedLevelsOf(const PlixLevelType& type);
+
     ManagerEnvironment env_;
+    SizeRecords sizeRecords_;
 };
 
 }  // namespace PlixData
