@@ -13,6 +13,7 @@ constexpr const char* kGameDataCreated = "GameDataCreated";
 constexpr const char* kUserSettings = "UserSettings";
 constexpr const char* kUserStatistics = "UserStatistics";
 constexpr const char* kLevelTypes = "LevelTypes";
+constexpr const char* kPieceMarks = "PieceMarks";
 
 std::optional<ManagerEnvironment>& installedEnvironment() {
     static std::optional<ManagerEnvironment> env;
@@ -82,6 +83,14 @@ Manager::Manager(ManagerEnvironment environment) : env_(std::move(environment)) 
     readGames();
     if (auto stats = readRecord<PlixUserStatistics>(kUserStatistics)) userStatistics = *stats;
     if (auto settings = readRecord<PlixUserSettings>(kUserSettings)) userSettings = *settings;
+    if (auto marks = readRecord<PlixPieceMarks>(kPieceMarks)) {
+        if (marks->shapes == 0 || marks->shapes == 1) {
+            pieceMarks = *marks;
+        } else {
+            log(std::string("Stored record ") + kPieceMarks + " holds " + std::to_string(marks->shapes) +
+                " for shapes, neither 1 nor 0; shapes on pieces stay off");
+        }
+    }
     readSizeRecords();
 }
 
@@ -267,6 +276,7 @@ bool Manager::readGame(const std::string& name) {
 void Manager::saveLevelTypes() { env_.store->setString(kLevelTypes, toJsonText(levelTypes)); }
 void Manager::saveUserStatistics() { env_.store->setString(kUserStatistics, toJsonText(userStatistics)); }
 void Manager::saveUserSettings() { env_.store->setString(kUserSettings, toJsonText(userSettings)); }
+void Manager::savePieceMarks() { env_.store->setString(kPieceMarks, toJsonText(pieceMarks)); }
 
 void Manager::saveUserGameDetail() {
     if (!userGameDetail) return;

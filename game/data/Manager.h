@@ -69,6 +69,8 @@ public:
     void saveLevelTypes();
     void saveUserStatistics();
     void saveUserSettings();
+    // Stores `pieceMarks` under a key of its own.
+    void savePieceMarks();
     // Stores `userGameDetail` under `fileName`.
     void saveUserGameDetail();
 
@@ -81,6 +83,9 @@ public:
     // The board sizes, smallest first.
     static std::vector<int> boardSizes();
     static std::string levelsKey(const PlixLevelType& type) { return type.title + "_levels"; }
+
+    // Shapes on pieces (off unless stored as on), kept like the sound switch.
+    PlixPieceMarks pieceMarks;
 
     // The records kept beside the catalogue (game/data/SizeRecords.h): which
     // levels of a size are solved, how many, and the level played last (0:

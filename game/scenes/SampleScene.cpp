@@ -11,6 +11,7 @@
 #include "engine/ui/Mirror.h"
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
+#include "game/looks/BoardLooks.h"
 #include "game/screens/GameScene.h"
 #include "game/strings/TextDirection.h"
 #include "game/table/Board.h"
@@ -19,6 +20,8 @@
 #include "levels/model/TrayLimits.h"
 
 namespace game::scenes {
+
+namespace looks = game::looks;
 
 using engine::Color;
 using engine::Rect;
@@ -39,15 +42,11 @@ constexpr int kDrawPiece = 3;
 // Over the held piece (which is raised above the interface).
 constexpr int kDrawLanding = engine::Renderer::kAboveInterface + 500;
 
-// The board's looks. The cells' own two colours (the manager's) show only as
-// a trace over the ground, a quiet checker; the frame between them is darker
-// still, so an empty cell reads as a cell, not a hole. Fixed pieces are flat
-// in a shade of the frame: part of the board. The pieces, in their level
-// colours, are the brightest and most saturated things on it.
-constexpr Color kBoardFrame{0.05f, 0.055f, 0.07f, 1};
-constexpr Color kCellGround{0.15f, 0.17f, 0.21f, 1};
-constexpr Color kFixedFace{0.085f, 0.095f, 0.12f, 1};
-constexpr Color kLandingOutline{1, 1, 1, 0.9f};
+
+// Room round the pieces at home inside the drawn tray, and between the tray
+// and the screen's sides.
+constexpr float kTrayPadding = 12;
+constexpr float kTrayScreenEdge = 8;
 
 constexpr float kBoardZ = 0;
 constexpr float kTrayZ = 1;  // behind the pieces that wait on it
@@ -60,9 +59,9 @@ constexpr float kHandleHitDepth = 10;
 constexpr int kUiLayer = 0;
 constexpr int kEndPanelLayer = 10;
 
-std::shared_ptr<engine::Material> material(const char* look, Color color) {
+std::shared_ptr<engine::Material> material(const engine::Look& look, Color color) {
     auto m = std::make_shared<engine::Material>();
-    m->look = look;
+    m->look = &look;
     m->setColor("_Color", color);
     return m;
 }
@@ -116,6 +115,36 @@ Vec3 trayOrigin(const PuzzleLayout& layout, const PlixData::Game& game) {
     return {centre.x - (span.left + span.right) / 2 * s.x, centre.y - game::table::trayRowsMiddle(rows) * s.y, kOriginZ};
 }
 
+Rect trayPanelRect(const PuzzleLayout& layout, const PlixData::Game& game) {
+    const Vec2 s = trayUnitSize(layout, game.column, game.row);
+    const Vec3 origin = layout.origin ? *layout.origin : trayOrigin(layout, game);
+    const Rect& t = layout.tray;
+    float left = t.x;
+    float right = t.x + t.width;
+    float top = t.y;
+    float bottom = t.y + t.height;
+    for (size_t i = 0; i < game.pieces.size(); ++i) {
+        const PlixData::Piece& piece = game.pieces[i];
+        const game::table::TraySlot place = game::table::traySlot(piece, static_cast<int>(i), game.column);
+        auto reach = [&](float ux, float uy) {
+            // The unit's square on the canvas (world y is the canvas y turned).
+            const float cx = origin.x + ux * s.x;
+            const float cy = -(origin.y + uy * s.y);
+            left = std::min(left, cx - s.x / 2 - kTrayPadding);
+            right = std::max(right, cx + s.x / 2 + kTrayPadding);
+            top = std::min(top, cy - s.y / 2 - kTrayPadding);
+            bottom = std::max(bottom, cy + s.y / 2 + kTrayPadding);
+        };
+        reach(place.start.x, place.start.y);
+        for (const auto& o : piece.indexesOffset) {
+            reach(place.start.x - static_cast<float>(o.y), place.start.y + static_cast<float>(o.x));
+        }
+    }
+    left = std::max(left, kTrayScreenEdge);
+    right = std::min(right, engine::Screen::kReferenceWidth - kTrayScreenEdge);
+    return {left, top, right - left, bottom - top};
+}
+
 void buildSampleScene(engine::Scene& scene) { buildSampleScene(scene, PuzzleLayout{}); }
 
 void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
@@ -123,25 +152,24 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
 
     // Templates.
     SceneObject& cellTemplate = scene.createTemplate("boardUnitGameObject");
-    auto cellLook = material("cell", {1, 1, 1, 1});
-    cellLook->setColor("_Ground", kCellGround);
-    cellTemplate.add<Renderer>(Renderer::Shape::PlaneXZ, cellLook).drawOrder = kDrawCell;
+    cellTemplate.add<Renderer>(Renderer::Shape::PlaneXZ, material(looks::cellLook(), {1, 1, 1, 1})).drawOrder =
+        kDrawCell;
 
     SceneObject& unitTemplate = scene.createTemplate("pieceUnit");
-    unitTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("piece", {1, 1, 1, 1})).drawOrder = kDrawPiece;
+    unitTemplate.add<Renderer>(Renderer::Shape::QuadXY, material(looks::pieceLook(), {1, 1, 1, 1})).drawOrder = kDrawPiece;
     unitTemplate.add<engine::BoxHitVolume>().size = {1, 1, kUnitHitDepth};
 
     SceneObject& fixedTemplate = scene.createTemplate("fixedPieceUnit");
-    fixedTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("fixed", kFixedFace)).drawOrder = kDrawFixed;
+    fixedTemplate.add<Renderer>(Renderer::Shape::QuadXY, material(looks::fixedLook(), looks::kFixedFace)).drawOrder = kDrawFixed;
     fixedTemplate.add<engine::BoxHitVolume>().size = {1, 1, kUnitHitDepth};
 
     // No hit volume: the outline never takes a press.
     SceneObject& landingTemplate = scene.createTemplate("landingUnit");
-    landingTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("landing", kLandingOutline)).drawOrder = kDrawLanding;
+    landingTemplate.add<Renderer>(Renderer::Shape::QuadXY, material(looks::landingLook(), looks::kLandingOutline)).drawOrder = kDrawLanding;
 
     SceneObject& handleTemplate = scene.createTemplate("touchHandleGameObjectt");
-    auto& handleLook = handleTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("handle", {1, 1, 1, 0}));
-    handleLook.visible = false;  // a touch area, not a picture
+    // A touch area, not a picture: no look.
+    handleTemplate.add<Renderer>(Renderer::Shape::QuadXY, std::make_shared<engine::Material>()).visible = false;
     handleTemplate.add<engine::BoxHitVolume>().size = {1, 1, kHandleHitDepth};
 
     // The board, carrying the puzzle table and its audio source.
@@ -150,22 +178,32 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     board.setPosition(canvasToWorld(b.x + b.width / 2, b.y + b.height / 2, kBoardZ));
     board.setRotation({-90, 0, 0});  // the floor tile stands up, facing the camera
     board.setLocalScale({b.width, 1, b.height});
-    board.add<Renderer>(Renderer::Shape::PlaneXZ, material("board", kBoardFrame)).drawOrder = kDrawBoard;
+    board.add<Renderer>(Renderer::Shape::PlaneXZ, material(looks::boardLook(), looks::kBoardFrame)).drawOrder = kDrawBoard;
     board.add<engine::AudioSource>();
     auto& boardBehaviour = board.add<game::table::Board>();
     boardBehaviour.boardUnitGameObject = &cellTemplate;
     auto& creator = board.add<game::table::PieceCreator>();
 
-    // The tray and the origin its rows start from.
+    // The tray and the origin its rows start from. The tray's width sets the
+    // size of the pieces at home; what is drawn of it is a panel around all
+    // of them (a row of slots can be wider than the tray).
     SceneObject& tray = scene.create("piecesBoardGameObject");
     const Rect& t = layout.tray;
     tray.setPosition(canvasToWorld(t.x + t.width / 2, t.y + t.height / 2, kTrayZ));
     tray.setLocalScale({t.width, t.height, 1});
-    tray.add<Renderer>(Renderer::Shape::QuadXY, material("tray", {0.16f, 0.18f, 0.22f, 1})).drawOrder = kDrawTray;
+    tray.add<Renderer>(Renderer::Shape::QuadXY, std::make_shared<engine::Material>()).visible = false;
+
+    const PlixData::Game noLevel{};
+    const PlixData::Game& level = manager.game ? *manager.game : noLevel;
+    SceneObject& trayPanel = scene.create("trayPanel");
+    const Rect p = trayPanelRect(layout, level);
+    trayPanel.setPosition(canvasToWorld(p.x + p.width / 2, p.y + p.height / 2, kTrayZ));
+    trayPanel.setLocalScale({p.width, p.height, 1});
+    trayPanel.add<Renderer>(Renderer::Shape::QuadXY, material(looks::trayLook(), looks::kTrayFace)).drawOrder =
+        kDrawTray;
 
     SceneObject& origin = scene.create("CreateOrigin");
-    const PlixData::Game noLevel{};
-    origin.setPosition(layout.origin ? *layout.origin : trayOrigin(layout, manager.game ? *manager.game : noLevel));
+    origin.setPosition(layout.origin ? *layout.origin : trayOrigin(layout, level));
 
     // The camera, carrying the game screen.
     SceneObject& cameraObject = scene.create("mainCamera");
@@ -178,8 +216,8 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     creator.piecesBoardGameObject = &tray;
     creator.touchHandleGameObjectt = &handleTemplate;
     creator.landingUnit = &landingTemplate;
-    creator.hintCopyLook = "hint";
-    creator.hintCopyStartLook = "hint_start";
+    creator.hintCopyLook = &looks::hintLook();
+    creator.hintCopyStartLook = &looks::hintStartLook();
     creator.mainCamera = &cameraObject;
     screen.attach(creator);
     creator.levelEndSound = {"levelEndSound"};

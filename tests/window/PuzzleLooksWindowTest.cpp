@@ -1,7 +1,8 @@
 // How the puzzle looks in the real window, from its pixels: the board's
-// palette (quiet empty cells on a darker frame, fixed cells no brighter than
-// them, pieces the brightest and most saturated), a hinted piece in its own
-// colour, and a held piece over the title bar.
+// palette (quiet empty cells on a darker frame, fixed cells a raised slate
+// never darker than the page, pieces the brightest and most saturated), a
+// hinted piece in its own colour drawn as one shape, a held piece over the
+// title bar, and the tray holding every piece of a 15x15 level.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowSession.h"
@@ -81,7 +83,7 @@ protected:
     support_test::TempDir dir_;
 };
 
-TEST_F(PuzzleLooks, TheBoardReadsAtAGlanceAndAHintedPieceKeepsItsColour) {
+TEST_F(PuzzleLooks, TheBoardReadsAtAGlanceAHintedPieceIsOneShapeInItsColourAndTheTrayHoldsEveryPiece) {
     WindowSession game(dir_.path() / "data", "English", {"--seed", "3"});
     game.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}});
     game.frames(60);
@@ -129,12 +131,17 @@ TEST_F(PuzzleLooks, TheBoardReadsAtAGlanceAndAHintedPieceKeepsItsColour) {
         EXPECT_LT(chroma(c), 0.08) << "empty cells are nearly grey";
         EXPECT_LT(luminance(c), 0.06) << "and dark";
     }
+    // The page beside the board, at the height of its middle.
+    const json boardMiddle = screenPoint(game, s["cells"][12]["x"].get<double>(), s["cells"][12]["y"].get<double>());
+    const Rgb page = shot.at(40, boardMiddle["y"].get<double>());
     for (const Rgb& f : fixedCells) {
-        EXPECT_LE(luminance(f), luminance(lightCell)) << "fixed cells are no brighter than empty ones: part of the board";
-        EXPECT_LT(chroma(f), 0.08);
+        EXPECT_GT(luminance(f), luminance(page)) << "fixed cells are never darker than the page: not holes";
+        EXPECT_GT(luminance(f), luminance(lightCell)) << "a raised part of the board, not an empty cell";
+        EXPECT_LT(chroma(f), 0.1);
     }
     for (const Rgb& p : pieces) {
         EXPECT_GT(luminance(p), 2 * luminance(lightCell)) << "pieces are the brightest";
+        for (const Rgb& f : fixedCells) EXPECT_GT(luminance(p), luminance(f)) << "brighter than fixed cells too";
         EXPECT_GT(chroma(p), 3 * chroma(lightCell) + 0.1) << "and the most saturated";
     }
 
@@ -164,6 +171,79 @@ TEST_F(PuzzleLooks, TheBoardReadsAtAGlanceAndAHintedPieceKeepsItsColour) {
     EXPECT_LT(distance(shown, own), 0.3) << "the hinted piece in its colour at " << at.dump() << " " << shown.r << ","
                                          << shown.g << "," << shown.b << " " << (*piece).dump();
     for (const Rgb& f : fixedCells) EXPECT_GT(distance(shown, f), 0.4) << "and nothing like a fixed cell";
+
+    // One shape: where two of its squares meet, the piece's face runs on, no
+    // frame between them.
+    std::vector<int> squares{(*piece)["solvedIndex"].get<int>()};
+    for (const json& p : level["pieces"]) {
+        if (p["name"] == (*piece)["name"]) {
+            for (const json& k : p["indexes"]) squares.push_back(k.get<int>());
+        }
+    }
+    int seams = 0;
+    for (int a : squares) {
+        for (int b : squares) {
+            if (b != a + 1 || a % 5 == 4) continue;  // side by side in a row
+            const json& ca = s["cells"][static_cast<size_t>(a)];
+            const json at = screenPoint(game, ca["x"].get<double>() + cell / 2, ca["y"].get<double>() + cell / 4);
+            const Rgb seam = afterHint.at(at["x"].get<double>(), at["y"].get<double>());
+            EXPECT_LT(distance(seam, own), 0.35) << "the seam of cells " << a << " and " << b;
+            EXPECT_GT(luminance(seam), 3 * luminance(gap)) << "no dark frame inside a piece";
+            ++seams;
+        }
+        for (int b : squares) {
+            if (b != a + 5) continue;  // one above the other
+            const json& ca = s["cells"][static_cast<size_t>(a)];
+            const json at = screenPoint(game, ca["x"].get<double>() + cell / 4, ca["y"].get<double>() - cell / 2);
+            const Rgb seam = afterHint.at(at["x"].get<double>(), at["y"].get<double>());
+            EXPECT_LT(distance(seam, own), 0.35) << "the seam of cells " << a << " and " << b;
+            ++seams;
+        }
+    }
+    EXPECT_GT(seams, 0) << "the hinted piece has squares side by side";
+
+    // The widest tray: every piece of a 15x15 level lies inside it.
+    game.send({{"cmd", "open_level"}, {"file", "15x15_1.json"}});
+    game.frames(30);
+    const auto trayFile = dir_.path() / "tray.png";
+    game.screenshot(trayFile);
+    Shot trayShot(trayFile);
+    ASSERT_TRUE(trayShot.ok());
+    s = game.state();
+    double top = 1e9;
+    double bottom = -1e9;
+    for (const json& p : s["pieces"]) {
+        const json at = screenPoint(game, p["position"][0].get<double>(), p["position"][1].get<double>());
+        top = std::min(top, at["y"].get<double>());
+        bottom = std::max(bottom, at["y"].get<double>());
+    }
+    // Along the rows of pieces: the tray's face from its left edge to its
+    // right one, the pieces (saturated pixels) inside it.
+    const Rgb trayFace{0.16, 0.18, 0.22};
+    int rowsChecked = 0;
+    for (double y = top; y <= bottom; y += 4) {
+        int trayLeft = -1;
+        int trayRight = -1;
+        int pieceLeft = 2000;
+        int pieceRight = -1;
+        for (int x = 0; x < 1080; ++x) {
+            const Rgb c = trayShot.at(x, y);
+            if (distance(c, trayFace) < 0.06) {
+                if (trayLeft < 0) trayLeft = x;
+                trayRight = x;
+            }
+            if (chroma(c) > 0.25) {
+                pieceLeft = std::min(pieceLeft, x);
+                pieceRight = std::max(pieceRight, x);
+            }
+        }
+        if (pieceRight < 0) continue;
+        ++rowsChecked;
+        ASSERT_GE(trayLeft, 0) << "row " << y;
+        EXPECT_LT(trayLeft, pieceLeft) << "row " << y << ": the leftmost piece starts inside the tray";
+        EXPECT_GT(trayRight, pieceRight) << "row " << y << ": the rightmost piece ends inside the tray";
+    }
+    EXPECT_GT(rowsChecked, 3);
 }
 
 TEST_F(PuzzleLooks, AHeldPieceShowsOverTheTitleBar) {
