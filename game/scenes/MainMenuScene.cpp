@@ -82,6 +82,18 @@ void buildMainMenuScene(engine::Scene& scene) {
     auto& shareButton = roundButton(scene, "ShareButton", kColumnX + 255, "Icon", "icon_share");
     auto& rateButton = roundButton(scene, "RateButton", kColumnX + 510, "Icon", "icon_rate");
 
+    // Shapes on pieces: a light row with the symbols, the caption and a switch.
+    engine::SceneObject& shapesObject = node(scene, "ShapesButton", nullptr, Rect{kColumnX, 1710, kColumnWidth, 130});
+    panel(shapesObject, kCard, 65);
+    auto& shapesButton = shapesObject.add<engine::Button>();
+    icon(scene, "ShapesIcon", &shapesObject, Rect{36, 25, 80, 80}, "icon_shapes", kCardText);
+    auto& shapesText = label(scene, "ShapesText", &shapesObject, Rect{136, 10, kColumnWidth - 136 - 170, 110}, 44,
+                             kCardText, true, engine::TextAlign::Left);
+    engine::SceneObject& track = node(scene, "Track", &shapesObject, Rect{kColumnWidth - 160, 33, 124, 64});
+    panel(track, kLockedCell, 32);
+    panel(node(scene, "KnobOn", &track, Rect{66, 6, 52, 52}), kOnAccent, 26);
+    panel(node(scene, "KnobOff", &track, Rect{6, 6, 52, 52}), kOnAccent, 26);
+
     engine::SceneObject& screen = scene.create("MainMenu");
     screen.add<engine::AudioSource>();
     auto& menu = screen.add<game::screens::MainMenu>();
@@ -95,10 +107,16 @@ void buildMainMenuScene(engine::Scene& scene) {
     menu.offSoundImage = "icon_sound_off";
     menu.onSoundImage = "icon_sound_on";
     menu.playText = &playText;
+    menu.shapesButton = &shapesButton;
+    menu.shapesText = &shapesText;
+    menu.switchOnColor = kAccent;
+    menu.switchOffColor = kLockedText;
 
     if (PlixData::isRightToLeft(PlixData::Manager::Instance().plixStrings.langCode)) {
         // The counter card reads from the right, and sound, share, rate run right to left.
-        for (engine::SceneObject* o : {&card, &soundButton.object(), &shareButton.object(), &rateButton.object()}) {
+        // The shapes row reads from the right too: its switch is on when the knob is at the left.
+        for (engine::SceneObject* o :
+             {&card, &soundButton.object(), &shareButton.object(), &rateButton.object(), &shapesObject}) {
             engine::mirrorHorizontally(*o, kWidth);
         }
     }

@@ -11,8 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/store/SqlitePreferenceStore.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowSession.h"
 
@@ -49,6 +53,13 @@ public:
         if (s_) SDL_FreeSurface(s_);
     }
     bool ok() const { return s_ != nullptr; }
+    // One pixel.
+    Rgb pixel(double x, double y) const {
+        const int px = std::clamp(static_cast<int>(x), 0, s_->w - 1);
+        const int py = std::clamp(static_cast<int>(y), 0, s_->h - 1);
+        const auto* p = static_cast<const uint8_t*>(s_->pixels) + py * s_->pitch + px * 3;
+        return {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0};
+    }
     // The mean colour of the 5 x 5 pixels around a point.
     Rgb at(double x, double y) const {
         Rgb sum;
@@ -277,6 +288,109 @@ TEST_F(PuzzleLooks, AHeldPieceShowsOverTheTitleBar) {
     EXPECT_GT(chroma(over), 0.15);
     game.send({{"cmd", "up"}});
     game.frames(2);
+}
+
+// With shapes on pieces, a 15x15 level in play seen in grey: every two
+// touching pieces carry different symbols. Switched off, no square carries one.
+TEST_F(PuzzleLooks, WithShapesOnTouchingPiecesStayApartInGrey) {
+    const json level = json::parse(support_test::readFile(support_test::assetsDir() / "game_data" / "15x15_1.json"));
+    const auto data = dir_.path() / "data";
+    {
+        // Every piece but the last on its cell, as saved progress; shapes on.
+        std::filesystem::create_directories(data);
+        engine::Log log;
+        log.setEcho(false);
+        auto store = engine::SqlitePreferenceStore::open(data / "prefs.sqlite3", log);
+        ASSERT_TRUE(store);
+        json moves = json::array();
+        for (size_t i = 0; i + 1 < level["pieces"].size(); ++i) {
+            moves.push_back({{"pieceName", level["pieces"][i]["name"]}, {"startIndex", level["pieces"][i]["startIndex"]}});
+        }
+        store->setString("15x15_1.json", json{{"userMoves", moves}, {"usedHints", json::array()}}.dump());
+        store->setString("PieceMarks", R"({"shapes":1})");
+    }
+    // Which piece covers which cell.
+    std::map<int, std::string> owner;
+    for (size_t i = 0; i + 1 < level["pieces"].size(); ++i) {
+        const json& p = level["pieces"][i];
+        owner[p["startIndex"].get<int>()] = p["name"].get<std::string>();
+        for (const json& k : p["indexes"]) owner[k.get<int>()] = p["name"].get<std::string>();
+    }
+    std::set<std::pair<std::string, std::string>> touching;
+    for (const auto& [cell, name] : owner) {
+        for (int next : {cell + 1, cell + 15}) {
+            if (next == cell + 1 && cell % 15 == 14) continue;
+            auto it = owner.find(next);
+            if (it != owner.end() && it->second != name) touching.insert(std::minmax(name, it->second));
+        }
+    }
+    ASSERT_GT(touching.size(), 20u);
+
+    WindowSession game(data, "English");
+    // A piece's symbol, seen in grey: the pixels in the middle half of its
+    // start square that stand out from the square's face.
+    auto symbols = [&](const std::filesystem::path& file) {
+        game.send({{"cmd", "open_level"}, {"file", "15x15_1.json"}});
+        game.frames(30);
+        game.screenshot(file);
+        Shot shot(file);
+        EXPECT_TRUE(shot.ok());
+        const json s = game.state();
+        const double cell = s["unitSize"][0].get<double>();
+        std::map<std::string, std::vector<bool>> marks;
+        for (const json& p : level["pieces"]) {
+            const std::string name = p["name"].get<std::string>();
+            if (!owner.contains(p["startIndex"].get<int>()) || owner[p["startIndex"].get<int>()] != name) continue;
+            const json& c = s["cells"][p["startIndex"].get<size_t>()];
+            const json at = screenPoint(game, c["x"].get<double>(), c["y"].get<double>());
+            const int half = static_cast<int>(cell / 4);
+            std::vector<double> grey;
+            for (int dy = -half; dy < half; ++dy) {
+                for (int dx = -half; dx < half; ++dx) {
+                    const Rgb px = shot.pixel(at["x"].get<double>() + dx, at["y"].get<double>() + dy);
+                    grey.push_back(0.2126 * px.r + 0.7152 * px.g + 0.0722 * px.b);
+                }
+            }
+            // The face: the grey the square's edge shows.
+            const Rgb corner = shot.pixel(at["x"].get<double>() - half, at["y"].get<double>() - half);
+            const double face = 0.2126 * corner.r + 0.7152 * corner.g + 0.0722 * corner.b;
+            std::vector<bool> mask;
+            for (double g : grey) mask.push_back(std::fabs(g - face) > 0.15);
+            marks[name] = mask;
+        }
+        return marks;
+    };
+    auto share = [](const std::vector<bool>& m) {
+        return static_cast<double>(std::count(m.begin(), m.end(), true)) / static_cast<double>(m.size());
+    };
+
+    const auto on = symbols(dir_.path() / "shapes-on.png");
+    for (const auto& [name, mask] : on) EXPECT_GT(share(mask), 0.05) << name << " carries a symbol";
+    for (const auto& [a, b] : touching) {
+        const auto& ma = on.at(a);
+        const auto& mb = on.at(b);
+        size_t differ = 0;
+        size_t either = 0;
+        for (size_t i = 0; i < ma.size() && i < mb.size(); ++i) {
+            differ += ma[i] != mb[i];
+            either += ma[i] || mb[i];
+        }
+        EXPECT_GT(static_cast<double>(differ) / static_cast<double>(either ? either : 1), 0.3)
+            << a << " and " << b << " touch and look alike in grey";
+    }
+
+    // Off again from the menu: no symbols.
+    game.tapButton("backButton");
+    game.frames(20);
+    game.tapButton("BackButton");
+    game.frames(5);
+    game.tapButton("BackButton");
+    game.frames(20);
+    game.tapButton("ShapesButton");
+    game.frames(3);
+    EXPECT_EQ(game.send({{"cmd", "pref"}, {"key", "PieceMarks"}})["text"], R"({"shapes":0})");
+    const auto off = symbols(dir_.path() / "shapes-off.png");
+    for (const auto& [name, mask] : off) EXPECT_LT(share(mask), 0.01) << name << " plain, as without the switch";
 }
 
 }  // namespace
