@@ -84,6 +84,10 @@ public:
     static std::vector<int> boardSizes();
     static std::string levelsKey(const PlixLevelType& type) { return type.title + "_levels"; }
 
+    // Set when the next-level button led on to a new board size, until the
+    // puzzle screen has named it (for this run only, never stored).
+    bool newSizeOpened = false;
+
     // Shapes on pieces (off unless stored as on), kept like the sound switch.
     PlixPieceMarks pieceMarks;
 

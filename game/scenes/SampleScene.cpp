@@ -12,11 +12,13 @@
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
 #include "game/looks/BoardLooks.h"
+#include "game/screens/Confetti.h"
 #include "game/screens/GameScene.h"
 #include "game/strings/TextDirection.h"
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
 #include "game/table/TrayLayout.h"
+#include "levels/model/Palette.h"
 #include "levels/model/TrayLimits.h"
 
 namespace game::scenes {
@@ -58,6 +60,9 @@ constexpr float kHandleHitDepth = 10;
 
 constexpr int kUiLayer = 0;
 constexpr int kEndPanelLayer = 10;
+// Over the end panel, under advertisement cards and notes.
+constexpr int kCelebrationLayer = 20;
+constexpr int kConfettiSquares = 42;
 
 std::shared_ptr<engine::Material> material(const engine::Look& look, Color color) {
     auto m = std::make_shared<engine::Material>();
@@ -298,18 +303,73 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     auto& shade = shadeObject.add<engine::Image>();
     shade.color = {0, 0, 0, 0.6f};
     shade.blocksPointer = true;
-    SceneObject& card = uiObject(scene, "endGameCard", {140, shadeTop + 8, 800, br.y - shadeTop - 24}, &panel,
+    const float cardWidth = 800;
+    const float cardHeight = br.y - shadeTop - 24;
+    SceneObject& card = uiObject(scene, "endGameCard", {140, shadeTop + 8, cardWidth, cardHeight}, &panel,
                                  kEndPanelLayer);
     card.add<engine::Image>().color = {0.13f, 0.15f, 0.19f, 1};
     card.get<engine::Image>()->cornerRadius = 40;
     // The heading keeps a margin from the card's edges in every language.
-    SceneObject& done = uiObject(scene, "nextLevelText", {56, 50, 800 - 2 * 56, 160}, &card, kEndPanelLayer);
-    screen.nextLevelText = &label(done, 72, accent);
+    SceneObject& done = uiObject(scene, "nextLevelText", {48, 24, cardWidth - 2 * 48, 120}, &card, kEndPanelLayer);
+    screen.nextLevelText = &label(done, 66, accent);
     screen.nextLevelText->bold = true;
-    screen.nextLevelButton = &button(scene, "nextLevelButton", {100, 260, 600, 150}, accent, "", &card, kEndPanelLayer);
+    // What the player did: the time, the hints, the size's progress; a figure
+    // over its caption in three columns, then the size's progress as a bar.
+    const float column = (cardWidth - 2 * 30) / 3;
+    auto figure = [&](const char* name, int k, engine::Label*& value, engine::Label*& caption) {
+        const float x = 30 + column * static_cast<float>(k);
+        SceneObject& v = uiObject(scene, std::string(name) + "Value", {x, 150, column, 72}, &card, kEndPanelLayer);
+        value = &label(v, 60);
+        value->bold = true;
+        SceneObject& c = uiObject(scene, std::string(name) + "Caption", {x + 8, 222, column - 16, 76}, &card,
+                                  kEndPanelLayer);
+        caption = &label(c, 34, {0.72f, 0.75f, 0.8f, 1});
+    };
+    figure("time", 0, screen.figures.time, screen.figures.timeCaption);
+    figure("hints", 1, screen.figures.hints, screen.figures.hintsCaption);
+    figure("progress", 2, screen.figures.progress, screen.figures.progressCaption);
+    const Rect barRect{100, 312, cardWidth - 200, 14};
+    SceneObject& track = uiObject(scene, "progressTrack", barRect, &card, kEndPanelLayer);
+    track.add<engine::Image>().color = {1, 1, 1, 0.1f};
+    track.get<engine::Image>()->cornerRadius = barRect.height / 2;
+    SceneObject& fill = uiObject(scene, "progressBar", {0, 0, barRect.width, barRect.height}, &track, kEndPanelLayer);
+    fill.add<engine::Image>().color = accent;
+    fill.get<engine::Image>()->cornerRadius = barRect.height / 2;
+    screen.figures.progressBar = fill.get<engine::UiRect>();
+    screen.figures.progressBarWidth = barRect.width;
+
+    screen.nextLevelButton =
+        &button(scene, "nextLevelButton", {100, 350, 600, 124}, accent, "", &card, kEndPanelLayer);
     screen.nextLevelButtonText = &caption(scene, "nextLevelButtonText", *screen.nextLevelButton, 56, kEndPanelLayer);
-    screen.closeButton = &button(scene, "closeButton", {325, 450, 150, 120}, {1, 1, 1, 0.12f}, "close", &card,
-                                 kEndPanelLayer);
+    screen.closeButton = &button(scene, "closeButton", {340, cardHeight - 110, 120, 90}, {1, 1, 1, 0.12f}, "close",
+                                 &card, kEndPanelLayer);
+
+    // A finished size: squares in the pieces' colours thrown up over the board.
+    SceneObject& burst = uiObject(scene, "sizeConfetti", {0, 0, engine::Screen::kReferenceWidth,
+                                                          engine::Screen::kReferenceHeight},
+                                  nullptr, kCelebrationLayer);
+    for (int i = 0; i < kConfettiSquares; ++i) {
+        const auto& c = levels::kPiecePalette[static_cast<size_t>(i) % levels::kPiecePalette.size()];
+        const float side = 22 + static_cast<float>(i % 3) * 8;
+        SceneObject& square = uiObject(scene, "confetti" + std::to_string(i), {0, 0, side, side}, &burst,
+                                       kCelebrationLayer);
+        square.add<engine::Image>().color = looks::rgb(c.r, c.g, c.b);
+        square.get<engine::Image>()->cornerRadius = side * 0.2f;
+    }
+    screen.confetti = &burst.add<game::screens::Confetti>();
+
+    // The name of a new size over its first level, for a moment.
+    SceneObject& banner = uiObject(scene, "sizeBanner", {190, b.y + b.height / 2 - 150, 700, 300}, nullptr,
+                                   kCelebrationLayer);
+    banner.add<engine::Image>().color = {0.08f, 0.09f, 0.11f, 0.92f};
+    banner.get<engine::Image>()->cornerRadius = 48;
+    SceneObject& bannerTitle = uiObject(scene, "sizeBannerTitle", {40, 30, 620, 150}, &banner, kCelebrationLayer);
+    screen.sizeBannerTitle = &label(bannerTitle, 130, accent);
+    screen.sizeBannerTitle->bold = true;
+    SceneObject& bannerText = uiObject(scene, "sizeBannerText", {40, 185, 620, 90}, &banner, kCelebrationLayer);
+    screen.sizeBannerText = &label(bannerText, 48);
+    banner.setActive(false);
+    screen.sizeBanner = &banner;
     screen.endGamePanel = &panel;
     screen.gameBoard = &board;
 }

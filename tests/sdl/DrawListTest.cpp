@@ -7,7 +7,10 @@
 #include "engine/ui/Ui.h"
 #include "game/looks/BoardLooks.h"
 #include "game/looks/Icons.h"
+#include "game/screens/GameScene.h"
+#include "game/table/PieceCreator.h"
 #include "platform/sdl/draw/DrawList.h"
+#include "tests/support/GameHarness.h"
 
 using namespace platform::sdl;
 using engine::Renderer;
@@ -260,4 +263,41 @@ TEST_F(DrawListTest, ABounceScalesThePictureOnlyAndKeepsFramesComingUntilItEnds)
     const engine::Rect further = joined.items[2].rect;
     EXPECT_NEAR(start.x + start.width, further.x, 1.01) << "no gap opens between the two squares";
     EXPECT_NEAR(start.x + start.width, 225, 1.01) << "about the pivot";
+}
+
+// The real puzzle screen, headless: the end panel is drawn only once the wave
+// over the solved board is over, and comes in faint at first.
+TEST(EndPanelDrawing, ThePanelIsDrawnOnlyAfterTheWave) {
+    support_test::HarnessOptions options;
+    options.fixtureAssets = support_test::FixtureAssets{};
+    options.records = {{"UserStatistics", R"({"hintCount":50})"}};
+    support_test::GameHarness game(options);
+    ASSERT_TRUE(game.openLevel("5x5_1.json"));
+    game.runFor(0.5);
+    auto* screen = game.engine().scene()->findBehaviour<game::screens::GameScene>();
+    auto* table = game.engine().scene()->findBehaviour<game::table::PieceCreator>();
+    for (int i = 0; i < 20 && !screen->ended(); ++i) {
+        game.tap("useHintButton");
+        game.frames(2);
+        if (!screen->ended()) game.runFor(0.5);
+    }
+    ASSERT_TRUE(screen->ended());
+    auto panelText = [&]() -> const DrawItem* {
+        static DrawList list;
+        list = buildDrawList(game.engine());
+        for (const DrawItem& item : list.items) {
+            if (item.kind == DrawItem::Kind::Text && item.text == "Level Completed") return &item;
+        }
+        return nullptr;
+    };
+    ASSERT_GT(table->celebrationEndsAt(), game.engine().time().time) << "still waving";
+    EXPECT_EQ(panelText(), nullptr) << "not over the wave";
+    while (game.engine().time().time < table->celebrationEndsAt() + 0.05) game.frames(1);
+    const DrawItem* coming = panelText();
+    ASSERT_NE(coming, nullptr);
+    EXPECT_LT(coming->color.a, 1) << "faint as it comes in";
+    game.runFor(0.5);
+    const DrawItem* in = panelText();
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->color.a, 1);
 }

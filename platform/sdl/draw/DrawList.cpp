@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawBounce.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Appear.h"
 
 namespace platform::sdl {
 
@@ -169,6 +170,14 @@ void addUiObject(engine::Engine& engine, engine::SceneObject& o, std::vector<Dra
     if (!image && !label) return;
 
     Rect rect = canvasToScreen(screen, ui->canvasRect());
+    // A control that comes in (or goes): faint and lower as it does, not
+    // there before or after.
+    float shown = 1;
+    if (const engine::Appear* a = engine::appearOf(o)) {
+        shown = a->shownAt(engine.time().time, animating);
+        if (shown <= 0) return;
+        rect.y += a->rise * (1 - shown) * screen.canvasScale();
+    }
     std::optional<Rect> clip;
     float scale = 1;
     bool pressedHere = false;
@@ -203,6 +212,7 @@ void addUiObject(engine::Engine& engine, engine::SceneObject& o, std::vector<Dra
         item.rect = rect;
         item.clip = clip;
         item.color = image->color;
+        item.color.a *= shown;
         if (pressedHere) item.color = {image->color.r * 0.82f, image->color.g * 0.82f, image->color.b * 0.82f, image->color.a};
         const engine::IconRef icon = engine::findIcon(engine.service<engine::LookBook>(), image->picture);
         if (icon.shape && image->cornerRadius > 0) {
@@ -222,6 +232,7 @@ void addUiObject(engine::Engine& engine, engine::SceneObject& o, std::vector<Dra
             float side = std::min(rect.width, rect.height) * 0.58f;
             glyph.rect = snapped({rect.x + (rect.width - side) / 2, rect.y + (rect.height - side) / 2, side, side});
             glyph.color = contrastOn(image->color);
+            glyph.color.a *= shown;
             out.push_back(std::move(glyph));
             item.color.a = 0;  // already drawn
         } else if (icon.shape) {
@@ -247,6 +258,7 @@ void addUiObject(engine::Engine& engine, engine::SceneObject& o, std::vector<Dra
         item.scale = scale;
         item.clip = clip;
         item.color = label->color;
+        item.color.a *= shown;
         item.text = label->text();
         item.fontPixels = std::round(label->fontSize * px);
         item.minFontPixels = std::round(label->minFontSize * px);

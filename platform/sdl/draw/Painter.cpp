@@ -451,7 +451,9 @@ const Painter::Cached* Painter::placeText(const DrawItem& item, SDL_FRect& dst) 
     const FittedText& fitted = text_.fit(labelFit(item.text, size, static_cast<int>(item.minFontPixels), item.maxLines,
                                                   item.rect.width, item.rect.height),
                                          item.bold);
-    const Cached* c = textTexture(fitted.text, fitted.fontPixels, item.bold, item.color, item.align);
+    // The text's own see-through is the draw's: a fading label keeps its texture.
+    const engine::Color opaque{item.color.r, item.color.g, item.color.b, 1};
+    const Cached* c = textTexture(fitted.text, fitted.fontPixels, item.bold, opaque, item.align);
     if (!c) return nullptr;
     float w = static_cast<float>(c->width);
     float h = static_cast<float>(c->height);
@@ -471,7 +473,9 @@ const Painter::Cached* Painter::placeText(const DrawItem& item, SDL_FRect& dst) 
 
 void Painter::drawText(const DrawItem& item) {
     SDL_FRect dst;
-    if (const Cached* c = placeText(item, dst)) batch_.add({c->texture, 0, 0, 1, 1}, dst, kUntinted);
+    if (const Cached* c = placeText(item, dst)) {
+        batch_.add({c->texture, 0, 0, 1, 1}, dst, {255, 255, 255, channel(item.color.a)});
+    }
 }
 
 }  // namespace platform::sdl
