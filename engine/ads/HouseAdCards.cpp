@@ -103,6 +103,16 @@ std::shared_ptr<CardLink> buildFullScreenCard(Scene& scene, AdKind kind, const H
     miniature(scene, prefix, card, {180, y, 540, 1000 - y}, layer, creative);
     text(scene, prefix + "Body", &card, {60, 1010, kCardW - 120, 110}, layer, 60, kInk, creative.body);
 
+    if (rewarded && !creative.closeQuestion.empty()) {
+        // Over the headline, under the close button it speaks of.
+        SceneObject& q = node(scene, prefix + "Question", &card, {60, 140, kCardW - 120, 230}, layer);
+        face(q, kInk, 40);
+        Label& words = text(scene, prefix + "QuestionText", &q, {36, 16, kCardW - 192, 198}, layer, 50, kOnAccent,
+                            creative.closeQuestion, true);
+        words.maxLines = 3;
+        q.setActive(false);
+        link->question = &q;
+    }
     if (rewarded) {
         SceneObject& ring = node(scene, prefix + "Timer", &card, {(kCardW - 200) / 2, 1150, 200, 200}, layer);
         face(ring, creative.accent, 100);

@@ -310,38 +310,50 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     card.add<engine::Image>().color = {0.13f, 0.15f, 0.19f, 1};
     card.get<engine::Image>()->cornerRadius = 40;
     // The heading keeps a margin from the card's edges in every language.
-    SceneObject& done = uiObject(scene, "nextLevelText", {48, 24, cardWidth - 2 * 48, 120}, &card, kEndPanelLayer);
-    screen.nextLevelText = &label(done, 66, accent);
+    SceneObject& done = uiObject(scene, "nextLevelText", {48, 18, cardWidth - 2 * 48, 120}, &card, kEndPanelLayer);
+    screen.nextLevelText = &label(done, 64, accent);
     screen.nextLevelText->bold = true;
-    // What the player did: the time, the hints, the size's progress; a figure
-    // over its caption in three columns, then the size's progress as a bar.
-    const float column = (cardWidth - 2 * 30) / 3;
+    // What the player did: the time, the hints, the size's progress, a row
+    // each (its caption at the start of the reading, its figure at the end),
+    // the size's progress also as a bar under them.
+    const float rowX = 80;
+    const float rowWidth = cardWidth - 2 * rowX;
+    constexpr float kRowHeight = 60;
     auto figure = [&](const char* name, int k, engine::Label*& value, engine::Label*& caption) {
-        const float x = 30 + column * static_cast<float>(k);
-        SceneObject& v = uiObject(scene, std::string(name) + "Value", {x, 150, column, 72}, &card, kEndPanelLayer);
-        value = &label(v, 60);
-        value->bold = true;
-        SceneObject& c = uiObject(scene, std::string(name) + "Caption", {x + 8, 222, column - 16, 76}, &card,
+        SceneObject& row = uiObject(scene, std::string(name) + "Row", {rowX, 142 + 62 * static_cast<float>(k), rowWidth, kRowHeight},
+                                    &card, kEndPanelLayer);
+        SceneObject& c = uiObject(scene, std::string(name) + "Caption", {0, 0, rowWidth * 0.68f, kRowHeight}, &row,
                                   kEndPanelLayer);
-        caption = &label(c, 34, {0.72f, 0.75f, 0.8f, 1});
+        caption = &label(c, 36, {0.72f, 0.75f, 0.8f, 1});
+        caption->align = engine::TextAlign::Left;
+        caption->maxLines = 1;
+        SceneObject& v = uiObject(scene, std::string(name) + "Value", {rowWidth * 0.68f, 0, rowWidth * 0.32f, kRowHeight}, &row,
+                                  kEndPanelLayer);
+        value = &label(v, 44);
+        value->bold = true;
+        value->align = engine::TextAlign::Right;
+        value->maxLines = 1;
+        if (rightToLeft) engine::mirrorHorizontally(row, cardWidth);
     };
     figure("time", 0, screen.figures.time, screen.figures.timeCaption);
     figure("hints", 1, screen.figures.hints, screen.figures.hintsCaption);
     figure("progress", 2, screen.figures.progress, screen.figures.progressCaption);
-    const Rect barRect{100, 312, cardWidth - 200, 14};
+    const Rect barRect{rowX, 336, rowWidth, 12};
     SceneObject& track = uiObject(scene, "progressTrack", barRect, &card, kEndPanelLayer);
     track.add<engine::Image>().color = {1, 1, 1, 0.1f};
     track.get<engine::Image>()->cornerRadius = barRect.height / 2;
     SceneObject& fill = uiObject(scene, "progressBar", {0, 0, barRect.width, barRect.height}, &track, kEndPanelLayer);
     fill.add<engine::Image>().color = accent;
     fill.get<engine::Image>()->cornerRadius = barRect.height / 2;
+    // The bar fills from the start of the reading.
+    if (rightToLeft) engine::mirrorHorizontally(track, cardWidth);
     screen.figures.progressBar = fill.get<engine::UiRect>();
     screen.figures.progressBarWidth = barRect.width;
 
     screen.nextLevelButton =
-        &button(scene, "nextLevelButton", {100, 350, 600, 124}, accent, "", &card, kEndPanelLayer);
+        &button(scene, "nextLevelButton", {100, 362, 600, 112}, accent, "", &card, kEndPanelLayer);
     screen.nextLevelButtonText = &caption(scene, "nextLevelButtonText", *screen.nextLevelButton, 56, kEndPanelLayer);
-    screen.closeButton = &button(scene, "closeButton", {340, cardHeight - 110, 120, 90}, {1, 1, 1, 0.12f}, "close",
+    screen.closeButton = &button(scene, "closeButton", {340, cardHeight - 104, 120, 86}, {1, 1, 1, 0.12f}, "close",
                                  &card, kEndPanelLayer);
 
     // A finished size: squares in the pieces' colours thrown up over the board.
