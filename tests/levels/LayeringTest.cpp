@@ -1,6 +1,9 @@
-// Which folders the level code may include from: the level model stands on
-// nothing else of ours, the solver and generator on the model, and neither on
-// the game, so that the game and the level tool both sit above them.
+// Which folders the code may include from: the level model stands on nothing
+// else of ours, the solver and generator on the model, and neither on the
+// game, so that the game and the level tool both sit above them. The engine
+// knows nothing of the game or of SDL, nor the SDL platform of the game;
+// inside the game the puzzle table knows no screen, the screens know no
+// scene builder, and the looks stand on the engine and the level model only.
 
 #include <gtest/gtest.h>
 
@@ -34,18 +37,31 @@ std::vector<std::string> quotedIncludes(const fs::path& file) {
 
 bool isSource(const fs::path& p) { return p.extension() == ".h" || p.extension() == ".cpp"; }
 
+bool startsWithAny(const std::string& s, const std::vector<std::string>& prefixes) {
+    for (const std::string& p : prefixes) {
+        if (s.rfind(p, 0) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-TEST(Layering, LevelCodeIncludesOnlyFromTheFoldersBelowIt) {
+TEST(Layering, EachFolderIncludesOnlyFromTheFoldersBelowIt) {
     struct Case {
-        const char* folder;   // under the source root, scanned with its subfolders
-        const char* skip;     // a subfolder left to its own case ("" for none)
-        const char* allowed;  // what every quoted include must start with
-        const char* known;    // a file the folder must hold, so that the scan looked in the right place
+        const char* folder;                // under the source root, scanned with its subfolders
+        const char* skip;                  // a subfolder left to its own case ("" for none)
+        std::vector<std::string> allowed;  // what every quoted include must start with (none: anything)
+        std::vector<std::string> denied;   // what no quoted include may start with
+        const char* known;                 // a file the folder must hold, so that the scan looked in the right place
     };
     const Case cases[] = {
-        {"levels/model", "", "levels/model/", "levels/model/Game.h"},
-        {"levels", "levels/model", "levels/", "levels/Generator.h"},
+        {"levels/model", "", {"levels/model/"}, {}, "levels/model/Game.h"},
+        {"levels", "levels/model", {"levels/"}, {}, "levels/Generator.h"},
+        {"engine", "", {"engine/"}, {}, "engine/render/Look.h"},
+        {"platform/sdl", "", {"platform/sdl/", "engine/"}, {}, "platform/sdl/draw/DrawList.h"},
+        {"game/looks", "", {"game/looks/", "engine/", "levels/model/"}, {}, "game/looks/BoardLooks.h"},
+        {"game/table", "", {}, {"game/screens/", "game/scenes/"}, "game/table/PieceCreator.h"},
+        {"game/screens", "", {}, {"game/scenes/"}, "game/screens/GameScene.h"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -58,7 +74,10 @@ TEST(Layering, LevelCodeIncludesOnlyFromTheFoldersBelowIt) {
             if (*c.skip && relative.rfind(std::string(c.skip) + "/", 0) == 0) continue;
             if (relative == c.known) sawKnown = true;
             for (const std::string& include : quotedIncludes(entry.path())) {
-                EXPECT_EQ(include.rfind(c.allowed, 0), 0u) << relative << " includes \"" << include << "\"";
+                if (!c.allowed.empty()) {
+                    EXPECT_TRUE(startsWithAny(include, c.allowed)) << relative << " includes \"" << include << "\"";
+                }
+                EXPECT_FALSE(startsWithAny(include, c.denied)) << relative << " includes \"" << include << "\"";
             }
         }
         EXPECT_TRUE(sawKnown) << c.known;
