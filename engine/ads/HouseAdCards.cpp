@@ -105,9 +105,9 @@ std::shared_ptr<CardLink> buildFullScreenCard(Scene& scene, AdKind kind, const H
 
     if (rewarded && !creative.closeQuestion.empty()) {
         // Over the headline, under the close button it speaks of.
-        SceneObject& q = node(scene, prefix + "Question", &card, {60, 140, kCardW - 120, 230}, layer);
+        SceneObject& q = node(scene, prefix + "Question", &card, {60, 140, kCardW - 120, 170}, layer);
         face(q, kInk, 40);
-        Label& words = text(scene, prefix + "QuestionText", &q, {36, 16, kCardW - 192, 198}, layer, 50, kOnAccent,
+        Label& words = text(scene, prefix + "QuestionText", &q, {36, 10, kCardW - 192, 150}, layer, 46, kOnAccent,
                             creative.closeQuestion, true);
         words.maxLines = 3;
         q.setActive(false);

@@ -362,7 +362,7 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
                                   nullptr, kCelebrationLayer);
     for (int i = 0; i < kConfettiSquares; ++i) {
         const auto& c = levels::kPiecePalette[static_cast<size_t>(i) % levels::kPiecePalette.size()];
-        const float side = 22 + static_cast<float>(i % 3) * 8;
+        const float side = 28 + static_cast<float>(i % 3) * 10;
         SceneObject& square = uiObject(scene, "confetti" + std::to_string(i), {0, 0, side, side}, &burst,
                                        kCelebrationLayer);
         square.add<engine::Image>().color = looks::rgb(c.r, c.g, c.b);
@@ -373,7 +373,7 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     // The name of a new size over its first level, for a moment.
     SceneObject& banner = uiObject(scene, "sizeBanner", {190, b.y + b.height / 2 - 150, 700, 300}, nullptr,
                                    kCelebrationLayer);
-    banner.add<engine::Image>().color = {0.08f, 0.09f, 0.11f, 0.92f};
+    banner.add<engine::Image>().color = {0.08f, 0.09f, 0.11f, 0.97f};
     banner.get<engine::Image>()->cornerRadius = 48;
     SceneObject& bannerTitle = uiObject(scene, "sizeBannerTitle", {40, 30, 620, 150}, &banner, kCelebrationLayer);
     screen.sizeBannerTitle = &label(bannerTitle, 130, accent);

@@ -92,7 +92,7 @@ public:
     static constexpr float kSettleDepth = -0.08f;
     static constexpr double kPopSeconds = 0.26;
     static constexpr double kPopWaveSeconds = 0.36;
-    static constexpr float kPopDepth = 0.16f;
+    static constexpr float kPopDepth = 0.08f;  // of a whole piece: its squares grow together
 
     // What a drop now would do, by the drop test's own walk: the candidate
     // cell (none: no free cell under the start unit), whether the piece fits
