@@ -22,28 +22,29 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::set<std::string>>& allowedIncludes() {
     static const std::map<std::string, std::set<std::string>> table = {
         {"compat", {}},
-        {"engine", {"compat"}},
-        {"levels/model", {"compat"}},
-        {"levels", {"levels/model", "compat"}},
-        {"platform/headless", {"engine", "compat"}},
-        {"platform/sdl", {"engine", "compat"}},
-        {"platform/web", {"platform/sdl", "engine", "compat"}},
+        {"base", {"compat"}},
+        {"engine", {"base", "compat"}},
+        {"levels/model", {"base", "compat"}},
+        {"levels", {"levels/model", "base", "compat"}},
+        {"platform/headless", {"engine", "base", "compat"}},
+        {"platform/sdl", {"engine", "base", "compat"}},
+        {"platform/web", {"platform/sdl", "engine", "base", "compat"}},
         {"game/navigation", {}},
-        {"game/looks", {"engine", "levels/model", "compat"}},
-        {"game/strings", {"engine", "compat"}},
-        {"game/data", {"game/strings", "engine", "levels/model", "compat"}},
-        {"game/ads", {"game/data", "game/strings", "engine", "levels/model", "compat"}},
-        {"game/table", {"game/looks", "game/data", "engine", "levels/model", "compat"}},
+        {"game/looks", {"engine", "levels/model", "base", "compat"}},
+        {"game/strings", {"engine", "base", "compat"}},
+        {"game/data", {"game/strings", "engine", "levels/model", "base", "compat"}},
+        {"game/ads", {"game/data", "game/strings", "engine", "levels/model", "base", "compat"}},
+        {"game/table", {"game/looks", "game/data", "engine", "levels/model", "base", "compat"}},
         {"game/screens",
          {"game/navigation", "game/table", "game/ads", "game/looks", "game/data", "game/strings", "engine",
-          "levels/model", "compat"}},
+          "levels/model", "base", "compat"}},
         {"game/scenes",
          {"game/screens", "game/navigation", "game/table", "game/ads", "game/looks", "game/data", "game/strings",
-          "engine", "levels/model", "compat"}},
+          "engine", "levels/model", "base", "compat"}},
         {"app",
          {"game/scenes", "game/screens", "game/navigation", "game/table", "game/ads", "game/looks", "game/data",
-          "game/strings", "platform/headless", "platform/sdl", "platform/web", "engine", "levels/model", "compat"}},
-        {"tools", {"levels", "levels/model", "compat"}},
+          "game/strings", "platform/headless", "platform/sdl", "platform/web", "engine", "levels/model", "base", "compat"}},
+        {"tools", {"levels", "levels/model", "base", "compat"}},
         // Tests, benchmarks and fuzz targets stand on top: they may reach
         // anything of the game, but nothing includes them.
         {"tests", {"*"}},
@@ -115,7 +116,7 @@ std::vector<std::string> quotedIncludes(const fs::path& file) {
 std::vector<SourceFile> sourceTree() {
     const fs::path root = sourceRoot();
     std::vector<SourceFile> files;
-    for (const char* top : {"compat", "engine", "levels", "platform", "game", "app", "tools", "tests", "bench", "fuzz"}) {
+    for (const char* top : {"compat", "base", "engine", "levels", "platform", "game", "app", "tools", "tests", "bench", "fuzz"}) {
         if (!fs::exists(root / top)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const fs::path& p = entry.path();
@@ -130,7 +131,7 @@ std::vector<SourceFile> sourceTree() {
 TEST(Layering, EveryIncludeOfTheSourceTreePointsDown) {
     const std::vector<SourceFile> files = sourceTree();
     // The scan looked where the code is: a file of each layer was seen.
-    for (const char* known : {"engine/Engine.h", "levels/model/Game.h", "levels/ExactCover.h",
+    for (const char* known : {"base/Utf8.h", "engine/Engine.h", "levels/model/Game.h", "levels/ExactCover.h",
                               "game/table/PieceCreator.h", "game/screens/GameScene.h", "game/scenes/Scenes.h",
                               "platform/sdl/SdlPlatform.h", "app/main.cpp", "tools/plix-levels/main.cpp"}) {
         EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const SourceFile& f) { return f.path == known; }))
@@ -153,6 +154,8 @@ TEST(Layering, AnIncludeThatPointsUpOrSidewaysIsCaught) {
         {"engine/Engine.cpp", "game/data/Manager.h"},
         {"engine/Engine.cpp", "platform/sdl/SdlPlatform.h"},
         {"levels/model/Game.cpp", "levels/ExactCover.h"},
+        {"levels/model/Game.cpp", "engine/assets/BoundedFile.h"},
+        {"base/Utf8.cpp", "engine/Engine.h"},
         {"levels/Generator.cpp", "game/data/Manager.h"},
         {"platform/sdl/SdlPlatform.cpp", "game/looks/Looks.h"},
         {"game/scenes/SampleScene.cpp", "levels/Difficulty.h"},  // the game does not link the solver
