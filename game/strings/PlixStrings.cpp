@@ -143,7 +143,7 @@ void PlixStrings::setHungarian() {
 }
 
 void PlixStrings::setIndonesian() {
-    play = "Bermain";
+    play = "Main";
     hint = "Petunjuk";
     level = "Level";
     levels = "Level";
