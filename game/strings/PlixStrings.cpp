@@ -242,7 +242,7 @@ void PlixStrings::setVietnamese() {
 }
 
 void PlixStrings::setCN() {
-    play = "玩";
+    play = "开始游戏";
     hint = "提示";
     level = "关卡";
     levels = "关卡";
@@ -253,7 +253,7 @@ void PlixStrings::setCN() {
 }
 
 void PlixStrings::setTW() {
-    play = "玩";
+    play = "開始遊戲";
     hint = "提示";
     level = "關卡";
     levels = "關卡";

@@ -73,11 +73,11 @@ TEST(PlixStringsLanguageTable, EnglishEndPanelReadsLevelCompleted) {
     EXPECT_EQ(strings.get_free_hint, "Get Free Hint");
 }
 
-TEST(PlixStringsLanguageTable, SimplifiedAndTraditionalChineseDifferButSharePlayAndHint) {
+TEST(PlixStringsLanguageTable, SimplifiedAndTraditionalChineseDifferButShareTheHint) {
     const PlixStrings simplified("ChineseSimplified");
     const PlixStrings traditional("ChineseTraditional");
-    EXPECT_EQ(simplified.play, traditional.play);
     EXPECT_EQ(simplified.hint, traditional.hint);
+    EXPECT_NE(simplified.play, traditional.play);
     EXPECT_NE(simplified.level, traditional.level);
     EXPECT_NE(simplified.get_free_hint, traditional.get_free_hint);
     EXPECT_NE(simplified.next_level, traditional.next_level);
