@@ -2,6 +2,11 @@
 # when the asan preset asks for them.
 add_library(plix_options INTERFACE)
 target_compile_options(plix_options INTERFACE -Wall -Wextra -Wpedantic)
+# CI builds with warnings as errors (PLIX_WERROR=ON), so that the count stays at zero.
+option(PLIX_WERROR "Treat compiler warnings as errors" OFF)
+if(PLIX_WERROR)
+  target_compile_options(plix_options INTERFACE -Werror)
+endif()
 # GCC 12 at -O2/-O3 reports impossible overlaps and sizes inside libstdc++'s
 # own string and vector code (GCC bugs 105329, 105651): noise, not our code.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
