@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -138,12 +139,33 @@ const Wrong kWrongWords[] = {
     {"ChineseTraditional", "塊益智", false, "not Chinese for a block puzzle"},
 };
 
-// printf conversions ("%d", "%1$s") and braced names ("{count}").
+// printf conversions ("%d", "%1$s", "%.2f") and braced names ("{count}", "{}").
 std::vector<std::string> placeholdersOf(const std::string& text) {
-    static const std::regex placeholder(R"(%(\d+\$)?[-+0#]*\d*(\.\d+)?[a-zA-Z]|\{[^{}]*\})");
+    auto digits = [&](size_t i) {
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        return i;
+    };
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it)
-        found.push_back(it->str());
+    for (size_t i = 0; i < text.size(); ++i) {
+        size_t end = std::string::npos;
+        if (text[i] == '%') {
+            size_t j = digits(i + 1);
+            if (j > i + 1 && j < text.size() && text[j] == '$') ++j;  // an argument's position
+            else j = i + 1;
+            while (j < text.size() && std::strchr("-+0#", text[j])) ++j;
+            j = digits(j);
+            if (j < text.size() && text[j] == '.') j = digits(j + 1);
+            if (j < text.size() && std::isalpha(static_cast<unsigned char>(text[j]))) end = j + 1;
+        } else if (text[i] == '{') {
+            size_t j = i + 1;
+            while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_')) ++j;
+            if (j < text.size() && text[j] == '}') end = j + 1;
+        }
+        if (end != std::string::npos) {
+            found.push_back(text.substr(i, end - i));
+            i = end - 1;
+        }
+    }
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -194,6 +216,7 @@ TEST(Translations, PlaceholdersAreThoseOfTheEnglishText) {
         }
     }
     // The pattern finds what it is meant to find.
-    EXPECT_EQ(placeholdersOf("%d of {total}, %1$s"), (std::vector<std::string>{"%1$s", "%d", "{total}"}));
-    EXPECT_TRUE(placeholdersOf("100% done").empty());
+    EXPECT_EQ(placeholdersOf("%d of {total}, %1$s at %.2f in {}"),
+              (std::vector<std::string>{"%.2f", "%1$s", "%d", "{total}", "{}"}));
+    EXPECT_TRUE(placeholdersOf("100% done, { and }").empty());
 }
