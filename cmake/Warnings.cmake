@@ -22,3 +22,16 @@ endif()
 function(plix_target_defaults target)
   target_link_libraries(${target} PRIVATE plix_options)
 endfunction()
+
+# The test, benchmark and support programs' own code: with PLIX_TEST_CODE_O0
+# (the sanitised preset) compiled at -O0, since under AddressSanitizer their
+# large functions of JSON literals and assertions take about twice as long to
+# build at -O1 and gain nothing at run time; the game's code that they drive
+# keeps the build's optimisation.
+option(PLIX_TEST_CODE_O0 "Compile the tests' and benchmarks' own code at -O0" OFF)
+function(plix_test_code_defaults target)
+  plix_target_defaults(${target})
+  if(PLIX_TEST_CODE_O0)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
