@@ -114,6 +114,36 @@ INSTANTIATE_TEST_SUITE_P(FallBackToEnglish, LanguageFromLocale, testing::Values(
     LocaleCase{"t", "English"},
     LocaleCase{"Turkish", "English"}), caseName);
 
+// Asked for by name, a locale of no known language gives nothing, where the
+// system's locale would fall back to English.
+TEST(KnownLanguageFromLocale, NamesOnlyLanguagesItKnows) {
+    struct Case {
+        const char* locale;
+        std::optional<std::string> language;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "German"}, {"pt-BR", "Portuguese"}, {"zh_Hant", "ChineseTraditional"},
+        {"zh", "Chinese"},         {"cs", "Czech"},         {"C", "English"},
+        {"POSIX", "English"},      {"C.UTF-8", "English"},  {"en", "English"},
+        {"", std::nullopt},        {"xx_XX", std::nullopt}, {"German", std::nullopt},
+        {"t", std::nullopt},       {"_DE", std::nullopt},   {"cc", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::knownLanguageFromLocale(c.locale), c.language) << '"' << c.locale << '"';
+}
+
+TEST(LocaleOfLanguage, GivesTheShortestLocaleThatNamesTheLanguageBack) {
+    for (const char* name : {"English", "German", "Turkish", "Indonesian", "Hebrew", "Norwegian", "SerboCroatian",
+                             "ChineseSimplified", "ChineseTraditional", "Chinese"}) {
+        const std::string locale = engine::localeOfLanguage(name);
+        EXPECT_FALSE(locale.empty()) << name;
+        EXPECT_EQ(languageFromLocale(locale), name) << locale;
+    }
+    EXPECT_EQ(engine::localeOfLanguage("German"), "de");
+    EXPECT_EQ(engine::localeOfLanguage("Indonesian"), "id");
+    EXPECT_EQ(engine::localeOfLanguage("ChineseTraditional"), "zh_TW");
+    for (const char* name : {"Klingon", "", "german", "Unknown"}) EXPECT_EQ(engine::localeOfLanguage(name), "") << name;
+}
+
 // An environment made of a few variables; anything else is unset.
 engine::EnvironmentLookup environment(std::map<std::string, std::string> vars) {
     return [vars = std::move(vars)](const char* name) -> const char* {
