@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "game/strings/NoteTexts.h"
 #include "game/strings/PlixStrings.h"
-#include "platform/sdl/text/TextRuns.h"
 
 using PlixData::Note;
 using PlixData::PlixStrings;
@@ -55,7 +55,7 @@ std::string textOf(const PlixStrings& s, const std::string& key) {
 // and Cyrillic. Enough to find "Level" in "Next level" or "Уровень" in
 // "Следующий уровень".
 std::u32string folded(const std::string& utf8) {
-    std::u32string text = platform::sdl::decodeUtf8(utf8);
+    std::u32string text = base::decodeUtf8(utf8);
     for (char32_t& c : text) {
         if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x410 && c <= 0x42F))
             c += 0x20;
