@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "base/Utf8.h"
 #include "engine/assets/BoundedFile.h"
 #include "levels/model/LevelCheck.h"
 
@@ -100,14 +101,14 @@ void Manager::readSizeRecords() {
         std::vector<std::string> problems;
         auto entries = decltype(parse(text, problems)){};
         if (text.empty()) return entries;
-        if (!engine::isValidUtf8(text)) {
+        if (!base::isValidUtf8(text)) {
             problems.push_back("the text is not valid UTF-8");
         } else {
             entries = parse(text, problems);
         }
         if (!problems.empty()) {
             std::string why;
-            for (const auto& p : problems) why += (why.empty() ? "" : "; ") + engine::toValidUtf8(p);
+            for (const auto& p : problems) why += (why.empty() ? "" : "; ") + base::toValidUtf8(p);
             log(std::string("Stored record ") + key + " is partly unreadable; what does not read counts as absent: " + why);
         }
         return entries;
@@ -157,11 +158,11 @@ template <typename T>
 std::optional<T> Manager::readRecord(const std::string& key, const std::string& fallback) {
     std::string text = env_.store->getString(key, "");
     if (text.empty()) {
-        if (!fallback.empty()) log("Stored record " + engine::toValidUtf8(key) + " is missing; " + fallback);
+        if (!fallback.empty()) log("Stored record " + base::toValidUtf8(key) + " is missing; " + fallback);
         return std::nullopt;
     }
-    if (!engine::isValidUtf8(text)) {
-        log("Stored record " + engine::toValidUtf8(key) + " is unreadable and counts as absent" +
+    if (!base::isValidUtf8(text)) {
+        log("Stored record " + base::toValidUtf8(key) + " is unreadable and counts as absent" +
             (fallback.empty() ? "" : "; " + fallback) + ": the text is not valid UTF-8");
         return std::nullopt;
     }
@@ -169,8 +170,8 @@ std::optional<T> Manager::readRecord(const std::string& key, const std::string& 
         auto j = nlohmann::ordered_json::parse(text);
         return j.template get<T>();
     } catch (const std::exception& e) {
-        log("Stored record " + engine::toValidUtf8(key) + " is unreadable and counts as absent" +
-            (fallback.empty() ? "" : "; " + fallback) + ": " + engine::toValidUtf8(e.what()));
+        log("Stored record " + base::toValidUtf8(key) + " is unreadable and counts as absent" +
+            (fallback.empty() ? "" : "; " + fallback) + ": " + base::toValidUtf8(e.what()));
         return std::nullopt;
     }
 }
@@ -227,7 +228,7 @@ bool Manager::readGame(const std::string& name) {
     // can neither leave the level folder nor name some other file.
     auto parsedName = levels::parseLevelFileName(name);
     if (!parsedName) {
-        log("Level " + engine::toValidUtf8(name) + " does not open: not a level file name");
+        log("Level " + base::toValidUtf8(name) + " does not open: not a level file name");
         game.reset();
         return false;
     }
@@ -238,19 +239,19 @@ bool Manager::readGame(const std::string& name) {
         game.reset();
         return false;
     }
-    if (!engine::isValidUtf8(*text)) {
+    if (!base::isValidUtf8(*text)) {
         log("Level " + name + " does not open: the file is not valid UTF-8");
         game.reset();
         return false;
     }
     auto parsed = std::make_shared<Game>();
     if (auto problem = levels::parseLevelText(*text, *parsed)) {
-        log("Level " + name + " does not open: " + engine::toValidUtf8(*problem));
+        log("Level " + name + " does not open: " + base::toValidUtf8(*problem));
         game.reset();
         return false;
     }
     if (auto problem = levels::levelProblem(*parsed, parsedName->size)) {
-        log("Level " + name + " does not open: " + engine::toValidUtf8(*problem));
+        log("Level " + name + " does not open: " + base::toValidUtf8(*problem));
         game.reset();
         return false;
     }

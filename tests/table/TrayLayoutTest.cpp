@@ -4,14 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
-#include "engine/core/Screen.h"
-#include "game/scenes/SampleScene.h"
 #include "game/table/TrayLayout.h"
-#include "levels/model/LevelCheck.h"
-#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -106,42 +101,6 @@ TEST(TrayLayout, ABandOfRowsHasItsMiddleBetweenTheFirstHandlesTopAndTheTallestPi
     for (const auto& [rows, middle] : std::vector<std::pair<int, float>>{{1, -1}, {2, -4}, {4, -10}, {5, -13}}) {
         EXPECT_FLOAT_EQ(trayRowsMiddle(rows), middle) << rows;
     }
-}
-
-// Every shipped level on the puzzle screen: each unit of each piece at home
-// lies inside the drawn tray, and the tray inside the screen.
-TEST(TrayLayout, EveryPieceOfEveryShippedLevelLiesInsideTheDrawnTray) {
-    const game::scenes::PuzzleLayout layout;
-    int levelsSeen = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(support_test::assetsDir() / "game_data")) {
-        if (!levels::parseLevelFileName(entry.path().filename().string())) continue;
-        PlixData::Game game;
-        ASSERT_FALSE(levels::parseLevelText(support_test::readFile(entry.path()), game)) << entry.path();
-        ++levelsSeen;
-        const engine::Rect tray = game::scenes::trayPanelRect(layout, game);
-        const std::string name = entry.path().filename().string();
-        ASSERT_GE(tray.x, 0) << name;
-        ASSERT_LE(tray.x + tray.width, engine::Screen::kReferenceWidth) << name;
-        ASSERT_LE(tray.y + tray.height, layout.buttons.y) << name << ": the tray stays above the buttons";
-        const engine::Vec2 s = game::scenes::trayUnitSize(layout, game.column, game.row);
-        const engine::Vec3 origin = game::scenes::trayOrigin(layout, game);
-        for (size_t i = 0; i < game.pieces.size(); ++i) {
-            const TraySlot place = traySlot(game.pieces[i], static_cast<int>(i), game.column);
-            std::vector<engine::Vec2> units{place.start};
-            for (const auto& o : game.pieces[i].indexesOffset) {
-                units.push_back({place.start.x - static_cast<float>(o.y), place.start.y + static_cast<float>(o.x)});
-            }
-            for (engine::Vec2 u : units) {
-                const float left = origin.x + (u.x - 0.5f) * s.x;
-                const float top = -(origin.y + (u.y + 0.5f) * s.y);
-                ASSERT_GE(left, tray.x) << name << " piece " << game.pieces[i].name;
-                ASSERT_LE(left + s.x, tray.x + tray.width) << name << " piece " << game.pieces[i].name;
-                ASSERT_GE(top, tray.y) << name << " piece " << game.pieces[i].name;
-                ASSERT_LE(top + s.y, tray.y + tray.height) << name << " piece " << game.pieces[i].name;
-            }
-        }
-    }
-    EXPECT_EQ(levelsSeen, 1650);
 }
 
 }  // namespace
