@@ -55,10 +55,6 @@ void GameScene::start() {
     RequestInterstitial();
 
     setupLangs();
-    if (figures.timeCaption) figures.timeCaption->setText(std::string(PlixData::phraseText(PlixData::Phrase::Time, manager.plixStrings.langCode)));
-    if (figures.hintsCaption) {
-        figures.hintsCaption->setText(std::string(PlixData::phraseText(PlixData::Phrase::HintsUsed, manager.plixStrings.langCode)));
-    }
     if (manager.newSizeOpened) {
         manager.newSizeOpened = false;
         nameNewSize();
@@ -185,7 +181,9 @@ void GameScene::nameNewSize() {
     const PlixData::Manager& m = PlixData::Manager::Instance();
     if (!sizeBanner || !m.currentLevelType) return;
     if (sizeBannerTitle) sizeBannerTitle->setText(m.currentLevelType->title);
-    if (sizeBannerText) sizeBannerText->setText(std::string(PlixData::phraseText(PlixData::Phrase::NewBoardSize, m.plixStrings.langCode)));
+    if (sizeBannerText) {
+        sizeBannerText->setText(std::string(PlixData::phraseText(PlixData::Phrase::NewBoardSize, m.plixStrings.langCode)));
+    }
     sizeBanner->setActive(true);
     auto* appear = sizeBanner->get<engine::Appear>();
     if (!appear) appear = &sizeBanner->add<engine::Appear>();
@@ -205,6 +203,10 @@ void GameScene::setupLangs() {
     if (nextLevelText) nextLevelText->setText(strings.level_complated);
     if (getHintButtonText) getHintButtonText->setText(strings.get_free_hint);
     if (nextLevelButtonText) nextLevelButtonText->setText(strings.next_level);
+    // The end panel's captions, beside the interface texts.
+    auto phrase = [&](PlixData::Phrase p) { return std::string(PlixData::phraseText(p, strings.langCode)); };
+    if (figures.timeCaption) figures.timeCaption->setText(phrase(PlixData::Phrase::Time));
+    if (figures.hintsCaption) figures.hintsCaption->setText(phrase(PlixData::Phrase::HintsUsed));
 }
 
 void GameScene::showHintCount() {

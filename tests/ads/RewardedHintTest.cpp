@@ -137,7 +137,7 @@ TEST(RewardedHint, TheQuestionSpeaksThePlayersLanguageAndGoesOnceTheHintIsEarned
     s.tap("gainButton");
     s.runFor(0.2);
     s.tap("adRewardedClose");
-    EXPECT_EQ(s.text("adRewardedQuestionText"), "Gratis-Tipp aufgeben? Zum Schließen noch einmal auf × tippen.");
+    EXPECT_EQ(s.text("adRewardedQuestionText"), "Gratis-Hinweis aufgeben? Zum Schließen noch einmal auf × tippen.");
     // Watched to its end after all: nothing to give up, and a press closes it with the hint.
     s.runFor(1.0);
     EXPECT_FALSE(s.has("adRewardedQuestion"));
