@@ -67,7 +67,9 @@ void miniature(Scene& scene, const std::string& prefix, SceneObject& parent, Rec
         SceneObject& square = node(scene, prefix + "Square", &picture,
                                    {col * cell + gap / 2, row * cell + gap / 2, cell - gap, cell - gap}, layer);
         const Color c = creative.miniature[i];
-        face(square, c.a > 0 ? c : kEmptySquare, cell * 0.12f);
+        // Squares of a few pixels (a banner's picture of a big board) are drawn plain.
+        const float radius = cell * 0.12f >= 2 ? cell * 0.12f : 0;
+        face(square, c.a > 0 ? c : kEmptySquare, radius);
     }
 }
 
