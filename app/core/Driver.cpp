@@ -9,9 +9,10 @@
 #include "engine/ads/LocalAdPackage.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Appear.h"
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "game/screens/GameScene.h"
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
@@ -287,7 +288,7 @@ ordered_json Driver::openLevel(const std::string& file) {
     if (!level->unlocked) return failure("open_level: " + file + " is locked");
     if (!m.readGame(level->fileName)) return failure("open_level: " + file + " does not open (see the log)");
     m.currentLevel = level;
-    session_.engine().loadSceneNow(game::scenes::kPuzzleScene);
+    session_.engine().loadSceneNow(game::navigation::kPuzzleScene);
     return {{"ok", true}, {"scene", session_.engine().scene() ? session_.engine().scene()->name() : ""}};
 }
 
@@ -353,7 +354,10 @@ ordered_json Driver::state() {
             if (auto* l = o->get<engine::Label>(); l && !labels.contains(o->name())) labels[o->name()] = l->text();
             auto* b = o->get<engine::Button>();
             auto* r = o->get<engine::UiRect>();
-            if (b && r && o->activeInHierarchy() && !buttons.contains(o->name())) {
+            // A button that has not come in yet is not there for a player.
+            const engine::Appear* appear = engine::appearOf(*o);
+            const bool shown = !appear || appear->takesPresses(e.time().time);
+            if (b && r && o->activeInHierarchy() && shown && !buttons.contains(o->name())) {
                 engine::Rect c = r->canvasRect();
                 engine::Vec2 centre = e.screen().canvasToScreen({c.x + c.width / 2, c.y + c.height / 2});
                 buttons[o->name()] = ordered_json::array({centre.x, centre.y});

@@ -23,7 +23,7 @@
 #include "engine/ads/LocalAdPackage.h"
 #include "engine/device/SystemLanguage.h"
 #include "game/screens/GLevelSelect.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "game/strings/NoteTexts.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/text/FontLibrary.h"
@@ -66,8 +66,8 @@ EM_JS(void, plix_web_quit, (), { if (Module["plixQuit"]) Module["plixQuit"](); }
 std::optional<int> screenDepth(engine::Engine& engine) {
     engine::Scene* scene = engine.scene();
     if (!scene) return std::nullopt;
-    if (scene->name() == game::scenes::kPuzzleScene) return 3;
-    if (scene->name() == game::scenes::kLevelSelectScene) {
+    if (scene->name() == game::navigation::kPuzzleScene) return 3;
+    if (scene->name() == game::navigation::kLevelSelectScene) {
         auto* select = scene->findBehaviour<game::screens::GLevelSelect>();
         if (!select || !select->started()) return std::nullopt;
         return select->onLevelTypePage() ? 1 : 2;
@@ -90,7 +90,9 @@ void afterTurn(WebGame& game) {
 }
 
 std::string language(const char* locale, const char* lang) {
-    return lang && *lang ? std::string(lang) : engine::languageFromLocale(locale ? locale : "");
+    std::string language = engine::languageFromLocale(locale ? locale : "");
+    if (lang && *lang) language = app::interfaceLanguage(lang).value_or(language);
+    return language;
 }
 
 const char* kept(std::string text) {

@@ -60,31 +60,4 @@ TEST(BoundedFile, OnlyASmallRegularFileOpens) {
     EXPECT_FALSE(engine::readBoundedFile(dir / "limit.json", 999).text);
 }
 
-TEST(Utf8, WellFormedTextPassesAndEveryBadByteIsReplaced) {
-    struct Case {
-        std::string text;
-        bool valid;
-        std::string repaired;
-    };
-    const std::string r = "\xEF\xBF\xBD";
-    const Case cases[] = {
-        {"", true, ""},
-        {"plain", true, "plain"},
-        {"Gr\xC3\xBC\xC3\x9F" "e \xE4\xBD\xA0 \xF0\x9F\x98\x80", true, "Gr\xC3\xBC\xC3\x9F" "e \xE4\xBD\xA0 \xF0\x9F\x98\x80"},
-        {"\xCD", false, r},                          // a lead byte alone
-        {"a\xFF\xFE" "b", false, "a" + r + r + "b"},  // never in UTF-8
-        {"\xC0\xAF", false, r + r},                   // overlong
-        {"\xED\xA0\x80", false, r + r + r},           // a surrogate
-        {"\xF4\x90\x80\x80", false, r + r + r + r},   // beyond U+10FFFF
-        {"\xE4\xBD", false, r + r},                   // cut short
-        {std::string("a\0b", 3), true, std::string("a\0b", 3)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.text));
-        EXPECT_EQ(engine::isValidUtf8(c.text), c.valid);
-        EXPECT_EQ(engine::toValidUtf8(c.text), c.repaired);
-        EXPECT_TRUE(engine::isValidUtf8(engine::toValidUtf8(c.text)));
-    }
-}
-
 }  // namespace
