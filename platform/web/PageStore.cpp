@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Utf8.h"
 #include "engine/assets/BoundedFile.h"
 
 namespace platform::web {
@@ -109,7 +110,7 @@ namespace {
 // every level list.
 void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    const std::string valid = engine::isValidUtf8(text) ? std::string() : engine::toValidUtf8(text);
+    const std::string valid = base::isValidUtf8(text) ? std::string() : base::toValidUtf8(text);
     const std::string_view t = valid.empty() ? text : std::string_view(valid);
     for (char ch : t) {
         const auto c = static_cast<unsigned char>(ch);
