@@ -1,8 +1,9 @@
 #pragma once
 // Reading a file that comes from outside the program's control (a level file,
-// an asset) without trusting it: only a regular file (after symbolic links) of
-// at most a given size is read, so a link to /dev/zero, a named pipe or a huge
-// file never opens. And a check that a text is UTF-8 before it is parsed.
+// an asset, a memory file beside the player's data) without trusting it: only
+// a regular file (after symbolic links) of at most a given size is read, so a
+// link to /dev/zero, a named pipe or a huge file never opens. And a check that
+// a text is UTF-8 before it is parsed.
 
 #include <cstddef>
 #include <filesystem>
@@ -11,9 +12,6 @@
 #include <string_view>
 
 namespace engine {
-
-// Level files are small; the level tool refuses anything larger.
-inline constexpr size_t kMaxLevelFileBytes = 1024 * 1024;
 
 struct BoundedRead {
     std::optional<std::string> text;

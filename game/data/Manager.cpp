@@ -4,6 +4,7 @@
 
 #include "engine/assets/BoundedFile.h"
 #include "levels/model/LevelCheck.h"
+#include "levels/model/LevelFile.h"
 
 namespace PlixData {
 
@@ -151,40 +152,16 @@ void Manager::readGames() {
     }
 }
 
-std::optional<std::string> Manager::readTextFile(const std::string& path, std::string* problem) {
-    engine::BoundedRead read = engine::readBoundedFile(path, engine::kMaxLevelFileBytes);
-    if (!read.text && problem) *problem = read.problem;
-    return std::move(read.text);
-}
-
 bool Manager::readGame(const std::string& name) {
     // The name comes from stored data: it must be a level file name, so that it
     // can neither leave the level folder nor name some other file.
-    auto parsedName = levels::parseLevelFileName(name);
-    if (!parsedName) {
+    if (!levels::parseLevelFileName(name)) {
         log("Level " + engine::toValidUtf8(name) + " does not open: not a level file name");
         game.reset();
         return false;
     }
-    std::string problem;
-    auto text = readTextFile(env_.assetRoot + "/game_data/" + name, &problem);
-    if (!text) {
-        log("Level " + name + " does not open: " + problem);
-        game.reset();
-        return false;
-    }
-    if (!engine::isValidUtf8(*text)) {
-        log("Level " + name + " does not open: the file is not valid UTF-8");
-        game.reset();
-        return false;
-    }
     auto parsed = std::make_shared<Game>();
-    if (auto problem = levels::parseLevelText(*text, *parsed)) {
-        log("Level " + name + " does not open: " + engine::toValidUtf8(*problem));
-        game.reset();
-        return false;
-    }
-    if (auto problem = levels::levelProblem(*parsed, parsedName->size)) {
+    if (auto problem = levels::openLevelFile(std::filesystem::path(env_.assetRoot) / "game_data" / name, *parsed)) {
         log("Level " + name + " does not open: " + engine::toValidUtf8(*problem));
         game.reset();
         return false;

@@ -1,6 +1,7 @@
 // Which folders the level code may include from: the level model stands on
-// nothing else of ours, the solver and generator on the model, and neither on
-// the game, so that the game and the level tool both sit above them.
+// nothing else of ours but the engine's bounded file read (a library of its
+// own), the solver and generator on the model, and neither on the game, so
+// that the game and the level tool both sit above them.
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,11 @@ TEST(Layering, LevelCodeIncludesOnlyFromTheFoldersBelowIt) {
         const char* skip;     // a subfolder left to its own case ("" for none)
         const char* allowed;  // what every quoted include must start with
         const char* known;    // a file the folder must hold, so that the scan looked in the right place
+        const char* also;     // one header outside `allowed` that may be included ("" for none)
     };
     const Case cases[] = {
-        {"levels/model", "", "levels/model/", "levels/model/Game.h"},
-        {"levels", "levels/model", "levels/", "levels/Generator.h"},
+        {"levels/model", "", "levels/model/", "levels/model/Game.h", "engine/assets/BoundedFile.h"},
+        {"levels", "levels/model", "levels/", "levels/Generator.h", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -58,6 +60,7 @@ TEST(Layering, LevelCodeIncludesOnlyFromTheFoldersBelowIt) {
             if (*c.skip && relative.rfind(std::string(c.skip) + "/", 0) == 0) continue;
             if (relative == c.known) sawKnown = true;
             for (const std::string& include : quotedIncludes(entry.path())) {
+                if (include == c.also) continue;
                 EXPECT_EQ(include.rfind(c.allowed, 0), 0u) << relative << " includes \"" << include << "\"";
             }
         }
