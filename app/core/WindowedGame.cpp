@@ -115,6 +115,11 @@ int runScript(platform::sdl::SdlPlatform& window, GameSession& session, std::ist
 
 }  // namespace
 
+void showStartFailure(const std::string& message) {
+    const std::string text = "Plix cannot start: " + message + ".";
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plix", text.c_str(), nullptr);
+}
+
 int runWindowed(GameSession& session, const Options& options, std::istream& in, std::ostream& out, WindowEnd end) {
     engine::Engine& engine = session.engine();
     platform::sdl::WindowOptions wo;

@@ -96,6 +96,13 @@ std::optional<T> Manager::readRecord(const std::string& key, const std::string& 
         if (!fallback.empty()) log("Stored record " + engine::toValidUtf8(key) + " is missing; " + fallback);
         return std::nullopt;
     }
+    static_assert(kMaxRecordBytes<T> > 0, "every record has a bound");
+    if (text.size() > kMaxRecordBytes<T>) {
+        log("Stored record " + engine::toValidUtf8(key) + " is unreadable and counts as absent" +
+            (fallback.empty() ? "" : "; " + fallback) + ": it is larger than " + std::to_string(kMaxRecordBytes<T>) +
+            " bytes");
+        return std::nullopt;
+    }
     if (!engine::isValidUtf8(text)) {
         log("Stored record " + engine::toValidUtf8(key) + " is unreadable and counts as absent" +
             (fallback.empty() ? "" : "; " + fallback) + ": the text is not valid UTF-8");
