@@ -156,7 +156,8 @@ int runGame(const Options& options, const char* argv0, std::istream& in, std::os
     } catch (const std::exception& e) {
         std::cerr << "plix: " << e.what() << "\n";
 #ifdef PLIX_HAVE_SDL
-        if (!headless) showStartFailure(e.what());
+        // The game a player started from a menu; a scripted run does not wait for a click.
+        if (!headless && !options.script && !options.frames && !options.screenshot) showStartFailure(e.what());
 #endif
         return 1;
     }
