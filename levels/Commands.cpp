@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "base/Cores.h"
 #include "levels/CampaignFigures.h"
 #include "levels/Generator.h"
 #include "levels/model/LevelCheck.h"
@@ -95,7 +96,7 @@ Options parseOptions(const std::vector<std::string>& args, std::size_t from, std
 
 int threadsOption(const Options& options) {
     if (auto t = options.value("--threads")) return std::max(1, parseNumber<int>(*t, "--threads"));
-    return std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(base::usableCores());
 }
 
 fs::path folderOption(const Options& options) {

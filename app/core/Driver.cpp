@@ -11,7 +11,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "game/screens/GameScene.h"
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
@@ -290,7 +290,7 @@ ordered_json Driver::openLevel(const std::string& file) {
     if (!level->unlocked) return failure("open_level: " + file + " is locked");
     if (!m.readGame(level->fileName)) return failure("open_level: " + file + " does not open (see the log)");
     m.currentLevel = level;
-    session_.engine().loadSceneNow(game::scenes::kPuzzleScene);
+    session_.engine().loadSceneNow(game::navigation::kPuzzleScene);
     return {{"ok", true}, {"scene", session_.engine().scene() ? session_.engine().scene()->name() : ""}};
 }
 

@@ -8,6 +8,7 @@
 #include "engine/device/SystemLanguage.h"
 #include "engine/ui/Toast.h"
 #include "game/data/Manager.h"
+#include "game/navigation/SceneNames.h"
 #include "game/scenes/Scenes.h"
 #include "game/strings/NoteTexts.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -139,7 +140,7 @@ void GameSession::close() {
 GameSession::~GameSession() { close(); }
 
 void GameSession::loadFirstScene() {
-    if (engine_->hasScene(game::scenes::kMainMenuScene)) engine_->loadSceneNow(game::scenes::kMainMenuScene);
+    if (engine_->hasScene(game::navigation::kMainMenuScene)) engine_->loadSceneNow(game::navigation::kMainMenuScene);
 }
 
 int runGame(const Options& options, const char* argv0, std::istream& in, std::ostream& out, WindowEnd end) {

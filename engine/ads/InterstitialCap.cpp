@@ -10,7 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/BoundedFile.h"
+#include "base/BoundedFile.h"
+#include "base/Utf8.h"
 #include "engine/core/Log.h"
 
 namespace engine::ads {
@@ -105,10 +106,10 @@ CapMemory CapMemoryFile::load(Log& log) const {
     if (path_.empty()) return {};
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) return {};  // a first run
-    BoundedRead read = readBoundedFile(path_, kMaxMemoryFileBytes);
+    base::BoundedRead read = base::readBoundedFile(path_, kMaxMemoryFileBytes);
     std::string why = read.problem;
     if (read.text) {
-        if (!isValidUtf8(*read.text)) {
+        if (!base::isValidUtf8(*read.text)) {
             why = "not valid UTF-8";
         } else if (auto m = CapMemory::parse(*read.text)) {
             return *m;
@@ -116,7 +117,7 @@ CapMemory CapMemoryFile::load(Log& log) const {
             why = "damaged or out of range";
         }
     }
-    log.line("Advertising: " + toValidUtf8(path_.string()) + " does not read (" + why + "); counting play time from now");
+    log.line("Advertising: " + base::toValidUtf8(path_.string()) + " does not read (" + why + "); counting play time from now");
     return {};
 }
 

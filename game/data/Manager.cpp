@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/assets/BoundedFile.h"
+#include "base/Utf8.h"
 #include "levels/model/LevelCheck.h"
 #include "levels/model/LevelFile.h"
 
@@ -93,18 +93,18 @@ template <typename T>
 std::optional<T> Manager::readRecord(const std::string& key, const std::string& fallback) {
     std::string text = env_.store->getString(key, "");
     if (text.empty()) {
-        if (!fallback.empty()) log("Stored record " + engine::toValidUtf8(key) + " is missing; " + fallback);
+        if (!fallback.empty()) log("Stored record " + base::toValidUtf8(key) + " is missing; " + fallback);
         return std::nullopt;
     }
     static_assert(kMaxRecordBytes<T> > 0, "every record has a bound");
     if (text.size() > kMaxRecordBytes<T>) {
-        log("Stored record " + engine::toValidUtf8(key) + " is unreadable and counts as absent" +
+        log("Stored record " + base::toValidUtf8(key) + " is unreadable and counts as absent" +
             (fallback.empty() ? "" : "; " + fallback) + ": it is larger than " + std::to_string(kMaxRecordBytes<T>) +
             " bytes");
         return std::nullopt;
     }
-    if (!engine::isValidUtf8(text)) {
-        log("Stored record " + engine::toValidUtf8(key) + " is unreadable and counts as absent" +
+    if (!base::isValidUtf8(text)) {
+        log("Stored record " + base::toValidUtf8(key) + " is unreadable and counts as absent" +
             (fallback.empty() ? "" : "; " + fallback) + ": the text is not valid UTF-8");
         return std::nullopt;
     }
@@ -112,8 +112,8 @@ std::optional<T> Manager::readRecord(const std::string& key, const std::string& 
         auto j = nlohmann::ordered_json::parse(text);
         return j.template get<T>();
     } catch (const std::exception& e) {
-        log("Stored record " + engine::toValidUtf8(key) + " is unreadable and counts as absent" +
-            (fallback.empty() ? "" : "; " + fallback) + ": " + engine::toValidUtf8(e.what()));
+        log("Stored record " + base::toValidUtf8(key) + " is unreadable and counts as absent" +
+            (fallback.empty() ? "" : "; " + fallback) + ": " + base::toValidUtf8(e.what()));
         return std::nullopt;
     }
 }
@@ -163,13 +163,13 @@ bool Manager::readGame(const std::string& name) {
     // The name comes from stored data: it must be a level file name, so that it
     // can neither leave the level folder nor name some other file.
     if (!levels::parseLevelFileName(name)) {
-        log("Level " + engine::toValidUtf8(name) + " does not open: not a level file name");
+        log("Level " + base::toValidUtf8(name) + " does not open: not a level file name");
         game.reset();
         return false;
     }
     auto parsed = std::make_shared<Game>();
     if (auto problem = levels::openLevelFile(std::filesystem::path(env_.assetRoot) / "game_data" / name, *parsed)) {
-        log("Level " + name + " does not open: " + engine::toValidUtf8(*problem));
+        log("Level " + name + " does not open: " + base::toValidUtf8(*problem));
         game.reset();
         return false;
     }

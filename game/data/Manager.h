@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/store/PreferenceStore.h"
+#include "levels/model/BoardSizes.h"
 #include "levels/model/Game.h"
 #include "game/data/PlixRecords.h"
 #include "game/strings/PlixStrings.h"
@@ -30,9 +31,9 @@ struct ManagerEnvironment {
 
 class Manager {
 public:
-    static constexpr int kFirstSize = 5;
-    static constexpr int kLastSize = 15;
-    static constexpr int kLevelsPerSize = 150;
+    static constexpr int kFirstSize = levels::kMinBoardSize;
+    static constexpr int kLastSize = levels::kMaxBoardSize;
+    static constexpr int kLevelsPerSize = levels::kLevelsPerSize;
     static constexpr int kFirstRunHints = 5;
 
     // The single manager, made on first use from the installed environment.

@@ -181,6 +181,7 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     creator.hintCopyLook = "hint";
     creator.hintCopyStartLook = "hint_start";
     creator.mainCamera = &cameraObject;
+    screen.attach(creator);
     creator.levelEndSound = {"levelEndSound"};
     creator.pieceSound = {"pieceSound"};
     creator.piecesResetSound = {"piecesResetSound"};

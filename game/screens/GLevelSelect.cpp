@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/ScrollView.h"
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "game/strings/NoteTexts.h"
 
 namespace game::screens {
@@ -116,11 +116,11 @@ void GLevelSelect::selectLevel(const std::shared_ptr<PlixData::PlixLevel>& level
         return;
     }
     m.currentLevel = level;
-    startRoutine(loadScene(game::scenes::kPuzzleScene));
+    startRoutine(loadScene(game::navigation::kPuzzleScene));
 }
 
 engine::Routine GLevelSelect::loadScene(std::string sceneName) {
-    co_await engine::waitSeconds(game::scenes::kSceneLoadDelaySeconds);
+    co_await engine::waitSeconds(game::navigation::kSceneLoadDelaySeconds);
     engine().loadScene(sceneName);
 }
 
@@ -130,9 +130,9 @@ void GLevelSelect::back(bool atOnce) {
         m.currentLevel.reset();
         m.currentLevelType = nullptr;
         if (atOnce) {
-            engine().loadScene(game::scenes::kMainMenuScene);
+            engine().loadScene(game::navigation::kMainMenuScene);
         } else {
-            startRoutine(loadScene(game::scenes::kMainMenuScene));
+            startRoutine(loadScene(game::navigation::kMainMenuScene));
         }
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "game/table/PieceCreator.h"
 
 namespace game::screens {
@@ -15,16 +15,23 @@ void listen(engine::Button* button, std::function<void()> handler) {
 
 }  // namespace
 
+void GameScene::attach(game::table::PieceCreator& table) {
+    pieceCreator = &table;
+    table.onLevelSolved = [this] { endLevel(); };
+}
+
 void GameScene::start() {
     // The table is built in the board's start step, which may already have
     // found the level solved (saved progress that completes it); the panel
     // then stays up, or the player would face a board that takes no input.
     if (endGamePanel && !isGameEnded) endGamePanel->setActive(false);
-    pieceCreator = gameBoard ? gameBoard->get<game::table::PieceCreator>() : nullptr;
+    if (!pieceCreator && gameBoard) {
+        if (auto* table = gameBoard->get<game::table::PieceCreator>()) attach(*table);
+    }
     showHintCount();
 
-    listen(closeButton, [this] { startRoutine(loadScene(game::scenes::kLevelSelectScene)); });
-    listen(backButton, [this] { startRoutine(loadScene(game::scenes::kLevelSelectScene)); });
+    listen(closeButton, [this] { startRoutine(loadScene(game::navigation::kLevelSelectScene)); });
+    listen(backButton, [this] { startRoutine(loadScene(game::navigation::kLevelSelectScene)); });
     listen(useHintButton, [this] { onUseHint(); });
     listen(resetButton, [this] { onReset(); });
     listen(stepBackButton, [this] { onStepBack(); });
@@ -72,7 +79,7 @@ void GameScene::showControlStates() {
 
 void GameScene::fixedUpdate() {
     engine::Engine& e = engine();
-    if (e.device().platform == "Android" && e.input().keyHeld("Escape")) e.loadScene(game::scenes::kLevelSelectScene);
+    if (e.device().platform == "Android" && e.input().keyHeld("Escape")) e.loadScene(game::navigation::kLevelSelectScene);
 }
 
 void GameScene::endLevel() {
@@ -83,7 +90,7 @@ void GameScene::endLevel() {
 }
 
 engine::Routine GameScene::loadScene(std::string sceneName) {
-    co_await engine::waitSeconds(game::scenes::kSceneLoadDelaySeconds);
+    co_await engine::waitSeconds(game::navigation::kSceneLoadDelaySeconds);
     engine().loadScene(sceneName);
 }
 
@@ -123,7 +130,7 @@ void GameScene::onNextLevel() {
     if (nextLevelOnTheWay_) return;
     if (PlixData::Manager::Instance().nextLevel()) {
         nextLevelOnTheWay_ = true;
-        startRoutine(loadScene(game::scenes::kPuzzleScene));
+        startRoutine(loadScene(game::navigation::kPuzzleScene));
     }
 }
 

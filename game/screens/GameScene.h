@@ -60,6 +60,10 @@ public:
     // Releases the interstitial, then the banner (game/screens/GameSceneAds.cpp).
     void onUnload() override;
 
+    // Takes the puzzle table this screen drives and has it report a solved
+    // level to endLevel(). Called by the scene builder as it wires the scene.
+    void attach(game::table::PieceCreator& table);
+
     // Called by the puzzle table each time its completion test finds the level solved.
     void endLevel();
 

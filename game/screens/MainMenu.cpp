@@ -5,7 +5,7 @@
 #include "engine/services/ShareSheet.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "game/strings/NoteTexts.h"
 
 namespace game::screens {
@@ -32,8 +32,8 @@ void MainMenu::fixedUpdate() {
 }
 
 engine::Routine MainMenu::loadScene() {
-    co_await engine::waitSeconds(game::scenes::kSceneLoadDelaySeconds);
-    engine().loadScene(game::scenes::kLevelSelectScene);
+    co_await engine::waitSeconds(game::navigation::kSceneLoadDelaySeconds);
+    engine().loadScene(game::navigation::kLevelSelectScene);
 }
 
 void MainMenu::showHintCount() {

@@ -7,7 +7,6 @@
 #include "engine/physics/HitVolume.h"
 #include "engine/render/Renderer.h"
 #include "game/data/Manager.h"
-#include "game/screens/GameScene.h"
 #include "game/table/Board.h"
 #include "game/table/ScaleToSize.h"
 #include "game/table/TrayLayout.h"
@@ -34,7 +33,6 @@ void PieceCreator::startStep() {
     game = PlixData::Manager::Instance().game;
     createOrigin = scene().find("CreateOrigin");
     board = object().get<Board>();
-    gameScene = mainCamera ? mainCamera->get<game::screens::GameScene>() : nullptr;
 }
 
 void PieceCreator::setSize(SceneObject& target, float width, float height) const {

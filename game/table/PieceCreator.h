@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,10 +18,6 @@
 #include "engine/scene/SceneObject.h"
 #include "levels/model/Game.h"
 #include "game/table/PieceGameObject.h"
-
-namespace game::screens {
-class GameScene;
-}
 
 namespace game::table {
 
@@ -62,8 +59,12 @@ private:
 public:
     engine::SceneObject* mainCamera = nullptr;
 
+    // Called each time the completion test finds the level solved. The puzzle
+    // screen attaches it when the scene is wired, before any start step, since
+    // saved progress can complete the level while the board builds the table.
+    std::function<void()> onLevelSolved;
+
 private:
-    game::screens::GameScene* gameScene = nullptr;
     bool isGameEnded = false;
     engine::AudioSource* audioSource = nullptr;
 

@@ -1,14 +1,15 @@
 #include "levels/model/LevelFile.h"
 
-#include "engine/assets/BoundedFile.h"
+#include "base/BoundedFile.h"
+#include "base/Utf8.h"
 #include "levels/model/LevelCheck.h"
 
 namespace levels {
 
 std::optional<std::string> readLevelFile(const std::filesystem::path& path, std::string& text) {
-    engine::BoundedRead read = engine::readBoundedFile(path, kMaxLevelFileBytes);
+    base::BoundedRead read = base::readBoundedFile(path, kMaxLevelFileBytes);
     if (!read.text) return read.problem;
-    if (!engine::isValidUtf8(*read.text)) return std::string("the file is not valid UTF-8");
+    if (!base::isValidUtf8(*read.text)) return std::string("the file is not valid UTF-8");
     text = std::move(*read.text);
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <thread>
 
+#include "base/Cores.h"
 #include "game/ads/HouseAds.h"
 #include "game/data/Manager.h"
 #include "levels/model/LevelCheck.h"
@@ -40,7 +41,7 @@ std::vector<std::filesystem::path> shippedFiles() {
 std::vector<Solved> solve(const std::vector<std::filesystem::path>& files) {
     std::vector<Solved> out(files.size());
     std::vector<std::string> problems(files.size());
-    const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    const unsigned threads = std::min(8u, base::usableCores());
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "game/screens/GameScene.h"
 #include "tests/support/GameHarness.h"
 
@@ -38,7 +38,7 @@ void openScreen(GameHarness& s, const Screen& screen) {
     if (std::string(screen.name) == "SampleScene") {
         ASSERT_TRUE(s.openLevel("5x5_1.json"));
     } else {
-        s.engine().loadSceneNow(game::scenes::kMainMenuScene);
+        s.engine().loadSceneNow(game::navigation::kMainMenuScene);
     }
 }
 
@@ -187,7 +187,7 @@ TEST(RewardedHint, FromZeroAWatchedAdvertisementMakesOneStoredAndShownEverywhere
 
     ASSERT_TRUE(s.openLevel("5x5_2.json"));
     EXPECT_EQ(s.text("hintCounText"), "1");
-    s.engine().loadSceneNow(game::scenes::kMainMenuScene);
+    s.engine().loadSceneNow(game::navigation::kMainMenuScene);
     EXPECT_EQ(s.text("HintCountText"), "1\nHint");
     s.restart();
     EXPECT_EQ(s.text("HintCountText"), "1\nHint");
@@ -269,7 +269,7 @@ TEST(Banner, IsNotShownOnTheMenuOrTheLevelSelection) {
     s.runFor(1.0);
     EXPECT_FALSE(s.has("adBanner"));
     EXPECT_TRUE(s.placements(AdKind::Banner).empty());
-    s.engine().loadSceneNow(game::scenes::kLevelSelectScene);
+    s.engine().loadSceneNow(game::navigation::kLevelSelectScene);
     s.runFor(1.0);
     EXPECT_TRUE(s.ads().placements().empty());
 }

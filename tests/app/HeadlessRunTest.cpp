@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -59,6 +60,31 @@ TEST(HeadlessRun, AnswersEachCommandLineAndSurvivesMalformedOnes) {
 
 TEST(HeadlessRun, ABadCommandLineExitsWithStatusTwo) {
     EXPECT_EQ(run(plixBinary() + " --no-such-option </dev/null >/dev/null 2>&1"), 2);
+    // A language the game does not speak is refused, with the forms it takes.
+    support_test::TempDir dir;
+    const auto err = dir.path() / "err.txt";
+    EXPECT_EQ(run(plixBinary() + " --headless --lang xx_XX --data-dir " + (dir.path() / "d").string() +
+                  " </dev/null >/dev/null 2>" + err.string()),
+              2);
+    const std::string message = support_test::readFile(err);
+    EXPECT_NE(message.find("plix: --lang xx_XX: "), std::string::npos) << message;
+    EXPECT_NE(message.find("German (de)"), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "d")) << "refused before anything was stored";
+}
+
+TEST(HeadlessRun, ALocaleOnTheCommandLinePicksTheLanguage) {
+    support_test::TempDir dir;
+    support_test::writeFile(dir.path() / "in.txt", "{\"cmd\":\"frames\",\"n\":3,\"dt\":0.02}\n{\"cmd\":\"state\"}\n");
+    const auto out = dir.path() / "out.txt";
+    ASSERT_EQ(run(plixBinary() + " --headless --lang de_DE.UTF-8 --data-dir " + (dir.path() / "d").string() + " <" +
+                  (dir.path() / "in.txt").string() + " >" + out.string() + " 2>/dev/null"),
+              0);
+    std::istringstream lines(support_test::readFile(out));
+    std::string line;
+    std::getline(lines, line);
+    ASSERT_TRUE(std::getline(lines, line));
+    const nlohmann::json state = nlohmann::json::parse(line);
+    EXPECT_EQ(state["labels"]["PlayText"], "Spielen") << line;
 }
 
 TEST(HeadlessRun, ASecondGameOnTheSameDataFolderExitsWithStatusOneAndNamesTheFolder) {

@@ -24,7 +24,7 @@ TEST(MainMenu, IsTheFirstSceneAndShowsPlayAndTheHintCounterInTheDevicesLanguage)
         const char* hintLabel;
     };
     for (const Case& c : {Case{"English", "Play", "5\nHint"}, Case{"Turkish", "Oyna", "5\nİpucu"},
-                          Case{"Japanese", "演奏する", "5\nヒント"}, Case{"Czech", "Play", "5\nHint"}}) {
+                          Case{"Japanese", "プレイ", "5\nヒント"}, Case{"Czech", "Play", "5\nHint"}}) {
         SCOPED_TRACE(c.language);
         GameHarness s(screens(c.language));
         EXPECT_EQ(s.sceneName(), "MainMenu");

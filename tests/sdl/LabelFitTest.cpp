@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/Utf8.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
@@ -32,7 +33,7 @@ std::pair<int, int> fakeMeasure(const std::string& text, int size) {
     int widest = 0;
     int lines = 0;
     for (const std::string& line : splitLines(text)) {
-        widest = std::max(widest, static_cast<int>(decodeUtf8(line).size()) * size / 2);
+        widest = std::max(widest, static_cast<int>(base::decodeUtf8(line).size()) * size / 2);
         ++lines;
     }
     return {widest, lines * size * 6 / 5};
@@ -93,7 +94,7 @@ TEST(TextFit, ChineseAndJapaneseBreakBetweenLettersButNotBeforeTheMarksThatMayNo
     EXPECT_EQ(f.text, "無料のヒン\nトを入手");
     // Never before a long-vowel mark or a small kana, never after an opening bracket.
     for (size_t k : breakOpportunities("ヒントーっ「あ")) {
-        std::u32string rest = decodeUtf8(std::string("ヒントーっ「あ").substr(k));
+        std::u32string rest = base::decodeUtf8(std::string("ヒントーっ「あ").substr(k));
         EXPECT_NE(rest[0], U'ー');
         EXPECT_NE(rest[0], U'っ');
         EXPECT_NE(rest[0], U'あ') << "after 「";

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "base/Utf8.h"
 #include "game/strings/NoteTexts.h"
 #include "game/strings/PlixStrings.h"
 #include "platform/sdl/text/FontLibrary.h"
@@ -60,7 +61,7 @@ TEST_F(PageFonts, EveryTextOfEveryLanguageHasAllItsGlyphsAndRenders) {
         for (PlixData::Note note : PlixData::kAllNotes) texts.emplace_back(PlixData::noteText(note, s.langCode));
         for (const std::string& t : texts) {
             std::u32string missing = text.missingGlyphs(t);
-            EXPECT_TRUE(missing.empty()) << s.langCode << ": \"" << t << "\" misses " << platform::sdl::encodeUtf8(missing);
+            EXPECT_TRUE(missing.empty()) << s.langCode << ": \"" << t << "\" misses " << base::encodeUtf8(missing);
             for (bool bold : {false, true}) {
                 platform::sdl::SurfacePtr surface = text.render(t, 48, bold, {1, 1, 1, 1}, engine::TextAlign::Center);
                 ASSERT_TRUE(surface) << s.langCode << ": " << t;

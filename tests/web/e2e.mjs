@@ -266,7 +266,7 @@ try {
   log("the second tab started once the first had gone");
 
   step = "the language from the address";
-  for (const [lang, word] of [["German", "Abspielen"], ["Arabic", null], ["Japanese", null]]) {
+  for (const [lang, word] of [["de", "Spielen"], ["Arabic", null], ["Japanese", null]]) {
     await second.goto(server.address + "?test&lang=" + lang, { waitUntil: "load" });
     await second.waitForFunction(() => window.plixStarted === true && window.plixFirstFrameMs > 0, { timeout: 30000 });
     const st = JSON.parse(await second.evaluate(() => window.plixDriver('{"cmd":"state"}')));

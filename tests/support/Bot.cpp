@@ -1,4 +1,4 @@
-#include "app/core/Bot.h"
+#include "tests/support/Bot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "app/core/Driver.h"
 
-namespace app {
+namespace support_test {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -45,7 +45,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 }  // namespace
 
-Bot::Bot(Driver& driver, double frameSeconds) : driver_(driver), dt_(frameSeconds) {}
+Bot::Bot(app::Driver& driver, double frameSeconds) : driver_(driver), dt_(frameSeconds) {}
 
 ordered_json Bot::command(const json& c) {
     ordered_json reply = driver_.handle(c);
@@ -218,4 +218,4 @@ BotResult Bot::playLevel() {
     return result;
 }
 
-}  // namespace app
+}  // namespace support_test
