@@ -23,7 +23,7 @@
 
 #include "app/core/Driver.h"
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "tests/support/GameHarness.h"
 
 namespace fuzz {
@@ -84,7 +84,7 @@ public:
         PlixData::Manager::Instance();
         engine().device().seed(kSeed);
         engine().device().platform = "Linux";
-        engine().loadSceneNow(game::scenes::kMainMenuScene);
+        engine().loadSceneNow(game::navigation::kMainMenuScene);
         engine().log().takeNew();
         engine().takePlayedSounds();
         out_.str("");
