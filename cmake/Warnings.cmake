@@ -7,11 +7,14 @@ option(PLIX_WERROR "Treat compiler warnings as errors" OFF)
 if(PLIX_WERROR)
   target_compile_options(plix_options INTERFACE -Werror)
 endif()
-# GCC 12 at -O2/-O3 reports impossible overlaps and sizes inside libstdc++'s
-# own string and vector code (GCC bugs 105329, 105651): noise, not our code.
+# GCC 12 at -O2/-O3 reports impossible overlaps, sizes and bounds inside
+# libstdc++'s own string and vector code (GCC bugs 105329, 105651: a memcpy in
+# char_traits "between offset [2, 9223372036854775807]"): noise, not our code.
+# The sanitised build (clang) checks bounds for real at run time.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(plix_options INTERFACE -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread)
+  target_compile_options(plix_options INTERFACE -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread
+                         -Wno-array-bounds)
 endif()
 if(PLIX_SANITIZE)
   target_compile_options(plix_options INTERFACE

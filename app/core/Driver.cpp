@@ -9,6 +9,7 @@
 #include "engine/ads/LocalAdPackage.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Appear.h"
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
 #include "game/navigation/SceneNames.h"
@@ -356,7 +357,10 @@ ordered_json Driver::state() {
             if (auto* l = o->get<engine::Label>(); l && !labels.contains(o->name())) labels[o->name()] = l->text();
             auto* b = o->get<engine::Button>();
             auto* r = o->get<engine::UiRect>();
-            if (b && r && o->activeInHierarchy() && !buttons.contains(o->name())) {
+            // A button that has not come in yet is not there for a player.
+            const engine::Appear* appear = engine::appearOf(*o);
+            const bool shown = !appear || appear->takesPresses(e.time().time);
+            if (b && r && o->activeInHierarchy() && shown && !buttons.contains(o->name())) {
                 engine::Rect c = r->canvasRect();
                 engine::Vec2 centre = e.screen().canvasToScreen({c.x + c.width / 2, c.y + c.height / 2});
                 buttons[o->name()] = ordered_json::array({centre.x, centre.y});

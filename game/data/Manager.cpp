@@ -14,6 +14,7 @@ constexpr const char* kGameDataCreated = "GameDataCreated";
 constexpr const char* kUserSettings = "UserSettings";
 constexpr const char* kUserStatistics = "UserStatistics";
 constexpr const char* kLevelTypes = "LevelTypes";
+constexpr const char* kPieceMarks = "PieceMarks";
 
 std::optional<ManagerEnvironment>& installedEnvironment() {
     static std::optional<ManagerEnvironment> env;
@@ -83,6 +84,70 @@ Manager::Manager(ManagerEnvironment environment) : env_(std::move(environment)) 
     readGames();
     if (auto stats = readRecord<PlixUserStatistics>(kUserStatistics)) userStatistics = *stats;
     if (auto settings = readRecord<PlixUserSettings>(kUserSettings)) userSettings = *settings;
+    if (auto marks = readRecord<PlixPieceMarks>(kPieceMarks)) {
+        if (marks->shapes == 0 || marks->shapes == 1) {
+            pieceMarks = *marks;
+        } else {
+            log(std::string("Stored record ") + kPieceMarks + " holds " + std::to_string(marks->shapes) +
+                " for shapes, neither 1 nor 0; shapes on pieces stay off");
+        }
+    }
+    readSizeRecords();
+}
+
+void Manager::readSizeRecords() {
+    auto read = [&](const char* key, auto parse) {
+        const std::string text = env_.store->getString(key, "");
+        std::vector<std::string> problems;
+        auto entries = decltype(parse(text, problems)){};
+        if (text.empty()) return entries;
+        if (!base::isValidUtf8(text)) {
+            problems.push_back("the text is not valid UTF-8");
+        } else {
+            entries = parse(text, problems);
+        }
+        if (!problems.empty()) {
+            std::string why;
+            for (const auto& p : problems) why += (why.empty() ? "" : "; ") + base::toValidUtf8(p);
+            log(std::string("Stored record ") + key + " is partly unreadable; what does not read counts as absent: " + why);
+        }
+        return entries;
+    };
+    sizeRecords_.solved = read(kSolvedLevelsKey, [](const std::string& t, std::vector<std::string>& p) {
+        return parseSolvedLevels(t, kLevelsPerSize, p);
+    });
+    sizeRecords_.lastPlayed = read(kLastPlayedLevelsKey, [](const std::string& t, std::vector<std::string>& p) {
+        return parseLastPlayedLevels(t, kLevelsPerSize, p);
+    });
+}
+
+LevelSet& Manager::solvedLevelsOf(const PlixLevelType& type) {
+    auto it = sizeRecords_.solved.find(type.title);
+    if (it != sizeRecords_.solved.end()) return it->second;
+    // Not recorded yet: what the size's stored unlocks tell, kept from now on.
+    LevelSet derived;
+    if (currentLevelType == &type && levels) {
+        derived = solvedFromUnlocks(*levels, type);
+    } else if (auto list = readRecord<PlixLevels>(levelsKey(type))) {
+        derived = solvedFromUnlocks(*list, type);
+    }
+    return sizeRecords_.solved.emplace(type.title, std::move(derived)).first->second;
+}
+
+bool Manager::levelSolved(const PlixLevelType& type, int level) { return solvedLevelsOf(type).contains(level); }
+
+int Manager::solvedLevelCount(const PlixLevelType& type) { return static_cast<int>(solvedLevelsOf(type).size()); }
+
+int Manager::lastPlayedLevel(const PlixLevelType& type) const {
+    auto it = sizeRecords_.lastPlayed.find(type.title);
+    return it == sizeRecords_.lastPlayed.end() ? 0 : it->second;
+}
+
+PlixLevelType* Manager::levelTypeOfSize(int n) {
+    for (PlixLevelType& t : levelTypes.levelTypes) {
+        if (t.rowCount == n && t.columnCount == n) return &t;
+    }
+    return nullptr;
 }
 
 void Manager::log(const std::string& line) const {
@@ -182,12 +247,20 @@ bool Manager::readGame(const std::string& name) {
     }
     fileName = name;
     game = std::move(parsed);
+    if (const PlixLevelType* type = levelTypeOfSize(parsedName->size)) {
+        int32_t& last = sizeRecords_.lastPlayed[type->title];
+        if (last != parsedName->level) {
+            last = parsedName->level;
+            env_.store->setString(kLastPlayedLevelsKey, lastPlayedLevelsText(sizeRecords_.lastPlayed));
+        }
+    }
     return true;
 }
 
 void Manager::saveLevelTypes() { env_.store->setString(kLevelTypes, toJsonText(levelTypes)); }
 void Manager::saveUserStatistics() { env_.store->setString(kUserStatistics, toJsonText(userStatistics)); }
 void Manager::saveUserSettings() { env_.store->setString(kUserSettings, toJsonText(userSettings)); }
+void Manager::savePieceMarks() { env_.store->setString(kPieceMarks, toJsonText(pieceMarks)); }
 
 void Manager::saveUserGameDetail() {
     if (!userGameDetail) return;
@@ -222,12 +295,18 @@ void Manager::levelEnded() {
     if (!currentLevel || !currentLevelType) return;
 
     int k = currentLevel->level;
+    // The size's solved levels as they stood, before this level's unlock tells of it.
+    LevelSet& solved = solvedLevelsOf(*currentLevelType);
     if (k >= 0 && k < static_cast<int>(levels->levels.size())) {
         levels->levels[static_cast<size_t>(k)].unlocked = true;
     }
     currentLevelType->solvedCount = k;
     saveLevelTypes();
     env_.store->setString(levelsKey(*currentLevelType), toJsonText(*levels));
+    if (k >= 1 && k <= kLevelsPerSize) {
+        solved.insert(k);
+        env_.store->setString(kSolvedLevelsKey, solvedLevelsText(sizeRecords_.solved));
+    }
 }
 
 bool Manager::nextLevel() {

@@ -14,6 +14,7 @@
 #include "levels/model/BoardSizes.h"
 #include "levels/model/Game.h"
 #include "game/data/PlixRecords.h"
+#include "game/data/SizeRecords.h"
 #include "game/strings/PlixStrings.h"
 
 namespace PlixData {
@@ -71,6 +72,8 @@ public:
     void saveLevelTypes();
     void saveUserStatistics();
     void saveUserSettings();
+    // Stores `pieceMarks` under a key of its own.
+    void savePieceMarks();
     // Stores `userGameDetail` under `fileName`.
     void saveUserGameDetail();
 
@@ -83,6 +86,22 @@ public:
     // The board sizes, smallest first.
     static std::vector<int> boardSizes();
     static std::string levelsKey(const PlixLevelType& type) { return type.title + "_levels"; }
+
+    // Set when the next-level button led on to a new board size, until the
+    // puzzle screen has named it (for this run only, never stored).
+    bool newSizeOpened = false;
+
+    // Shapes on pieces (off unless stored as on), kept like the sound switch.
+    PlixPieceMarks pieceMarks;
+
+    // The records kept beside the catalogue (game/data/SizeRecords.h): which
+    // levels of a size are solved, how many, and the level played last (0:
+    // none). A size they do not speak of counts from its stored unlocks.
+    bool levelSolved(const PlixLevelType& type, int level);
+    int solvedLevelCount(const PlixLevelType& type);
+    int lastPlayedLevel(const PlixLevelType& type) const;
+    // The catalogue's record of a size of n x n, or none.
+    PlixLevelType* levelTypeOfSize(int n);
 
     engine::PreferenceStore& store() const { return *env_.store; }
 
@@ -101,7 +120,11 @@ private:
     template <typename T>
     std::optional<T> readRecord(const std::string& key, const std::string& fallback = {});
 
+    void readSizeRecords();
+    LevelSet& solvedLevelsOf(const PlixLevelType& type);
+
     ManagerEnvironment env_;
+    SizeRecords sizeRecords_;
 };
 
 }  // namespace PlixData

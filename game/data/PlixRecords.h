@@ -20,6 +20,13 @@ struct PlixUserSettings {
     int32_t sound = 1;
 };
 
+// Beside the settings, under a key of its own: a symbol on every square of
+// the pieces, one per colour, so that pieces can be told apart without colour
+// (1 on, 0 off).
+struct PlixPieceMarks {
+    int32_t shapes = 0;
+};
+
 struct PlixLevelType {
     int32_t rowCount = 0;
     int32_t columnCount = 0;
@@ -56,6 +63,8 @@ void to_json(nlohmann::ordered_json& j, const PlixUserStatistics& v);
 void from_json(const nlohmann::ordered_json& j, PlixUserStatistics& v);
 void to_json(nlohmann::ordered_json& j, const PlixUserSettings& v);
 void from_json(const nlohmann::ordered_json& j, PlixUserSettings& v);
+void to_json(nlohmann::ordered_json& j, const PlixPieceMarks& v);
+void from_json(const nlohmann::ordered_json& j, PlixPieceMarks& v);
 void to_json(nlohmann::ordered_json& j, const PlixLevelType& v);
 void from_json(const nlohmann::ordered_json& j, PlixLevelType& v);
 void to_json(nlohmann::ordered_json& j, const PlixLevelTypes& v);

@@ -377,4 +377,41 @@ TEST(InterstitialCapInTheGame, PlayTimeCarriesOverARestartAndTheOptionSwitchesTh
     for (const char* level : kLevels) EXPECT_TRUE(solve(s, level, 1).card) << level;
 }
 
+// A card that comes up a beat after the solve, while the finger is on Next
+// Level: the press began before the card, so it goes to Next Level.
+TEST(InterstitialCapInTheGame, APressThatBeganBeforeTheCardGoesToWhatWasUnderTheFinger) {
+    GameHarness s(cappedGame("load_delay=0.2,cap=0"));
+    ASSERT_TRUE(s.openLevel("5x5_1.json"));
+    s.runFor(1.2);
+    auto* screen = s.engine().scene()->findBehaviour<game::screens::GameScene>();
+    for (int i = 0; i < 30 && !screen->ended(); ++i) {
+        s.tap("useHintButton");
+        s.frames(2);
+    }
+    ASSERT_TRUE(screen->ended());
+    s.runFor(0.75);  // the wave, then the panel
+    ASSERT_FALSE(s.has("adInterstitial"));
+    const engine::Rect next = s.object("nextLevelButton").get<engine::UiRect>()->canvasRect();
+    s.platform().pointerMove(s.engine().screen().canvasToScreen({next.x + next.width / 2, next.y + next.height / 2}));
+    s.platform().pointerDown();
+    s.runFor(0.5);
+    ASSERT_TRUE(s.has("adInterstitial")) << "the card came up under the finger";
+    s.platform().pointerUp();
+    s.frames(1);
+    EXPECT_EQ(PlixData::Manager::Instance().fileName, "5x5_2.json") << "the press was Next Level's";
+
+    // A press that begins on the card is the card's.
+    ASSERT_TRUE(s.openLevel("5x5_1.json"));
+    s.runFor(1.2);
+    screen = s.engine().scene()->findBehaviour<game::screens::GameScene>();
+    for (int i = 0; i < 30 && !screen->ended(); ++i) {
+        s.tap("useHintButton");
+        s.frames(2);
+    }
+    s.runFor(1.2);
+    ASSERT_TRUE(s.has("adInterstitial"));
+    s.tapAt({next.x + next.width / 2, next.y + next.height / 2});
+    EXPECT_EQ(PlixData::Manager::Instance().fileName, "5x5_1.json") << "the card takes it";
+}
+
 }  // namespace

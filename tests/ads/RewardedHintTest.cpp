@@ -111,7 +111,14 @@ TEST(RewardedHint, ClosedEarlyGrantsNothingAndAsksForTheNext) {
     s.tap("gainButton");
     s.runFor(0.5);
     EXPECT_EQ(s.text("adRewardedCountdown"), "1");
+    // The first press asks whether to give the hint up; the card stays.
+    EXPECT_FALSE(s.has("adRewardedQuestion"));
     s.tap("adRewardedClose");
+    ASSERT_TRUE(s.has("adRewarded"));
+    ASSERT_TRUE(s.has("adRewardedQuestion"));
+    EXPECT_EQ(s.text("adRewardedQuestionText"), "Give up your free hint? Press × again to close.");
+    s.tap("adRewardedClose");
+    EXPECT_FALSE(s.has("adRewarded")) << "the second press closes it";
     s.runFor(1.0);
     EXPECT_EQ(Manager::Instance().userStatistics.hintCount, 5);
     EXPECT_EQ(s.text("hintCounText"), "5");
@@ -119,6 +126,24 @@ TEST(RewardedHint, ClosedEarlyGrantsNothingAndAsksForTheNext) {
     for (const auto& line : s.log()) EXPECT_EQ(line.find("HandleRewardedAdRewarded"), std::string::npos) << line;
     EXPECT_EQ(rewarded(s).loadRequests, 2);
     EXPECT_TRUE(rewarded(s).loaded) << "the next one has come in";
+}
+
+TEST(RewardedHint, TheQuestionSpeaksThePlayersLanguageAndGoesOnceTheHintIsEarned) {
+    support_test::HarnessOptions options = adGame(kQuick);
+    options.language = "German";
+    GameHarness s(options);
+    ASSERT_TRUE(s.openLevel("5x5_1.json"));
+    s.runFor(0.5);
+    s.tap("gainButton");
+    s.runFor(0.2);
+    s.tap("adRewardedClose");
+    EXPECT_EQ(s.text("adRewardedQuestionText"), "Gratis-Hinweis aufgeben? Zum Schließen noch einmal auf × tippen.");
+    // Watched to its end after all: nothing to give up, and a press closes it with the hint.
+    s.runFor(1.0);
+    EXPECT_FALSE(s.has("adRewardedQuestion"));
+    s.tap("adRewardedClose");
+    EXPECT_FALSE(s.has("adRewarded"));
+    EXPECT_EQ(Manager::Instance().userStatistics.hintCount, 6);
 }
 
 TEST(RewardedHint, AShowThatFailsIsOnlyLogged) {

@@ -206,10 +206,10 @@ try {
     }
   }
   s = await waitFor(page, "the end panel", (st) => st.endPanelShown && st.screenEnded);
+  await sleep(1000);  // the wave over the solved board, then the panel's entrance
   await shot(page, "3-end-panel");
 
   step = "next level, one piece of level 2";
-  await sleep(1000);  // the panel's entrance
   // The house advertisement between levels: seen, then closed.
   const ads = await driver(page, { cmd: "ads" });
   if (ads.showing) {

@@ -117,6 +117,7 @@ TEST_F(WindowEndToEnd, APlayerGoesFromTheMenuToAPuzzleSolvesItAndTheProgressIsKe
         json levels = json::parse(game.send({{"cmd", "pref"}, {"key", "5x5_levels"}})["text"].get<std::string>());
         EXPECT_TRUE(levels["levels"][1]["unlocked"].get<bool>());
 
+        game.frames(60);  // the wave, then the panel comes in
         game.tapButton("nextLevelButton");
         game.frames(20);
         s = game.state();
