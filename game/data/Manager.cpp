@@ -96,12 +96,14 @@ Manager::Manager(ManagerEnvironment environment) : env_(std::move(environment)) 
 }
 
 void Manager::readSizeRecords() {
-    auto read = [&](const char* key, auto parse) {
+    auto read = [&](const char* key, size_t maxBytes, auto parse) {
         const std::string text = env_.store->getString(key, "");
         std::vector<std::string> problems;
         auto entries = decltype(parse(text, problems)){};
         if (text.empty()) return entries;
-        if (!base::isValidUtf8(text)) {
+        if (text.size() > maxBytes) {
+            problems.push_back("it is larger than " + std::to_string(maxBytes) + " bytes");
+        } else if (!base::isValidUtf8(text)) {
             problems.push_back("the text is not valid UTF-8");
         } else {
             entries = parse(text, problems);
@@ -113,12 +115,13 @@ void Manager::readSizeRecords() {
         }
         return entries;
     };
-    sizeRecords_.solved = read(kSolvedLevelsKey, [](const std::string& t, std::vector<std::string>& p) {
+    sizeRecords_.solved = read(kSolvedLevelsKey, kMaxSolvedLevelsBytes, [](const std::string& t, std::vector<std::string>& p) {
         return parseSolvedLevels(t, kLevelsPerSize, p);
     });
-    sizeRecords_.lastPlayed = read(kLastPlayedLevelsKey, [](const std::string& t, std::vector<std::string>& p) {
-        return parseLastPlayedLevels(t, kLevelsPerSize, p);
-    });
+    sizeRecords_.lastPlayed =
+        read(kLastPlayedLevelsKey, kMaxLastPlayedLevelsBytes, [](const std::string& t, std::vector<std::string>& p) {
+            return parseLastPlayedLevels(t, kLevelsPerSize, p);
+        });
 }
 
 LevelSet& Manager::solvedLevelsOf(const PlixLevelType& type) {
@@ -227,7 +230,8 @@ void Manager::readGames() {
 bool Manager::readGame(const std::string& name) {
     // The name comes from stored data: it must be a level file name, so that it
     // can neither leave the level folder nor name some other file.
-    if (!levels::parseLevelFileName(name)) {
+    const auto parsedName = levels::parseLevelFileName(name);
+    if (!parsedName) {
         log("Level " + base::toValidUtf8(name) + " does not open: not a level file name");
         game.reset();
         return false;

@@ -88,6 +88,8 @@ inline constexpr size_t kMaxRecordBytes<PlixUserStatistics> = 4 * 1024;
 template <>
 inline constexpr size_t kMaxRecordBytes<PlixUserSettings> = 4 * 1024;
 template <>
+inline constexpr size_t kMaxRecordBytes<PlixPieceMarks> = 4 * 1024;
+template <>
 inline constexpr size_t kMaxRecordBytes<PlixLevelTypes> = 64 * 1024;
 template <>
 inline constexpr size_t kMaxRecordBytes<PlixLevels> = 256 * 1024;

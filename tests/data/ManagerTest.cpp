@@ -133,6 +133,36 @@ TEST(ManagerSeeding, UnreadableStoredRecordsCountAsAbsent) {
     EXPECT_EQ(game.log().all().size(), 3u);
 }
 
+// A record far longer than anything the game writes is a bad record, though
+// its text would parse: one line each, and it counts as absent.
+TEST(ManagerSeeding, StoredRecordsBeyondTheirBoundCountAsAbsent) {
+    struct Case {
+        const char* key;
+        std::string text;
+        const char* says;
+    };
+    const std::string padding(300 * 1024, ' ');
+    const Case cases[] = {
+        {"UserStatistics", R"({"hintCount":3)" + std::string(5000, ' ') + "}", "larger than 4096 bytes"},
+        {"LevelTypes", R"({"levelTypes":[])" + padding + "}", "larger than 65536 bytes"},
+        {"SolvedLevels", R"({"5x5":[[1,2]])" + padding + "}", "larger than 262144 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        FreshGame game;
+        game.store().setString(c.key, c.text);
+        game.reopen();
+        Manager& m = manager();
+        EXPECT_EQ(m.userStatistics.hintCount, std::string(c.key) == "UserStatistics" ? 0 : 5);
+        EXPECT_EQ(m.levelTypes.levelTypes.size(), 11u) << "the catalogue falls back to the initial one";
+        EXPECT_EQ(m.solvedLevelCount(m.levelTypes.levelTypes[0]), 0);
+        const auto lines = game.log().all();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.key), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+    }
+}
+
 TEST(ManagerReadGame, AFirstOpenStoresAnEmptyProgressRecord) {
     FixtureAssets assets;
     assets.add("5x5_1.json", "5x5_1.json");
