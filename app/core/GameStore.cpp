@@ -10,10 +10,14 @@
 
 namespace app {
 
-std::unique_ptr<engine::SavingStore> openGameStore(const std::filesystem::path& dataDir, engine::Log& log) {
+std::unique_ptr<engine::SavingStore> openGameStore(const std::filesystem::path& dataDir, engine::Log& log,
+                                                   std::function<bool()> mayWrite) {
 #ifdef PLIX_HAVE_SQLITE
-    return engine::SqlitePreferenceStore::open(engine::preferenceFile(dataDir), log);
+    engine::SqlitePreferenceStore::Options options;
+    options.mayWrite = std::move(mayWrite);
+    return engine::SqlitePreferenceStore::open(engine::preferenceFile(dataDir), log, options);
 #else
+    (void)mayWrite;
     return platform::web::openBrowserStore(dataDir, log);
 #endif
 }

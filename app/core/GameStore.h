@@ -3,6 +3,7 @@
 // the browser's own storage in the browser build (platform/web/PageStore.h).
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -10,8 +11,11 @@
 
 namespace app {
 
-// Never null: a folder that cannot be used gives a store in memory for the
-// run (persistent() false), with one log line.
-std::unique_ptr<engine::SavingStore> openGameStore(const std::filesystem::path& dataDir, engine::Log& log);
+// Never null: a folder that cannot be written gives a store whose sets wait
+// in memory (persistent() false), with one log line. `mayWrite` is asked
+// before the store writes its file (the game answers with its data folder's
+// lock); the browser's store has no file of its own and does not ask.
+std::unique_ptr<engine::SavingStore> openGameStore(const std::filesystem::path& dataDir, engine::Log& log,
+                                                   std::function<bool()> mayWrite = {});
 
 }  // namespace app

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Utf8.h"
-#include "engine/assets/BoundedFile.h"
+#include "base/BoundedFile.h"
 
 namespace platform::web {
 
@@ -84,7 +84,7 @@ std::unique_ptr<engine::MirroredPreferenceStore> openFileStore(const fs::path& d
     }
     Records records;
     if (fs::exists(file, ec)) {
-        engine::BoundedRead read = engine::readBoundedFile(file, kMaxStoreFileBytes);
+        base::BoundedRead read = base::readBoundedFile(file, kMaxStoreFileBytes);
         std::string problem = read.problem;
         std::optional<Records> parsed;
         if (read.text) parsed = recordsFromJson(*read.text, log, problem);
