@@ -74,6 +74,7 @@ private:
     std::filesystem::path dataDir_;
     std::optional<engine::DataFolderLock> dataLock_;
     bool lockLostLogged_ = false;
+    std::unique_ptr<engine::SavingStore> store_;
     std::optional<engine::PreferenceStore::Batch> frameBatch_;
     bool progressNoteDue_ = false;
     bool progressNoteShown_ = false;
