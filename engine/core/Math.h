@@ -40,6 +40,18 @@ inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
 }
 inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 
+// Plane geometry for drawing shapes by their signed distance (negative inside).
+inline float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+inline float length(Vec2 a) { return std::sqrt(dot(a, a)); }
+inline float clamp01(float v) { return v < 0 ? 0.0f : v > 1 ? 1.0f : v; }
+// A box centred on the origin with half-sides `half` and corners rounded by `radius`.
+inline float roundBoxDistance(Vec2 p, Vec2 half, float radius) {
+    const Vec2 q{std::fabs(p.x) - half.x + radius, std::fabs(p.y) - half.y + radius};
+    const Vec2 outside{q.x > 0 ? q.x : 0.0f, q.y > 0 ? q.y : 0.0f};
+    const float inside = q.x > q.y ? q.x : q.y;
+    return length(outside) + (inside < 0 ? inside : 0.0f) - radius;
+}
+
 // A colour with channels from 0 to 1.
 struct Color {
     float r = 1;

@@ -9,22 +9,13 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-float len(Vec2 a) { return std::sqrt(dot(a, a)); }
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-float roundBox(Vec2 p, Vec2 half, float r) {
-    Vec2 q{std::fabs(p.x) - half.x + r, std::fabs(p.y) - half.y + r};
-    Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-    return len(outside) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
 
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b, float halfWidth) {
     Vec2 pa = p - a;
     Vec2 ba = b - a;
     const float l = dot(ba, ba);
     const float h = l > 0 ? clamp01(dot(pa, ba) / l) : 0;
-    return len(pa - ba * h) - halfWidth;
+    return length(pa - ba * h) - halfWidth;
 }
 
 float arcDistance(Vec2 p, Vec2 c, float r, float facing, float halfSpan, float halfWidth) {
@@ -32,10 +23,10 @@ float arcDistance(Vec2 p, Vec2 c, float r, float facing, float halfSpan, float h
     float a = std::atan2(d.y, d.x) - facing;
     while (a > kPi) a -= 2 * kPi;
     while (a < -kPi) a += 2 * kPi;
-    if (std::fabs(a) <= halfSpan) return std::fabs(len(d) - r) - halfWidth;
+    if (std::fabs(a) <= halfSpan) return std::fabs(length(d) - r) - halfWidth;
     Vec2 e1 = c + Vec2{std::cos(facing + halfSpan), std::sin(facing + halfSpan)} * r;
     Vec2 e2 = c + Vec2{std::cos(facing - halfSpan), std::sin(facing - halfSpan)} * r;
-    return std::min(len(p - e1), len(p - e2)) - halfWidth;
+    return std::min(length(p - e1), length(p - e2)) - halfWidth;
 }
 
 float polygonDistance(Vec2 p, const std::vector<Vec2>& v) {
@@ -57,10 +48,10 @@ float polygonDistance(Vec2 p, const std::vector<Vec2>& v) {
 
 float partDistance(const ShapePart& part, Vec2 p) {
     switch (part.kind) {
-        case ShapePart::Kind::Circle: return len(p - part.a) - part.radius;
+        case ShapePart::Kind::Circle: return length(p - part.a) - part.radius;
         case ShapePart::Kind::Segment: return segmentDistance(p, part.a, part.b, part.width);
         case ShapePart::Kind::Arc: return arcDistance(p, part.a, part.radius, part.facing, part.span, part.width);
-        case ShapePart::Kind::Box: return roundBox(p - part.a, part.b, part.radius);
+        case ShapePart::Kind::Box: return roundBoxDistance(p - part.a, part.b, part.radius);
         case ShapePart::Kind::Polygon: return polygonDistance(p, part.points) - part.width;
     }
     return 1e9f;

@@ -12,15 +12,10 @@ using engine::Vec2;
 
 constexpr float kDimAlpha = 0.38f;
 
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-float len(Vec2 a) { return std::sqrt(dot(a, a)); }
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-float roundBox(Vec2 p, Vec2 half, float r) {
-    Vec2 q{std::fabs(p.x) - half.x + r, std::fabs(p.y) - half.y + r};
-    Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-    return len(outside) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
+using engine::clamp01;
+using engine::dot;
+using engine::length;
+using engine::roundBoxDistance;
 
 uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
 
@@ -88,11 +83,11 @@ public:
         const bool atLeft = p.x < centre_.x;
         const bool atTop = p.y < centre_.y;
         const bool outer = (atLeft ? left_ : right_) && (atTop ? up_ : down_);
-        float d = roundBox(p - centre_, half_, outer ? radius_ : 0);
+        float d = roundBoxDistance(p - centre_, half_, outer ? radius_ : 0);
         if (m_ > 0) {
             const Vec2 corners[4] = {{0, 0}, {s_, 0}, {0, s_}, {s_, s_}};
             for (int i = 0; i < 4; ++i) {
-                if (notch_[i]) d = std::max(d, m_ - len(p - corners[i]));
+                if (notch_[i]) d = std::max(d, m_ - length(p - corners[i]));
             }
         }
         return d;
@@ -187,7 +182,7 @@ Pixels rasterCorner(int radius) {
     for (int y = 0; y < px.height; ++y) {
         for (int x = 0; x < px.width; ++x) {
             const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            put(px, x, y, kWhite, coverage(len(p - Vec2{r, r}) - r));
+            put(px, x, y, kWhite, coverage(length(p - Vec2{r, r}) - r));
         }
     }
     return px;
