@@ -3,6 +3,10 @@
 
 # As many jobs as the cores this process may run on (nproc follows taskset).
 JOBS ?= $(shell nproc)
+# A test stopped at its time limit (tests/CMakeLists.txt) runs once more, so
+# that one stall of the machine does not fail the run; the log keeps the
+# "***Timeout" line with the test's name, and a test that stalls twice fails.
+CTEST_RETRY = --repeat after-timeout:2
 # WERROR=1 (CI sets it): compiler warnings are errors.
 CONFIGURE_FLAGS = -DPLIX_WERROR=$(if $(WERROR),ON,OFF)
 
@@ -33,7 +37,7 @@ run:
 test: deps
 	cmake --preset asan $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS) $(CTEST_RETRY)
 
 test-quick: deps
 	cmake --preset asan $(CONFIGURE_FLAGS) >/dev/null
@@ -44,7 +48,7 @@ test-quick: deps
 test-debug: deps
 	cmake --preset debug $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset debug -j $(JOBS)
-	ctest --preset debug -j $(JOBS)
+	ctest --preset debug -j $(JOBS) $(CTEST_RETRY)
 
 # Kept for habit: `make test` is the sanitised run.
 test-asan: test

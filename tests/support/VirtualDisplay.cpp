@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace support_test {
 
@@ -69,8 +70,23 @@ VirtualDisplay::VirtualDisplay() {
 VirtualDisplay::~VirtualDisplay() {
     if (server_ <= 0) return;
     kill(server_, SIGTERM);
-    int status = 0;
-    while (waitpid(server_, &status, 0) < 0 && errno == EINTR) {
+    // A server that has not gone within ten seconds is killed: a test never
+    // waits on its display for good.
+    if (!waitForExit(server_, std::chrono::seconds(10))) {
+        kill(server_, SIGKILL);
+        waitForExit(server_, std::chrono::seconds(10));
+    }
+}
+
+bool waitForExit(pid_t process, std::chrono::milliseconds limit, int* status) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int ignored = 0;
+    for (;;) {
+        const pid_t done = waitpid(process, status ? status : &ignored, WNOHANG);
+        if (done == process) return true;
+        if (done < 0 && errno != EINTR) return true;  // not our child, or already reaped
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 

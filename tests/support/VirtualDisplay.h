@@ -6,9 +6,14 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 
 namespace support_test {
+
+// Waits up to `limit` for a child process to end (its wait status in
+// `status`); false when it is still running.
+bool waitForExit(pid_t process, std::chrono::milliseconds limit, int* status = nullptr);
 
 // The Xvfb program, or empty when it is not installed.
 std::string findXvfb();

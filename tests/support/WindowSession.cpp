@@ -1,9 +1,14 @@
 #include "tests/support/WindowSession.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,6 +18,13 @@
 #include "tests/support/VirtualDisplay.h"
 
 namespace support_test {
+
+namespace {
+// Bounds on a reply and on the game's end after its input closed; a frame
+// under the sanitizers takes milliseconds, a screenshot well under a second.
+constexpr std::chrono::seconds kReplyLimit{120};
+constexpr std::chrono::seconds kExitLimit{120};
+}  // namespace
 
 std::filesystem::path plixProgram() { return support_test::buildDir() / "app" / "plix"; }
 
@@ -51,7 +63,7 @@ WindowSession::WindowSession(const std::filesystem::path& dataDir, const std::st
     close(in[0]);
     close(out[1]);
     to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
+    from_ = out[0];
 }
 
 WindowSession::~WindowSession() {
@@ -74,11 +86,32 @@ void WindowSession::post(const nlohmann::json& command) {
 }
 
 nlohmann::json WindowSession::reply() {
-    std::string reply;
-    int c;
-    while ((c = fgetc(from_)) != EOF && c != '\n') reply.push_back(static_cast<char>(c));
-    if (reply.empty()) throw std::runtime_error("the game gave no reply");
-    return nlohmann::json::parse(reply);
+    // A game that hangs fails the test within a bound instead of holding it
+    // (and the whole test run) for good.
+    const auto deadline = std::chrono::steady_clock::now() + kReplyLimit;
+    for (;;) {
+        const auto end = received_.find('\n');
+        if (end != std::string::npos) {
+            const std::string line = received_.substr(0, end);
+            received_.erase(0, end + 1);
+            if (line.empty()) throw std::runtime_error("the game gave no reply");
+            return nlohmann::json::parse(line);
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            if (pid_ > 0) kill(pid_, SIGKILL);
+            throw std::runtime_error("the game gave no reply within " + std::to_string(kReplyLimit.count()) + " s");
+        }
+        pollfd p{from_, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (ready < 0 && errno != EINTR) throw std::runtime_error("the game gave no reply");
+        if (ready <= 0) continue;
+        char chunk[65536];
+        const ssize_t n = read(from_, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("the game gave no reply");
+        received_.append(chunk, static_cast<size_t>(n));
+    }
 }
 
 pid_t WindowSession::gameProcess() const { return pid_; }
@@ -120,9 +153,13 @@ int WindowSession::finish() {
     if (to_) fclose(to_);
     to_ = nullptr;
     int status = 0;
-    waitpid(pid_, &status, 0);
-    if (from_) fclose(from_);
-    from_ = nullptr;
+    if (!waitForExit(pid_, kExitLimit, &status)) {
+        kill(pid_, SIGKILL);
+        waitForExit(pid_, kExitLimit, &status);
+        status = -1;
+    }
+    if (from_ >= 0) close(from_);
+    from_ = -1;
     pid_ = -1;
     display_.reset();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

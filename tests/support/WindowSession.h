@@ -51,7 +51,8 @@ private:
     std::unique_ptr<VirtualDisplay> display_;
     pid_t pid_ = -1;
     FILE* to_ = nullptr;
-    FILE* from_ = nullptr;
+    int from_ = -1;
+    std::string received_;  // read from the game, not yet handed out
 };
 
 }  // namespace support_test

@@ -17,51 +17,12 @@
 #include <thread>
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tests/support/WindowSession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A virtual display of the test's own, so that the test can look at it.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        const char* xvfb = "/usr/bin/Xvfb";
-        if (access(xvfb, X_OK) != 0) return;
-        int ready[2];
-        if (pipe(ready) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(ready[0]);
-            const int devNull = open("/dev/null", O_WRONLY);
-            dup2(devNull, 2);
-            const std::string fd = std::to_string(ready[1]);
-            execl(xvfb, xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        // The number comes when the server is ready, followed by a line break
-        // (written apart: the pipe stays open until it came).
-        std::string number;
-        char c = 0;
-        while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-        close(ready[0]);
-        if (!number.empty() && c == '\n') name_ = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 // A window's title, as a window manager reads it (_NET_WM_NAME, else WM_NAME).
 std::string titleOf(Display* display, Window window) {
@@ -100,8 +61,7 @@ Window findWindow(Display* display, Window under, const std::string& name) {
 }
 
 TEST(StartFailureBox, ABrokenLockFileIsShownInAMessageBoxAndClosingItEndsTheGame) {
-    VirtualDisplay screen;
-    if (screen.name().empty()) GTEST_SKIP() << "no Xvfb";
+    support_test::VirtualDisplay screen;
     support_test::TempDir dir;
     const fs::path data = dir.path() / "data";
     fs::create_directories(data / "plix.lock");  // a folder where the lock file goes
@@ -145,7 +105,7 @@ TEST(StartFailureBox, ABrokenLockFileIsShownInAMessageBoxAndClosingItEndsTheGame
     close.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, box, False, NoEventMask, &close);
     XFlush(display);
-    ASSERT_EQ(waitpid(game, &status, 0), game);
+    ASSERT_TRUE(support_test::waitForExit(game, std::chrono::seconds(60), &status)) << "the game did not end";
     XCloseDisplay(display);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
