@@ -36,8 +36,8 @@ run:
 # (preset asan). test-quick: the unit tests alone (ctest -L unit), seconds.
 test: deps
 	cmake --preset asan $(CONFIGURE_FLAGS) >/dev/null
-	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS) $(CTEST_RETRY)
+	@bash scripts/step "the sanitised build" cmake --build --preset asan -j $(JOBS)
+	@bash scripts/step "every test" ctest --preset asan -j $(JOBS) $(CTEST_RETRY)
 
 test-quick: deps
 	cmake --preset asan $(CONFIGURE_FLAGS) >/dev/null
@@ -65,7 +65,7 @@ package: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	cmake --preset fuzz $(CONFIGURE_FLAGS) >/dev/null
-	cmake --build --preset fuzz -j $(JOBS) --target plix_fuzz_targets
+	@bash scripts/step "the fuzz build" cmake --build --preset fuzz -j $(JOBS) --target plix_fuzz_targets
 
 fuzz-ci: fuzz
 	bash fuzz/run $(FUZZ_SECONDS)
