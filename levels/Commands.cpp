@@ -12,6 +12,7 @@
 #include "base/Cores.h"
 #include "levels/CampaignFigures.h"
 #include "levels/CampaignTargets.h"
+#include "levels/DailyCommands.h"
 #include "levels/Generator.h"
 #include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
@@ -404,9 +405,10 @@ int stats(const Options& options, std::ostream& out) {
 int runLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         if (args.empty() || args[0] == "--help" || args[0] == "help") {
-            (args.empty() ? err : out) << kUsage;
+            (args.empty() ? err : out) << kUsage << kDailyUsage;
             return args.empty() ? 2 : 0;
         }
+        if (isDailyCommand(args)) return runDailyCommand(args, out, err);
         const std::string& command = args[0];
         if (command == "generate") {
             return generate(parseOptions(args, 1, {"--out", "--size", "--level", "--seed", "--threads"}, {"--check"}),
