@@ -96,6 +96,7 @@ private:
     nlohmann::ordered_json state();
     nlohmann::ordered_json adsState();
     nlohmann::ordered_json openLevel(const std::string& file);
+    nlohmann::ordered_json openDaily();
 
     GameSession& session_;
     std::unique_ptr<DriverPlatform> ownedPlatform_;

@@ -67,6 +67,7 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
         options.lang ? *options.lang : engine::languageFromLocale(engine::localeFromEnvironment());
     if (options.platform) e.device().platform = *options.platform;
     if (options.seed) e.device().seed(*options.seed);
+    if (options.today) e.device().pinToday(*options.today);
 
     PlixData::ManagerEnvironment env;
     env.store = store_.get();
