@@ -71,18 +71,26 @@ void scrollIntoView(SceneObject& button) {
 }
 
 // The nearest button from `from` in a direction (dx, dy of -1, 0, 1): ahead
-// of it that way, nearest along the way first and closest to its line next.
+// of it that way, near along the way and, twice as much, in line with it.
 Button* nearestToward(const std::vector<Button*>& buttons, Button* from, int dx, int dy) {
-    const Vec2 c = centreOf(rectOf(*from));
+    const Rect f = rectOf(*from);
+    const Vec2 c = centreOf(f);
+    // Ahead means beyond the button's own edge that way, not just a little lower in its row.
+    const float least = std::max(1.0f, (dx != 0 ? f.width : f.height) / 2);
     Button* best = nullptr;
     float bestScore = 0;
     for (Button* b : buttons) {
         if (b == from) continue;
-        const Vec2 d = centreOf(rectOf(*b));
+        const Rect r = rectOf(*b);
+        const Vec2 d = centreOf(r);
         const float along = dx != 0 ? (d.x - c.x) * static_cast<float>(dx) : (d.y - c.y) * static_cast<float>(dy);
-        const float across = dx != 0 ? std::fabs(d.y - c.y) : std::fabs(d.x - c.x);
-        if (along < 1) continue;
-        const float score = along + 2 * across;
+        if (along < least) continue;
+        // Across: the gap between the two buttons' spans (none when one lies
+        // beside the other), then, as a tie-break, between their middles.
+        const float gap = dx != 0 ? std::max({0.0f, r.y - (f.y + f.height), f.y - (r.y + r.height)})
+                                  : std::max({0.0f, r.x - (f.x + f.width), f.x - (r.x + r.width)});
+        const float middles = dx != 0 ? std::fabs(d.y - c.y) : std::fabs(d.x - c.x);
+        const float score = along + 2 * gap + 0.01f * middles;
         if (!best || score < bestScore) {
             best = b;
             bestScore = score;

@@ -159,7 +159,8 @@ void PieceCreator::moveKeySelection(int dx, int dy) {
         const engine::Vec2 d{r->x + r->width / 2, r->y + r->height / 2};
         const float along = (d.y - c.y) * static_cast<float>(dy);
         const float across = std::fabs(d.x - c.x);
-        if (along < 1) continue;
+        // Beyond the selected piece's own edge, not a piece of its own row.
+        if (along < std::max(1.0f, from->height / 2)) continue;
         const float score = along + 2 * across;
         if (!best || score < bestScore) {
             best = p;
