@@ -1,7 +1,7 @@
 // The page around the game: the options from the address, the data folder
 // (IndexedDB, loaded before the game starts and flushed after every commit),
 // one game per browser profile (a second tab says the game is open elsewhere
-// and waits), the service worker, and the test mode (?test) with the
+// and waits), the keys, the service worker, and the test mode (?test) with the
 // automation driver as window.plixDriver(line) -> reply.
 (function () {
   "use strict";
@@ -114,6 +114,22 @@
   function flushSoon() { if (started) Module.plixFlush(); }
   addEventListener("pagehide", flushSoon);
   document.addEventListener("visibilitychange", function () { if (document.hidden) flushSoon(); });
+
+  // The keys the game plays by reach it from the window (SDL listens there).
+  // The page keeps them: Tab does not leave the game, Backspace never goes
+  // back a page, Space and the arrows never scroll. The browser keeps its own
+  // shortcuts (reload, zoom, find, its tools: any key with Ctrl, Alt or the
+  // command key, and the function keys), which SDL would otherwise swallow:
+  // they never reach the game.
+  var GAME_KEYS = { ArrowUp: 1, ArrowDown: 1, ArrowLeft: 1, ArrowRight: 1, Enter: 1, " ": 1, Escape: 1,
+                    Backspace: 1, Tab: 1, h: 1, H: 1 };
+  addEventListener("keydown", function (e) {
+    if (e.ctrlKey || e.altKey || e.metaKey || /^F\d+$/.test(e.key)) {
+      e.stopImmediatePropagation();
+      return;
+    }
+    if (GAME_KEYS[e.key]) e.preventDefault();
+  }, true);
 
   // A drag must never scroll, zoom or refresh the page.
   ["touchmove", "gesturestart", "dblclick"].forEach(function (type) {

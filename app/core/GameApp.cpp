@@ -11,6 +11,7 @@
 #include "game/navigation/SceneNames.h"
 #include "game/scenes/Scenes.h"
 #include "game/strings/NoteTexts.h"
+#include "game/strings/TextDirection.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace app {
@@ -77,6 +78,8 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
     PlixData::Manager::install(env, true);
     PlixData::Manager::Instance();  // first-run seeding happens now
 
+    // Screens that read from the right are walked that way by Tab too.
+    e.keyboardFocus().rightToLeft = PlixData::isRightToLeft(PlixData::Manager::Instance().plixStrings.langCode);
     game::scenes::registerScenes(e);
     frameBatch_.emplace(*store_);
 }

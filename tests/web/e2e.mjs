@@ -1,5 +1,5 @@
-// The page in headless Chromium as a touch phone: open it, tap Play, the 5x5
-// size and level 1, solve it by touch drags, see the end panel, go on to level
+// The page in headless Chromium as a touch phone: open it, the keys (kept
+// from the browser, a held one repeating), tap Play, the 5x5 size and level 1, solve it by touch drags, see the end panel, go on to level
 // 2 and place one piece, reload; then find level 1 solved, level 2 unlocked and
 // level 2 resumed as it was left. Also: a second tab says the game is open
 // elsewhere (and starts when the first one goes), the interface follows
@@ -190,6 +190,38 @@ try {
   // The sound device opens with the first sound (a piece put down), after
   // the player has touched the page, so the browser lets it play.
   assert.notEqual(await audioState(), "running", "no sound plays before the player touches the page");
+
+  step = "keys";
+  // The page keeps the game's keys from the browser, and the browser's own shortcuts from the game.
+  const kept = await page.evaluate(() => [["Tab", "Tab"], ["Backspace", "Backspace"], ["ArrowDown", "ArrowDown"],
+                                          [" ", "Space"], ["F5", "F5"], ["r", "KeyR", true]].map(([key, code, ctrl]) => {
+    const down = new KeyboardEvent("keydown", { key, code, ctrlKey: !!ctrl, bubbles: true, cancelable: true });
+    const taken = !document.dispatchEvent(down);
+    document.dispatchEvent(new KeyboardEvent("keyup", { key, code, ctrlKey: !!ctrl, bubbles: true, cancelable: true }));
+    return taken;
+  }));
+  assert.deepEqual(kept, [true, true, true, true, false, false], "the game's keys stay in the page, F5 and Ctrl+R stay the browser's");
+  await sleep(200);
+  // Real keys: Tab brings the focus to the menu's first button, and the
+  // document's focus stays where it was.
+  await tap(page, [5, 5]);  // a press on the page's ground: the focus put away
+  await waitFor(page, "no focus", (st) => st.focus === null, 5000);
+  await page.keyboard.press("Tab");
+  menu = await waitFor(page, "the focus on the first button", (st) => st.focus === "HintCard/HintButton", 5000);
+  assert.ok(await page.evaluate(() => document.activeElement === document.body ||
+                                      document.activeElement === document.getElementById("canvas")),
+            "Tab did not leave the game");
+  // A key held down repeats: two steps down from the hint card (Play, then Daily).
+  await page.keyboard.down("ArrowDown");
+  await page.keyboard.down("ArrowDown");
+  await page.keyboard.up("ArrowDown");
+  menu = await waitFor(page, "the focus two buttons down", (st) => st.focus === "DailyButton", 5000);
+  const address = page.url();
+  await page.keyboard.press("Backspace");
+  await sleep(200);
+  assert.equal(page.url(), address, "Backspace stays on the page");
+  await shot(page, "1b-menu-keys");
+  log("keys: the focus went " + menu.focus + " by Tab and a held arrow; Tab, Backspace and Space stayed in the page");
 
   let s = await chooseLevel(page, 1);
   assert.equal(s.fileName, "5x5_1.json");
