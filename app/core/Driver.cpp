@@ -49,14 +49,40 @@ ordered_json failure(const std::string& error) { return {{"ok", false}, {"error"
 
 }  // namespace
 
+void RecordingShareSheet::share(const engine::ShareRequest& request, ResultCallback onResult) {
+    texts_.push_back(request.text);
+    if (texts_.size() > Driver::kMaxBufferedEntries) texts_.pop_front();
+    sheet_.share(request, std::move(onResult));
+}
+
 Driver::Driver(GameSession& session, DriverPlatform& platform, std::ostream& out)
-    : session_(session), platform_(platform), out_(out) {}
+    : session_(session), platform_(platform), out_(out) {
+    recordShares();
+}
 
 Driver::Driver(GameSession& session, platform::headless::HeadlessPlatform& platform, std::ostream& out)
     : session_(session),
       ownedPlatform_(std::make_unique<HeadlessDriverPlatform>(platform)),
       platform_(*ownedPlatform_),
-      out_(out) {}
+      out_(out) {
+    recordShares();
+}
+
+void Driver::recordShares() {
+    engine::Engine& e = session_.engine();
+    if (auto* sheet = e.service<engine::ShareSheet>()) {
+        shareRecorder_ = std::make_unique<RecordingShareSheet>(*sheet, shared_);
+        e.provide<engine::ShareSheet>(shareRecorder_.get());
+    }
+}
+
+Driver::~Driver() {
+    if (!shareRecorder_ || session_.closed()) return;
+    engine::Engine& e = session_.engine();
+    if (shareRecorder_ && e.service<engine::ShareSheet>() == shareRecorder_.get()) {
+        e.provide<engine::ShareSheet>(&shareRecorder_->passedTo());
+    }
+}
 
 Driver::LineRead Driver::readLine(std::istream& in, std::string& line) {
     line.clear();
@@ -425,6 +451,8 @@ ordered_json Driver::state() {
     s["soundsDropped"] = soundsDropped_;
     s["log"] = ordered_json(std::vector<std::string>(logLines_.begin(), logLines_.end()));
     s["logDropped"] = logDropped_;
+    s["shared"] = ordered_json(std::vector<std::string>(shared_.begin(), shared_.end()));
+    shared_.clear();
     sounds_.clear();
     logLines_.clear();
     soundsDropped_ = 0;

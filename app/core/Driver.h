@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/services/ShareSheet.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace app {
@@ -51,10 +52,27 @@ private:
     platform::headless::HeadlessPlatform& platform_;
 };
 
+// The platform's share sheet as the driver sees it: every text handed to it
+// is kept for `state` ("shared"), then passed on.
+class RecordingShareSheet : public engine::ShareSheet {
+public:
+    RecordingShareSheet(engine::ShareSheet& sheet, std::deque<std::string>& texts) : sheet_(sheet), texts_(texts) {}
+    void share(const engine::ShareRequest& request, ResultCallback onResult) override;
+    engine::ShareSheet& passedTo() const { return sheet_; }
+
+private:
+    engine::ShareSheet& sheet_;
+    std::deque<std::string>& texts_;
+};
+
 class Driver {
 public:
     Driver(GameSession& session, DriverPlatform& platform, std::ostream& out);
     Driver(GameSession& session, platform::headless::HeadlessPlatform& platform, std::ostream& out);
+    // Gives the engine its own share sheet back.
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
 
     // The longest command line; a longer one is read to its end in bounded
     // pieces, dropped, and answered with ok:false.
@@ -102,6 +120,10 @@ private:
     std::unique_ptr<DriverPlatform> ownedPlatform_;
     DriverPlatform& platform_;
     std::ostream& out_;
+    // Stands between the game and the platform's sheet while the driver runs.
+    void recordShares();
+    std::unique_ptr<RecordingShareSheet> shareRecorder_;
+    std::deque<std::string> shared_;
     std::deque<std::string> sounds_;
     std::deque<std::string> logLines_;
     size_t soundsDropped_ = 0;

@@ -57,6 +57,7 @@ public:
     // the store's close, the data folder's lock. Nothing of the session may
     // be used afterwards; the destructor does this when it was not called.
     void close();
+    bool closed() const { return closed_; }
 
 private:
     // Tells the player once per run that progress cannot be saved right now.

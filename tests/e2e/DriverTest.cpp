@@ -188,5 +188,17 @@ TEST(Driver, KeyPressesTheDailyPuzzleAndTheKeyboardsFocusInTheState) {
     EXPECT_GE(st["heldByKeysAt"].get<int>(), 0);
 }
 
+TEST(Driver, TheStateTellsWhatWasHandedToTheShareSheet) {
+    GameHarness s(driven());
+    EXPECT_TRUE(s.send(R"({"cmd":"state"})")["shared"].empty());
+    ASSERT_TRUE(s.send(R"({"cmd":"click","name":"ShareButton"})")["ok"].get<bool>());
+    json shared = s.send(R"({"cmd":"state"})")["shared"];
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_NE(shared[0].get<std::string>().find("Plix"), std::string::npos);
+    EXPECT_TRUE(s.send(R"({"cmd":"state"})")["shared"].empty()) << "told once";
+    // And the platform's sheet still got it.
+    EXPECT_EQ(s.session().headlessServices().shareSheet.requests.size(), 1u);
+}
+
 }  // namespace
 }  // namespace e2e_test
