@@ -55,12 +55,13 @@ package: deps
 	cmake --build --preset package -j $(JOBS)
 	cpack --preset package
 
-# libFuzzer targets (clang, ASan + UBSan); fuzz-ci replays the corpora and
-# fuzzes each target for FUZZ_SECONDS.
+# libFuzzer targets (clang, ASan + UBSan): only the targets and what they
+# link. fuzz-ci replays the corpora, then fuzzes all targets within
+# FUZZ_SECONDS of wall time in all, spread over the cores it may use.
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	cmake --preset fuzz $(CONFIGURE_FLAGS) >/dev/null
-	cmake --build --preset fuzz -j $(JOBS)
+	cmake --build --preset fuzz -j $(JOBS) --target plix_fuzz_targets
 
 fuzz-ci: fuzz
 	bash fuzz/run $(FUZZ_SECONDS)

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "engine/store/SqlitePreferenceStore.h"
 #include "game/data/Manager.h"
 #include "tests/support/TestSupport.h"
 

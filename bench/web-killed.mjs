@@ -45,7 +45,7 @@ async function openOnce(address) {
                                            timeout: 30000, protocolTimeout: 30000 });
   const page = await browser.newPage();
   await page.setViewport(PHONE);
-  await page.goto(address + "?test&ads=fill=0", { waitUntil: "load" });
+  await page.goto(address + "?test&no-sw&ads=fill=0", { waitUntil: "load" });
   await page.waitForFunction(() => window.plixStarted && window.plixFirstFrameMs > 0, { timeout: 60000 });
   const driver = async (c) => JSON.parse(await page.evaluate((l) => window.plixDriver(l), JSON.stringify(c)));
   return { browser, page, driver };
@@ -91,8 +91,7 @@ try {
         const { browser, page, driver } = await open(server.address);
         await driver({ cmd: "open_level", file: "5x5_1.json" });  // opening stores a record of its own
         await driver({ cmd: "frames", n: 30, dt: 0.02 });
-        await sleep(300);
-        await page.waitForFunction(() => !window.Module.plixFlushPending());
+        await sleep(300);  // the opening's own records are in IndexedDB by now
         const before = (await driver({ cmd: "pref", key: "5x5_1.json" })).text;
         const action = await act(driver);
         const after = (await driver({ cmd: "pref", key: "5x5_1.json" })).text;

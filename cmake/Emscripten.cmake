@@ -18,8 +18,8 @@ if(PLIX_BUILD_TESTS)
   set(CMAKE_CROSSCOMPILING_EMULATOR "/usr/bin/node;--no-experimental-fetch;--stack-size=4000" CACHE STRING "" FORCE)
 endif()
 
-# mount(2) for the test programs, failing as where it is not allowed.
+# mount(2) for the test programs, failing as where it is not allowed
+# (tests/CMakeLists.txt links it to each).
 if(PLIX_BUILD_TESTS)
   add_library(plix_web_no_mount STATIC ${CMAKE_SOURCE_DIR}/compat/posix/NoMount.cpp)
-  link_libraries(plix_web_no_mount)
 endif()

@@ -24,6 +24,12 @@ endif()
 
 function(plix_target_defaults target)
   target_link_libraries(${target} PRIVATE plix_options)
+  # The fuzz build compiles everything with coverage and both sanitizers and
+  # has a minute or so in CI: the JSON library, in nearly every file, is
+  # parsed once per target.
+  if(PLIX_FUZZ)
+    target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <functional> <memory> <optional> <string> <vector>)
+  endif()
 endfunction()
 
 # The test, benchmark and support programs' own code: with PLIX_TEST_CODE_O0

@@ -202,9 +202,12 @@ ordered_json Driver::handle(const json& command) {
         if (cmd == "frames") {
             const json n = command.value("n", json(1));
             const json dt = command.value("dt", json(1.0 / 60.0));
-            if (!n.is_number_integer() || !dt.is_number() || n.get<long long>() < 0 || n.get<long long>() > 1000000 ||
-                !(dt.get<double>() > 0) || dt.get<double>() > 10) {
-                return failure("frames needs an integer 0 <= n <= 1000000 and 0 < dt <= 10");
+            if (!n.is_number_integer() || !dt.is_number() || n.get<long long>() < 0 || n.get<long long>() > kMaxFrames ||
+                !(dt.get<double>() > 0) || dt.get<double>() > kMaxFrameSeconds ||
+                static_cast<double>(n.get<long long>()) * dt.get<double>() > kMaxGameSecondsPerCommand) {
+                return failure("frames needs an integer 0 <= n <= " + std::to_string(kMaxFrames) + " and 0 < dt <= " +
+                               std::to_string(static_cast<int>(kMaxFrameSeconds)) + ", n * dt at most " +
+                               std::to_string(static_cast<int>(kMaxGameSecondsPerCommand)) + " seconds of game time");
             }
             runFrames(n.get<int>(), dt.get<float>());
             return {{"ok", true}};
@@ -236,8 +239,7 @@ ordered_json Driver::handle(const json& command) {
             if (!down.is_boolean() || !press.is_boolean()) return failure("key needs \"down\" and \"press\": true or false");
             if (press.get<bool>()) {
                 // Down and up at once: one press, seen in the next frame.
-                platform_.key(name.c_str(), true);
-                platform_.key(name.c_str(), false);
+                platform_.keyPress(name.c_str());
             } else {
                 platform_.key(name.c_str(), down.get<bool>());
             }

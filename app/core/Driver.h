@@ -33,6 +33,8 @@ public:
     virtual void pointerDown() = 0;
     virtual void pointerUp() = 0;
     virtual void key(const char* name, bool down) = 0;
+    // A press and its release at once: one press in the next frame.
+    virtual void keyPress(const char* name) = 0;
     // The platform's UTC clock as the game sees it.
     virtual std::chrono::system_clock::time_point now() const = 0;
 };
@@ -46,6 +48,7 @@ public:
     void pointerDown() override { platform_.pointerDown(); }
     void pointerUp() override { platform_.pointerUp(); }
     void key(const char* name, bool down) override { platform_.key(name, down); }
+    void keyPress(const char* name) override { platform_.keyPress(name); }
     std::chrono::system_clock::time_point now() const override { return platform_.now(); }
 
 private:
@@ -79,6 +82,11 @@ public:
     static constexpr size_t kMaxLineBytes = 1024 * 1024;
     // What `state` keeps of the sounds and log lines since the last `state`.
     static constexpr size_t kMaxBufferedEntries = 1000;
+    // The most one `frames` command runs: frames, seconds per frame, and game
+    // time in all (a long frame runs many fixed steps, so the time bounds the work).
+    static constexpr long long kMaxFrames = 1000000;
+    static constexpr double kMaxFrameSeconds = 10;
+    static constexpr double kMaxGameSecondsPerCommand = 600;
 
     // A reply as one line of valid JSON, whatever bytes its texts hold (bytes
     // that are not UTF-8 become U+FFFD).

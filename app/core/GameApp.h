@@ -3,6 +3,7 @@
 // the device, the manager and the scenes, as the program and the end-to-end
 // tests both use them.
 
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -11,8 +12,9 @@
 #include "engine/Engine.h"
 #include "engine/ads/LocalAdPackage.h"
 #include "engine/assets/AssetFolder.h"
+#include "engine/store/DataFolder.h"
 #include "engine/store/DataFolderLock.h"
-#include "engine/store/SqlitePreferenceStore.h"
+#include "engine/store/SavingStore.h"
 #include "game/ads/HouseAds.h"
 #include "game/data/GameConfig.h"
 #include "platform/headless/HeadlessServices.h"
@@ -26,13 +28,14 @@ class GameSession {
 public:
     // Everything is made here; the manager is made (and the store seeded on
     // a first run) before the first scene loads. Throws std::runtime_error
-    // when no asset folder is found, and when another game holds the data
-    // folder (the message names the folder).
+    // when no asset folder is found, when another game holds the data folder
+    // (the message names the folder) and when the folder's lock file is
+    // broken (the message names the file and what is wrong with it).
     GameSession(const Options& options, const char* argv0);
     ~GameSession();
 
     engine::Engine& engine() { return *engine_; }
-    engine::PreferenceStore& store() { return *store_; }
+    engine::SavingStore& store() { return *store_; }
     const engine::AssetFolder& assets() const { return *assets_; }
     const Options& options() const { return options_; }
     const game::GameConfig& config() const { return config_; }
@@ -60,14 +63,19 @@ public:
     bool closed() const { return closed_; }
 
 private:
+    // Whether this game holds its data folder's lock, taking it now when it
+    // could not be taken at the start (the folder took no new file then).
+    bool holdsDataFolder();
     // Tells the player once per run that progress cannot be saved right now.
     void noteProgressNotSaved();
     void showProgressNoteWhenPossible();
 
     Options options_;
     std::unique_ptr<engine::Engine> engine_;
+    std::filesystem::path dataDir_;
     std::optional<engine::DataFolderLock> dataLock_;
-    std::unique_ptr<engine::SqlitePreferenceStore> store_;
+    bool lockLostLogged_ = false;
+    std::unique_ptr<engine::SavingStore> store_;
     std::optional<engine::PreferenceStore::Batch> frameBatch_;
     bool progressNoteDue_ = false;
     bool progressNoteShown_ = false;

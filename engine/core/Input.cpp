@@ -15,10 +15,7 @@ void Input::reportKey(std::string_view name, bool down, bool repeat) {
     }
 }
 
-bool Input::keyHeld(std::string_view name) const {
-    if (taken_.contains(name)) return false;
-    return keys_.contains(name) || keyPressed(name);
-}
+bool Input::keyHeld(std::string_view name) const { return keys_.contains(name) && !taken_.contains(name); }
 
 int Input::keyPresses(std::string_view name) const {
     return static_cast<int>(std::count(presses_.begin(), presses_.end(), name));
@@ -30,6 +27,21 @@ bool Input::takeKeyPress(std::string_view name) {
     it->clear();
     taken_.insert(std::string(name));
     return true;
+}
+
+void Input::reportKeyPress(std::string_view name) {
+    pendingKeys_.insert(std::string(name));
+    pendingPresses_.emplace_back(name);
+    oncePresses_.insert(std::string(name));
+}
+
+void Input::endSeenPresses() {
+    for (const std::string& key : oncePresses_) {
+        if (!keys_.contains(key)) continue;  // not yet seen by a frame
+        keys_.erase(key);
+        pendingKeys_.erase(key);
+    }
+    std::erase_if(oncePresses_, [this](const std::string& key) { return !pendingKeys_.contains(key); });
 }
 
 void Input::beginFrame() {

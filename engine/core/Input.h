@@ -25,8 +25,7 @@ public:
     bool pointerHeld() const { return held_; }
     // Screen pixels, origin at the top left.
     Vec2 pointerPosition() const { return position_; }
-    // Held now, or pressed in this frame; false once a press of it was taken,
-    // until the key is let go.
+    // Held now; false once a press of it was taken, until the key is let go.
     bool keyHeld(std::string_view name) const;
     // How often the key was pressed in this frame, less the presses taken.
     int keyPresses(std::string_view name) const;
@@ -67,12 +66,19 @@ public:
     void reportWheel(Vec2 notches) { pendingWheel_ = pendingWheel_ + notches; }
     // A key went down (`repeat`: again, held down) or up.
     void reportKey(std::string_view name, bool down, bool repeat = false);
+    // A press that counts once however long the key is held (a phone's back
+    // key, a browser's back): one press in the next frame, and the key reads
+    // as held from that frame until one fixed step has seen it, then as
+    // released. The engine ends it.
+    void reportKeyPress(std::string_view name);
     void beginFrame();
+    // Ends the presses that a fixed step has now seen.
+    void endSeenPresses();
     // Presses or releases reported but not yet seen by a frame (one
     // transition per frame), or a move not yet taken in.
     bool hasPendingEvents() const {
         return pendingDowns_ > 0 || pendingUps_ > 0 || differs(pendingPosition_, position_) || pendingKeys_ != keys_ ||
-               !pendingPresses_.empty() || pendingWheel_.x != 0 || pendingWheel_.y != 0;
+               !pendingPresses_.empty() || !oncePresses_.empty() || pendingWheel_.x != 0 || pendingWheel_.y != 0;
     }
 
 private:
@@ -93,6 +99,8 @@ private:
     std::vector<std::string> presses_;
     std::vector<std::string> pendingPresses_;
     std::set<std::string, std::less<>> taken_;
+    // Keys pressed once (reportKeyPress) that a fixed step has yet to see.
+    std::set<std::string, std::less<>> oncePresses_;
 };
 
 }  // namespace engine

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/BoundedFile.h"
 #include "base/CivilDate.h"
 #include "base/Utf8.h"
-#include "engine/assets/BoundedFile.h"
 #include "levels/model/LevelCheck.h"
+#include "levels/model/LevelFile.h"
 
 namespace PlixData {
 
@@ -127,7 +128,7 @@ const levels::DailyFile* Manager::dailyFile() {
     if (!dailyFileRead_) {
         dailyFileRead_ = true;
         const std::string path = env_.assetRoot + "/" + levels::kDailyFileName;
-        engine::BoundedRead read = engine::readBoundedFile(path, levels::kMaxDailyFileBytes);
+        base::BoundedRead read = base::readBoundedFile(path, levels::kMaxDailyFileBytes);
         std::string problem = read.problem;
         if (read.text && !base::isValidUtf8(*read.text)) {
             read.text.reset();
@@ -143,7 +144,9 @@ bool Manager::readDaily(int64_t day) {
     const levels::DailyFile* file = dailyFile();
     if (!file) return false;
     auto puzzle = std::make_shared<Game>(file->puzzleFor(day));
-    if (auto problem = levels::levelProblem(*puzzle, puzzle->row)) {
+    auto problem = levels::levelProblem(*puzzle, puzzle->row);
+    if (!problem) problem = levels::trayProblem(*puzzle);
+    if (problem) {
         log("The daily puzzle of " + base::isoDate(day) + " does not open: " + base::toValidUtf8(*problem));
         return false;
     }
@@ -189,12 +192,14 @@ Manager::DailyState Manager::dailyState(int64_t day) const {
 }
 
 void Manager::readSizeRecords() {
-    auto read = [&](const char* key, auto parse) {
+    auto read = [&](const char* key, size_t maxBytes, auto parse) {
         const std::string text = env_.store->getString(key, "");
         std::vector<std::string> problems;
         auto entries = decltype(parse(text, problems)){};
         if (text.empty()) return entries;
-        if (!base::isValidUtf8(text)) {
+        if (text.size() > maxBytes) {
+            problems.push_back("it is larger than " + std::to_string(maxBytes) + " bytes");
+        } else if (!base::isValidUtf8(text)) {
             problems.push_back("the text is not valid UTF-8");
         } else {
             entries = parse(text, problems);
@@ -206,12 +211,13 @@ void Manager::readSizeRecords() {
         }
         return entries;
     };
-    sizeRecords_.solved = read(kSolvedLevelsKey, [](const std::string& t, std::vector<std::string>& p) {
+    sizeRecords_.solved = read(kSolvedLevelsKey, kMaxSolvedLevelsBytes, [](const std::string& t, std::vector<std::string>& p) {
         return parseSolvedLevels(t, kLevelsPerSize, p);
     });
-    sizeRecords_.lastPlayed = read(kLastPlayedLevelsKey, [](const std::string& t, std::vector<std::string>& p) {
-        return parseLastPlayedLevels(t, kLevelsPerSize, p);
-    });
+    sizeRecords_.lastPlayed =
+        read(kLastPlayedLevelsKey, kMaxLastPlayedLevelsBytes, [](const std::string& t, std::vector<std::string>& p) {
+            return parseLastPlayedLevels(t, kLevelsPerSize, p);
+        });
 }
 
 LevelSet& Manager::solvedLevelsOf(const PlixLevelType& type) {
@@ -252,6 +258,13 @@ std::optional<T> Manager::readRecord(const std::string& key, const std::string& 
     std::string text = env_.store->getString(key, "");
     if (text.empty()) {
         if (!fallback.empty()) log("Stored record " + base::toValidUtf8(key) + " is missing; " + fallback);
+        return std::nullopt;
+    }
+    static_assert(kMaxRecordBytes<T> > 0, "every record has a bound");
+    if (text.size() > kMaxRecordBytes<T>) {
+        log("Stored record " + base::toValidUtf8(key) + " is unreadable and counts as absent" +
+            (fallback.empty() ? "" : "; " + fallback) + ": it is larger than " + std::to_string(kMaxRecordBytes<T>) +
+            " bytes");
         return std::nullopt;
     }
     if (!base::isValidUtf8(text)) {
@@ -310,40 +323,17 @@ void Manager::readGames() {
     }
 }
 
-std::optional<std::string> Manager::readTextFile(const std::string& path, std::string* problem) {
-    engine::BoundedRead read = engine::readBoundedFile(path, engine::kMaxLevelFileBytes);
-    if (!read.text && problem) *problem = read.problem;
-    return std::move(read.text);
-}
-
 bool Manager::readGame(const std::string& name) {
     // The name comes from stored data: it must be a level file name, so that it
     // can neither leave the level folder nor name some other file.
-    auto parsedName = levels::parseLevelFileName(name);
+    const auto parsedName = levels::parseLevelFileName(name);
     if (!parsedName) {
         log("Level " + base::toValidUtf8(name) + " does not open: not a level file name");
         game.reset();
         return false;
     }
-    std::string problem;
-    auto text = readTextFile(env_.assetRoot + "/game_data/" + name, &problem);
-    if (!text) {
-        log("Level " + name + " does not open: " + problem);
-        game.reset();
-        return false;
-    }
-    if (!base::isValidUtf8(*text)) {
-        log("Level " + name + " does not open: the file is not valid UTF-8");
-        game.reset();
-        return false;
-    }
     auto parsed = std::make_shared<Game>();
-    if (auto problem = levels::parseLevelText(*text, *parsed)) {
-        log("Level " + name + " does not open: " + base::toValidUtf8(*problem));
-        game.reset();
-        return false;
-    }
-    if (auto problem = levels::levelProblem(*parsed, parsedName->size)) {
+    if (auto problem = levels::openLevelFile(std::filesystem::path(env_.assetRoot) / "game_data" / name, *parsed)) {
         log("Level " + name + " does not open: " + base::toValidUtf8(*problem));
         game.reset();
         return false;

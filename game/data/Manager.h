@@ -67,7 +67,9 @@ public:
     // Makes the named level current: its saved progress (created and stored
     // when absent), `fileName`, and its puzzle. Returns false, with one log
     // line naming the file and the reason, when the level file is missing or
-    // unsound; then `game` is absent and nothing else has changed.
+    // is no level the game can play (levels::openLevelFile: the four rules,
+    // the tray's limits, the level number of its name); then `game` is absent
+    // and nothing else has changed.
     bool readGame(const std::string& fileName);
     void saveLevelTypes();
     void saveUserStatistics();
@@ -137,9 +139,6 @@ public:
 private:
     void createData();
     void readGames();
-    // The file's text when it is a regular file of at most the level size bound;
-    // otherwise nullopt and, when asked, why.
-    std::optional<std::string> readTextFile(const std::string& path, std::string* problem = nullptr);
     void log(const std::string& line) const;
 
     // Reads a stored record; a text that does not parse counts as absent. With

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "levels/model/LevelFile.h"
+
 namespace PlixData {
 
 struct PlixUserStatistics {
@@ -75,6 +77,24 @@ void to_json(nlohmann::ordered_json& j, const PlixPieceLocation& v);
 void from_json(const nlohmann::ordered_json& j, PlixPieceLocation& v);
 void to_json(nlohmann::ordered_json& j, const PlixUserGameDetail& v);
 void from_json(const nlohmann::ordered_json& j, PlixUserGameDetail& v);
+
+// The longest stored text of each record, with a wide margin over what the
+// game writes (a counter, eleven sizes, 150 levels, the pieces of one level
+// with names from its file); a longer text is a bad record.
+template <typename T>
+inline constexpr size_t kMaxRecordBytes = 0;
+template <>
+inline constexpr size_t kMaxRecordBytes<PlixUserStatistics> = 4 * 1024;
+template <>
+inline constexpr size_t kMaxRecordBytes<PlixUserSettings> = 4 * 1024;
+template <>
+inline constexpr size_t kMaxRecordBytes<PlixPieceMarks> = 4 * 1024;
+template <>
+inline constexpr size_t kMaxRecordBytes<PlixLevelTypes> = 64 * 1024;
+template <>
+inline constexpr size_t kMaxRecordBytes<PlixLevels> = 256 * 1024;
+template <>
+inline constexpr size_t kMaxRecordBytes<PlixUserGameDetail> = 2 * levels::kMaxLevelFileBytes;
 
 // The stored text of a record: compact JSON, keys in field order.
 template <typename T>

@@ -32,6 +32,10 @@ struct SizeRecords {
 
 inline constexpr const char* kSolvedLevelsKey = "SolvedLevels";
 inline constexpr const char* kLastPlayedLevelsKey = "LastPlayedLevels";
+// Their longest stored texts, with a wide margin (every other level of every
+// size solved is some 8 kB); a longer one counts as absent, with one line.
+inline constexpr size_t kMaxSolvedLevelsBytes = 256 * 1024;
+inline constexpr size_t kMaxLastPlayedLevelsBytes = 64 * 1024;
 
 std::string solvedLevelsText(const std::map<std::string, LevelSet>& solved);
 std::string lastPlayedLevelsText(const std::map<std::string, int32_t>& lastPlayed);

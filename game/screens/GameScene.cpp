@@ -134,17 +134,21 @@ void GameScene::showControlStates() {
     show(resetLook_, isGameEnded);
 }
 
-void GameScene::keys() {
+void GameScene::fixedUpdate() {
+    // The back key leaves at once, on Android. While a piece is held, Escape
+    // is the table's: it puts the piece back (in its frame step, which takes
+    // the press, so that the same press never leaves the screen too).
     engine::Engine& e = engine();
-    engine::Input& input = e.input();
+    const bool holding = pieceCreator && pieceCreator->holding();
+    if (e.device().platform == "Android" && !holding && e.input().keyHeld("Escape")) e.loadScene(backScene());
+}
+
+void GameScene::keys() {
     // Backspace is undo and H the hint, as their buttons; the table, which
     // runs first, has taken what it uses.
+    engine::Input& input = engine().input();
     while (input.takeKeyPress("Backspace")) onStepBack();
     while (input.takeKeyPress("H")) onUseHint();
-    // The back key leaves at once, on Android; an Escape that put a held
-    // piece back was the table's, and a held piece is the table's to put back.
-    const bool holding = pieceCreator && pieceCreator->holding();
-    if (e.device().platform == "Android" && !holding && input.keyHeld("Escape")) e.loadScene(backScene());
 }
 
 const char* GameScene::backScene() const {

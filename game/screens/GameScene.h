@@ -101,6 +101,7 @@ public:
 
     void start() override;
     void update() override;
+    void fixedUpdate() override;
     // Keeps a half-done daily's time with its progress, then releases the
     // interstitial, then the banner (game/screens/GameSceneAds.cpp).
     void onUnload() override;
@@ -141,7 +142,7 @@ private:
 
     void onUseHint();
     void onReset();
-    // Backspace, H and the back key (each frame, after the table's keys).
+    // Backspace and H (each frame, after the table's keys).
     void keys();
     // Back, close and the back key: the level selection, or the main menu from the daily.
     const char* backScene() const;

@@ -14,10 +14,11 @@ enum class Note {
     LevelNotOpened,      // a level file could not be read or checked
     ProgressNotSaved,    // the store refused a write; shown once per run
     OpenElsewhere,       // another copy of the game holds this player's progress
+    TurnUpright,         // a phone held sideways (the game is played upright)
 };
 
-inline constexpr Note kAllNotes[] = {Note::CopiedToClipboard, Note::LevelNotOpened,
-                                     Note::ProgressNotSaved, Note::OpenElsewhere};
+inline constexpr Note kAllNotes[] = {Note::CopiedToClipboard, Note::LevelNotOpened, Note::ProgressNotSaved,
+                                     Note::OpenElsewhere, Note::TurnUpright};
 
 // The note in the language named by `langCode` (a system language name such as
 // "German" or "ChineseSimplified", matched exactly, as for the interface texts).

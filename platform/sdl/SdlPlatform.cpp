@@ -1,9 +1,15 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +27,54 @@ namespace platform::sdl {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+#ifndef __EMSCRIPTEN__  // the page writes no pictures (see screenshot())
+// An SDL stream that appends what is written to a byte vector.
+SDL_RWops* intoBytes(std::vector<unsigned char>& bytes) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return nullptr;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* into = static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
+        const auto* from = static_cast<const unsigned char*>(data);
+        into->insert(into->end(), from, from + size * count);
+        return count;
+    };
+    stream->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* self, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1)->size());
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+
+// Writes the whole file, every error seen (a full disk fails here, not
+// later). Empty on success, else the reason.
+std::string writeWholeFile(const std::filesystem::path& file, const std::vector<unsigned char>& bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;  // no progress and no reason
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    const bool written = done == bytes.size() && (::fsync(fd) == 0 || errno == EINVAL);
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written) return std::strerror(error);
+    if (!closed) return std::strerror(errno);
+    return {};
+}
+#endif
 
 // The window's size in screen coordinates: as asked, shrunk to the usable
 // desktop with room for its frame, the portrait shape kept.
@@ -105,6 +159,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(engine::Engine& engine, const Win
     for (const std::string& problem : fonts.problems) engine.log().line("Fonts: " + problem);
     p->text_ = std::make_unique<TextRenderer>(std::move(fonts));
     p->painter_ = std::make_unique<Painter>(p->renderer_, *p->text_);
+    if (options.letterbox) p->painter_->setLetterbox(*options.letterbox);
     p->audio_ = std::make_unique<SdlAudio>(engine.log());
     p->audio_->setGlobalVolume(engine.audio().globalVolume());
     engine.setAudioOutput(p->audio_.get());
@@ -234,6 +289,12 @@ void SdlPlatform::handle(const SDL_Event& e, bool live) {
         if (!key.name) break;
         // Held down, only the keys that step (arrows, Tab, Backspace) press again.
         if (e.key.repeat && !key.repeats) break;
+        // The back key is one step per press, held or not: a held key that
+        // every screen on the way saw would go back through them all.
+        if (std::string_view(key.name) == "Escape") {
+            if (e.type == SDL_KEYDOWN) in.reportKeyPress("Escape");
+            break;
+        }
         in.reportKey(key.name, e.type == SDL_KEYDOWN, e.key.repeat != 0);
         // Tab let go with Shift, or Shift let go before Tab: neither stays held.
         if (e.type == SDL_KEYUP && (std::string_view(key.name) == "Tab" || std::string_view(key.name) == "Shift+Tab")) {
@@ -330,9 +391,12 @@ bool SdlPlatform::turn(float dt) {
     }
     if (engine_.quitRequested()) return false;
     // A task posted between turns (a browser promise settling: the share
-    // sheet, the clipboard) wakes an idle loop too; without it the task
-    // would wait for the player's next touch.
-    if (busy_ || happened || forceDraw_ || engine_.wantsFrames()) busy_ = step(dt, std::chrono::system_clock::now());
+    // sheet, the clipboard) or input reported by the host itself (the
+    // browser's back) wakes an idle loop too; without it they would wait for
+    // the player's next touch.
+    if (busy_ || happened || forceDraw_ || engine_.wantsFrames() || engine_.input().hasPendingEvents()) {
+        busy_ = step(dt, std::chrono::system_clock::now());
+    }
     return busy_;
 }
 
@@ -359,10 +423,22 @@ bool SdlPlatform::screenshot(const std::filesystem::path& file, std::string& err
     if (ok) {
         std::error_code ec;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-        if (IMG_SavePNG(s, file.string().c_str()) != 0) {
-            error = std::string("cannot write ") + file.string() + ": " + IMG_GetError();
+#ifdef __EMSCRIPTEN__
+        // The page has no PNG writer (and no folder to put one in): its
+        // pictures are the browser's own screenshots.
+        error = "screenshots are not written in the browser; take the page's own";
+        ok = false;
+#else
+        std::vector<unsigned char> png;
+        SDL_RWops* stream = intoBytes(png);
+        if (!stream || IMG_SavePNG_RW(s, stream, 1) != 0 || png.empty()) {
+            error = std::string("cannot make the picture for ") + file.string() + ": " + IMG_GetError();
+            ok = false;
+        } else if (std::string why = writeWholeFile(file, png); !why.empty()) {
+            error = "cannot write " + file.string() + ": " + why;
             ok = false;
         }
+#endif
     }
     if (s) SDL_FreeSurface(s);
     SDL_RenderPresent(renderer_);

@@ -33,6 +33,8 @@ struct WindowOptions {
     // Off where no thread can be started (the browser, built without
     // threads): there even trying to start one takes the page down.
     bool fontLookupThread = true;
+    // The bars beside the game, when the window is not of its shape.
+    std::optional<engine::Color> letterbox;
 };
 
 class SdlPlatform {
@@ -64,6 +66,8 @@ public:
     void pointerDown() { engine_.input().reportPointerDown(); }
     void pointerUp() { engine_.input().reportPointerUp(); }
     void key(const std::string& name, bool down) { engine_.input().reportKey(name, down); }
+    // A press and its release at once: one press in the next frame (Input::reportKeyPress).
+    void keyPress(const std::string& name) { engine_.input().reportKeyPress(name); }
 
     // Draws the current state and writes it as a PNG file.
     bool screenshot(const std::filesystem::path& file, std::string& error);

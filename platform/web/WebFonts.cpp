@@ -1,7 +1,8 @@
 // The browser has no fontconfig: the interface's fonts are files of the page's
 // data (assets/fonts/), subsets made at build time from the game's texts, found
-// by path. The same three kinds as on the desktop: Noto Sans, Noto Sans Arabic
+// by path (the faces a language does not need may not be there). The same three kinds as on the desktop: Noto Sans, Noto Sans Arabic
 // and the Noto Sans CJK face that suits the language.
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -38,12 +39,18 @@ std::optional<FontFile> findFont(const std::string& family, const std::string&, 
 
 FontSet findFonts(const std::string& language) {
     const std::string families[3] = {"Noto Sans", "Noto Sans Arabic", cjkFamilyFor(language)};
+    // The page loads the faces of the player's language before the game
+    // starts, and the others later or never: only a missing face that the
+    // language needs is a problem.
+    const std::vector<std::string> needed = fontFamiliesFor(language);
     FontSet set;
     for (int k = 0; k < 3; ++k) {
         auto regular = findFont(families[k], "", false, U"");
         if (!regular) {
-            set.problems.push_back("the font \"" + families[k] + "\" is missing from " + fontFolder().string() +
-                                   " (the page's data was built without it)");
+            if (std::find(needed.begin(), needed.end(), families[k]) != needed.end()) {
+                set.problems.push_back("the font \"" + families[k] + "\" is missing from " + fontFolder().string() +
+                                       " (the page's data was built without it)");
+            }
             continue;
         }
         set.regular[k] = *regular;

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "engine/ui/Toast.h"
+#include "platform/web/WebLoop.h"
 
 namespace platform::web {
 
@@ -63,6 +64,9 @@ void WebShareSheet::settle(int id, int how) {
         engine_.post([this, note] { engine::showToast(engine_, note); });
     }
     if (onResult) engine_.post([onResult, outcome] { onResult(outcome); });
+    // A promise settles between frames: an idle loop would not see the task
+    // before the player's next touch.
+    if (auto* loop = WebLoop::current()) loop->wake();
 }
 
 }  // namespace platform::web

@@ -13,7 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/store/SqlitePreferenceStore.h"
+#include "app/core/GameStore.h"
+#include "engine/store/DataFolder.h"
 #include "game/strings/NoteTexts.h"
 #include "tests/support/TestSupport.h"
 
@@ -38,7 +39,7 @@ TEST(HeadlessRun, WithItsInputClosedTheGameStartsSeedsAndExitsCleanly) {
 
     engine::Log log;
     log.setEcho(false);
-    auto store = engine::SqlitePreferenceStore::open(engine::preferenceFile(data), log);
+    auto store = app::openGameStore(data, log);
     EXPECT_EQ(store->getInt("GameDataCreated", 0), 1);
     EXPECT_EQ(store->getString("UserStatistics"), R"({"hintCount":5})");
     EXPECT_FALSE(store->getString("15x15_levels").empty());
@@ -101,7 +102,8 @@ TEST(HeadlessRun, ASecondGameOnTheSameDataFolderExitsWithStatusOneAndNamesTheFol
     for (const char* mode : {" --headless", " --frames 1"}) {
         SCOPED_TRACE(mode);
         const auto err = dir.path() / "err.txt";
-        EXPECT_EQ(run(plixBinary() + mode + " --data-dir " + data.string() + " </dev/null >/dev/null 2>" + err.string()),
+        EXPECT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY " + plixBinary() + mode + " --data-dir " + data.string() +
+                      " </dev/null >/dev/null 2>" + err.string()),
                   1);
         const std::string message = support_test::readFile(err);
         EXPECT_NE(message.find(data.string()), std::string::npos) << message;
@@ -110,6 +112,38 @@ TEST(HeadlessRun, ASecondGameOnTheSameDataFolderExitsWithStatusOneAndNamesTheFol
     EXPECT_EQ(WEXITSTATUS(pclose(first)), 0);
     // Once the first has gone, the folder is free again.
     EXPECT_EQ(run(plixBinary() + " --headless --data-dir " + data.string() + " </dev/null >/dev/null 2>&1"), 0);
+}
+
+// A lock file that is not one would let two games share the folder: no game
+// starts on it, and the message names the file and what is wrong with it.
+TEST(HeadlessRun, ABrokenLockFileStopsTheGameWithStatusOneAndAMessageNamingTheFile) {
+    struct Case {
+        const char* what;
+        const char* says;
+    };
+    const Case cases[] = {{"folder", "is a folder"}, {"dangling link", "is a symbolic link that leads nowhere"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        support_test::TempDir dir;
+        const auto data = dir.path() / "data";
+        std::filesystem::create_directories(data);
+        const auto lock = data / "plix.lock";
+        if (std::string(c.what) == "folder") {
+            std::filesystem::create_directory(lock);
+        } else {
+            std::filesystem::create_symlink(dir.path() / "nowhere", lock);
+        }
+        for (const char* mode : {" --headless", " --frames 1"}) {
+            SCOPED_TRACE(mode);
+            const auto err = dir.path() / "err.txt";
+            EXPECT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY " + plixBinary() + mode + " --data-dir " + data.string() +
+                          " </dev/null >/dev/null 2>" + err.string()),
+                      1);
+            const std::string message = support_test::readFile(err);
+            EXPECT_NE(message.find("plix: the lock file " + lock.string() + " " + c.says), std::string::npos) << message;
+        }
+        EXPECT_FALSE(std::filesystem::exists(engine::preferenceFile(data))) << "the game did not start";
+    }
 }
 
 TEST(HeadlessRun, RandomBytesOnTheInputGetValidJsonRepliesAndStatusZero) {
@@ -141,7 +175,7 @@ TEST(HeadlessRun, AStoreMarkThatIsNoIntegerCountsAsSetUp) {
     {
         engine::Log log;
         log.setEcho(false);
-        auto store = engine::SqlitePreferenceStore::open(engine::preferenceFile(data), log);
+        auto store = app::openGameStore(data, log);
         store->setString("GameDataCreated", "yes");
         store->setString("UserStatistics", R"({"hintCount":9})");
     }
@@ -253,7 +287,7 @@ TEST(HeadlessRun, OnAFullDiskThePlayerIsToldOnceAndTheProgressIsWrittenWhenThere
 
     engine::Log log;
     log.setEcho(false);
-    auto store = engine::SqlitePreferenceStore::open(engine::preferenceFile(data), log);
+    auto store = app::openGameStore(data, log);
     EXPECT_EQ(store->getInt("GameDataCreated", 0), 1);
     EXPECT_EQ(store->getString("UserStatistics"), R"({"hintCount":)" + std::to_string(5 - pieces) + "}");
     auto detail = nlohmann::json::parse(store->getString("5x5_1.json"));

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/store/PreferenceStore.h"
+#ifdef PLIX_HAVE_SQLITE
 #include "engine/store/SqlitePreferenceStore.h"
+#endif
 #include "tests/support/TestSupport.h"
 #include "game/data/Manager.h"
 
@@ -85,6 +87,7 @@ TEST(FirstRun, TheSeededValuesStandInMemoryEvenWhenTheirWritesAreLost) {
 // The first run over the real store: one transaction. A disk that refuses it
 // leaves nothing at all behind (not the mark without the hints), and the next
 // run seeds the whole store.
+#ifdef PLIX_HAVE_SQLITE
 TEST(FirstRun, TheFifteenWritesAreOneTransactionAndARefusedOneIsDoneAgainWhole) {
     support_test::TempDir dir;
     const auto file = engine::preferenceFile(dir.path());
@@ -115,6 +118,7 @@ TEST(FirstRun, TheFifteenWritesAreOneTransactionAndARefusedOneIsDoneAgainWhole) 
     for (int n = 5; n <= 15; ++n) EXPECT_TRUE(store->contains(std::to_string(n) + "x" + std::to_string(n) + "_levels"));
     EXPECT_TRUE(store->contains("LevelTypes"));
 }
+#endif
 
 TEST(FirstRun, AnyStoredMarkCountsAsSetUpAndAnOddOneIsLogged) {
     struct Case {

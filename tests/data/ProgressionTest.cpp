@@ -15,18 +15,20 @@ using nlohmann::ordered_json;
 namespace {
 
 // An asset folder where every level file of the given sizes exists (all copies
-// of one fixture per size), so that any level can be opened.
+// of one fixture per size, each with the level number of its name), so that
+// any level can be opened.
 class AllLevels {
 public:
     explicit AllLevels(const std::vector<int>& sizes) {
         for (int n : sizes) {
             std::string fixture = n == 5 ? "5x5_1.json" : "6x6_1.json";
-            std::string text = support_test::readFile(support_test::fixturesDir() / "data" / fixture);
-            if (n > 6) text = squareOfMonominoes(n);
+            ordered_json level = n > 6 ? squareOfMonominoes(n)
+                                       : ordered_json::parse(support_test::readFile(support_test::fixturesDir() / "data" / fixture));
             for (int k = 1; k <= 150; ++k) {
+                level["level"] = k;
                 support_test::writeFile(dir_.path() / "game_data" / (std::to_string(n) + "x" + std::to_string(n) + "_" +
                                                                   std::to_string(k) + ".json"),
-                                     text);
+                                     level.dump());
             }
         }
     }
@@ -34,7 +36,7 @@ public:
 
 private:
     // A sound level of any size: every cell a fixed single square but one.
-    static std::string squareOfMonominoes(int n) {
+    static ordered_json squareOfMonominoes(int n) {
         Game g;
         g.row = g.column = n;
         for (int i = 0; i < n * n; ++i) {
@@ -45,7 +47,7 @@ private:
             p.name = name;
             (i == 0 ? g.pieces : g.fixedPieces).push_back(p);
         }
-        return ordered_json(g).dump();
+        return ordered_json(g);
     }
     support_test::TempDir dir_;
 };

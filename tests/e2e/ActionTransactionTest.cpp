@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "engine/store/SqlitePreferenceStore.h"
 #include "tests/e2e/Driven.h"
 #include "tests/support/DropPoint.h"
 
@@ -21,7 +20,7 @@ class Player {
 public:
     explicit Player(GameHarness& s) : s_(s), platform_(s.platform()) {}
 
-    uint64_t commits() { return dynamic_cast<engine::SqlitePreferenceStore&>(s_.session().store()).commitCount(); }
+    uint64_t commits() { return s_.session().store().commitCount(); }
 
     void tap(double x, double y) {
         platform_.pointerMove({static_cast<float>(x), static_cast<float>(y)});

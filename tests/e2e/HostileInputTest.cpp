@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/core/Driver.h"
-#include "engine/store/SqlitePreferenceStore.h"
+#include "app/core/GameStore.h"
 #include "tests/e2e/Driven.h"
 #include "tests/support/TestSupport.h"
 
@@ -145,6 +145,8 @@ TEST(HostileInput, LevelFilesThatAreNoSmallRegularFilesDoNotOpen) {
     }
 }
 
+#ifdef PLIX_HAVE_SQLITE
+// Only SQLite keeps bytes that are not UTF-8 (the browser's storage holds texts).
 TEST(HostileInput, StoredRecordsThatAreNotUtf8AreBadRecords) {
     support_test::TempDir dir;
     const fs::path data = dir.path() / "data";
@@ -154,7 +156,7 @@ TEST(HostileInput, StoredRecordsThatAreNotUtf8AreBadRecords) {
     {
         engine::Log log;
         log.setEcho(false);
-        auto store = engine::SqlitePreferenceStore::open(engine::preferenceFile(data), log);
+        auto store = app::openGameStore(data, log);
         store->setString("UserStatistics", "{\"hintCount\":\xff}");
         store->setString("5x5_levels", "{\"levels\":[{\"fileName\":\"5x5_1.json\xfe\"}]}");
         store->setString("5x5_1.json", "{\"userMoves\":[{\"pieceName\":\"\xff\",\"startIndex\":3}]}");
@@ -170,6 +172,7 @@ TEST(HostileInput, StoredRecordsThatAreNotUtf8AreBadRecords) {
     EXPECT_EQ(countLines(st["log"], "5x5_levels is unreadable"), 1) << st["log"].dump();
     EXPECT_EQ(countLines(st["log"], "5x5_1.json is unreadable"), 1) << st["log"].dump();
 }
+#endif
 
 // Level 1 of 5x5, then a rewarded advertisement asked for on the puzzle
 // screen, watched to its end and closed.
@@ -201,8 +204,7 @@ TEST(HostileInput, TheHintCounterStopsAtItsLargestValue) {
     {
         engine::Log log;
         log.setEcho(false);
-        engine::SqlitePreferenceStore::open(engine::preferenceFile(data), log)
-            ->setString("UserStatistics", "{\"hintCount\":2147483647}");
+        app::openGameStore(data, log)->setString("UserStatistics", "{\"hintCount\":2147483647}");
     }
     GameHarness game(prepared(data, support_test::assetsDir(), "load_delay=0,countdown=0.1"));
     ASSERT_NO_FATAL_FAILURE(watchARewardedAdOnAPuzzle(game));

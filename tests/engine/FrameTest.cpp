@@ -45,6 +45,13 @@ public:
     }
 };
 
+// Counts the fixed steps that see Escape held.
+class EscapeWatcher : public Behaviour {
+public:
+    int seen = 0;
+    void fixedUpdate() override { seen += engine().input().keyHeld("Escape") ? 1 : 0; }
+};
+
 int count(const std::string& what) {
     int n = 0;
     for (auto& c : calls) n += c == what;
@@ -190,6 +197,27 @@ TEST(Input, PressAndReleaseTakeEffectInTheNextFramesOneEach) {
     EXPECT_FALSE(in.keyHeld("Escape"));
     in.beginFrame();
     EXPECT_TRUE(in.keyHeld("Escape"));
+}
+
+// A back press is one step whatever the frame rate and however long the key
+// stays down: exactly one fixed step sees it, also when no fixed step falls in
+// the frame after the press, or when a long frame runs several.
+TEST(Input, AKeyPressIsSeenByExactlyOneFixedStep) {
+    for (float dt : {0.005f, 0.01f, 1.0f / 60, 0.02f, 0.07f}) {
+        for (int phase = 0; phase < 4; ++phase) {
+            Engine e;
+            EscapeWatcher* watcher = nullptr;
+            e.registerScene("s", [&](Scene& s) { watcher = &s.create("w").add<EscapeWatcher>(); });
+            e.loadSceneNow("s");
+            for (int i = 0; i < phase; ++i) e.frame(dt, {});  // the fixed steps' phase before the press
+            e.input().reportKeyPress("Escape");
+            EXPECT_TRUE(e.input().hasPendingEvents());
+            for (int i = 0; i < 30; ++i) e.frame(dt, {});
+            EXPECT_EQ(watcher->seen, 1) << "dt " << dt << ", phase " << phase;
+            EXPECT_FALSE(e.input().keyHeld("Escape"));
+            EXPECT_FALSE(e.input().hasPendingEvents());
+        }
+    }
 }
 
 TEST(DeviceRandom, StaysInItsHalfOpenRangeAndCoversIt) {

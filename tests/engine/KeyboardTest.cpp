@@ -22,10 +22,17 @@ TEST(Keys, EveryPressCountsOnceAndATakenOneIsGone) {
     EXPECT_FALSE(in.keyPressed("Enter")) << "not before the next frame";
     in.beginFrame();
     EXPECT_EQ(in.keyPresses("Enter"), 1);
-    EXPECT_TRUE(in.keyHeld("Enter")) << "pressed in this frame counts as held";
+    EXPECT_FALSE(in.keyHeld("Enter")) << "let go already";
     in.beginFrame();
     EXPECT_FALSE(in.keyPressed("Enter"));
-    EXPECT_FALSE(in.keyHeld("Enter"));
+    // A press reported as one (a back key) is one press, held until a fixed step has seen it.
+    in.reportKeyPress("Escape");
+    in.reportKeyPress("Escape");
+    in.beginFrame();
+    EXPECT_EQ(in.keyPresses("Escape"), 2);
+    EXPECT_TRUE(in.keyHeld("Escape"));
+    in.endSeenPresses();
+    EXPECT_FALSE(in.keyHeld("Escape"));
 
     // Held down, a key presses once; the platform's repeats press again.
     in.reportKey("ArrowLeft", true);
@@ -83,8 +90,7 @@ struct Screen {
     }
     void press(const char* key, int times = 1) {
         for (int i = 0; i < times; ++i) {
-            e.input().reportKey(key, true);
-            e.input().reportKey(key, false);
+            e.input().reportKeyPress(key);
             e.frame(0.02f, {});
         }
     }

@@ -32,8 +32,7 @@ support_test::HarnessOptions daily(const std::string& platform = "Linux", const 
 }
 
 void press(GameHarness& s, const char* key, int frames = 1) {
-    s.platform().key(key, true);
-    s.platform().key(key, false);
+    s.platform().keyPress(key);
     s.frames(frames);
 }
 

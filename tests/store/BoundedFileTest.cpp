@@ -9,7 +9,7 @@
 #include <future>
 #include <string>
 
-#include "engine/assets/BoundedFile.h"
+#include "base/BoundedFile.h"
 #include "tests/store/StoreTestSupport.h"
 
 namespace {
@@ -48,16 +48,16 @@ TEST(BoundedFile, OnlyASmallRegularFileOpens) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A named pipe must not block the reader: run it with a deadline.
-        auto read = std::async(std::launch::async, [&] { return engine::readBoundedFile(dir / c.name, 1000); });
+        auto read = std::async(std::launch::async, [&] { return base::readBoundedFile(dir / c.name, 1000); });
         ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-        engine::BoundedRead result = read.get();
+        base::BoundedRead result = read.get();
         EXPECT_EQ(result.text.has_value(), c.opens);
         if (!c.opens) {
             EXPECT_NE(result.problem.find(c.problem), std::string::npos) << result.problem;
         }
     }
-    EXPECT_EQ(engine::readBoundedFile(dir / "small.json", 1000).text, "{\"column\":5}");
-    EXPECT_FALSE(engine::readBoundedFile(dir / "limit.json", 999).text);
+    EXPECT_EQ(base::readBoundedFile(dir / "small.json", 1000).text, "{\"column\":5}");
+    EXPECT_FALSE(base::readBoundedFile(dir / "limit.json", 999).text);
 }
 
 }  // namespace

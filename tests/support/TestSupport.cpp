@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "app/core/GameStore.h"
 #include "game/data/Manager.h"
 
 namespace support_test {
@@ -62,7 +63,7 @@ void writeFile(const std::filesystem::path& path, const std::string& text) {
 FreshGame::FreshGame(std::filesystem::path assetRoot, std::string language)
     : assetRoot_(std::move(assetRoot)), language_(std::move(language)) {
     log_.setEcho(false);
-    store_ = engine::SqlitePreferenceStore::open(engine::preferenceFile(dir_.path()), log_);
+    store_ = app::openGameStore(dir_.path(), log_);
     install();
 }
 
@@ -83,7 +84,7 @@ void FreshGame::install() {
 void FreshGame::reopen() {
     PlixData::Manager::install(PlixData::ManagerEnvironment{}, true);
     store_.reset();
-    store_ = engine::SqlitePreferenceStore::open(engine::preferenceFile(dir_.path()), log_);
+    store_ = app::openGameStore(dir_.path(), log_);
     install();
 }
 

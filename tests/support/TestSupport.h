@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/store/SqlitePreferenceStore.h"
+#include "engine/store/SavingStore.h"
 
 namespace support_test {
 
@@ -41,7 +41,7 @@ public:
     ~FreshGame();
 
     engine::Log& log() { return log_; }
-    engine::SqlitePreferenceStore& store() { return *store_; }
+    engine::SavingStore& store() { return *store_; }
     const std::filesystem::path& dataDir() const { return dir_.path(); }
     // Closes the store, opens it again and installs a new manager over it.
     void reopen();
@@ -52,7 +52,7 @@ private:
     engine::Log log_;
     std::filesystem::path assetRoot_;
     std::string language_;
-    std::unique_ptr<engine::SqlitePreferenceStore> store_;
+    std::unique_ptr<engine::SavingStore> store_;
 };
 
 }  // namespace support_test

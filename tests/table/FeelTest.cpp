@@ -105,7 +105,7 @@ TEST(TableFeel, ASnapSettlesAndASolvedBoardPopsInAWaveWithoutMovingAnythingOrDel
 
     // Solve with drops on the solved cells; input is taken at once after every snap.
     t.waitMs(250);
-    for (const std::string name : {"A", "C", "D", "E", "F", "G"}) {
+    for (const std::string name : {"A", "C", "D", "E", "F"}) {
         t.dropOnCell(name, t.piece(name).piece.startIndex);
         EXPECT_NE(t.piece(name).currentStartIndex, -1) << name << " taken and placed in the frames right after a snap";
         t.waitMs(250);
@@ -128,11 +128,11 @@ TEST(TableFeel, ASnapSettlesAndASolvedBoardPopsInAWaveWithoutMovingAnythingOrDel
     EXPECT_GE(first, now - 0.3);
     EXPECT_GT(last - first, 0.3) << "a wave, not all at once";
     EXPECT_LT(last - now, 0.8) << "a few hundred milliseconds";
-    // The top-left piece pops before the bottom-right one.
+    // The top-left piece pops before the lowest one.
     auto startOf = [&](const std::string& name) {
         return t.piece(name).gameObject->get<engine::DrawBounce>()->startsAt;
     };
-    EXPECT_LT(startOf("A"), startOf("G"));
+    EXPECT_LT(startOf("A"), startOf("F"));
     bool running = false;
     t.frames(60);
     for (const PieceGameObject* p : t.creator().piecesInLevelOrder()) {

@@ -22,8 +22,7 @@ protected:
     }
     void press(const char* key, int times = 1) {
         for (int i = 0; i < times; ++i) {
-            t.platform().key(key, true);
-            t.platform().key(key, false);
+            t.platform().keyPress(key);
             t.frames();
         }
     }
@@ -46,15 +45,17 @@ TEST_F(Keys, ArrowsSelectInReadingOrderEnterCarriesAndDropsAsAReleaseDoes) {
     const std::string first = selected();
     ASSERT_FALSE(first.empty()) << "the first arrow shows the selection";
     // Right walks the pieces in reading order and round; Left walks back.
+    const size_t pieces = t.creator().movablePieces().size();
+    ASSERT_EQ(pieces, 6u);
     std::vector<std::string> seen{first};
-    for (int i = 0; i < 7; ++i) {
+    for (size_t i = 0; i < pieces; ++i) {
         press("ArrowRight");
         seen.push_back(selected());
     }
-    EXPECT_EQ(seen.back(), first) << "seven pieces, then round again";
-    EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), 7u);
+    EXPECT_EQ(seen.back(), first) << "every piece once, then round again";
+    EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), pieces);
     press("ArrowLeft");
-    EXPECT_EQ(selected(), seen[6]);
+    EXPECT_EQ(selected(), seen[pieces - 1]);
 
     // B (three in a row) taken up from the tray starts at the first place it fits.
     select("B");
@@ -125,6 +126,14 @@ TEST_F(Keys, EscapePutsAHeldPieceBackAndDoesNotAlsoLeaveWhereItIsTheBackKey) {
     t.platform().key("Escape", false);
     t.frames();
     EXPECT_EQ(t.engine().scene()->name(), "SampleScene");
+    // A phone's back key is one press that a fixed step sees once; frames
+    // shorter than a fixed step do not let it do both either.
+    press("Enter");
+    ASSERT_TRUE(t.creator().heldByKeys());
+    t.platform().keyPress("Escape");
+    t.frames(4, 1.0f / 120);
+    EXPECT_FALSE(t.creator().holding());
+    EXPECT_EQ(t.engine().scene()->name(), "SampleScene");
     // A second press, with nothing held, is the back key.
     press("Escape");
     EXPECT_EQ(t.engine().scene()->name(), "GLevelSelect");
@@ -170,14 +179,14 @@ TEST_F(Keys, BackspaceUndoesHHintsAndEnterPressesAButtonTheKeyboardReached) {
 }
 
 TEST_F(Keys, AnUndoWhileTheKeysHoldAPieceEndsTheHold) {
-    t.dropOnCell("G", 17);
+    t.dropOnCell("A", 0);
     t.waitMs(300);
-    select("G");
+    select("A");
     press("Enter");
     ASSERT_TRUE(t.creator().heldByKeys());
     press("Backspace");
     EXPECT_FALSE(t.creator().heldByKeys());
-    EXPECT_EQ(t.piece("G").currentStartIndex, -1) << "undone: back home";
+    EXPECT_EQ(t.piece("A").currentStartIndex, -1) << "undone: back home";
     EXPECT_FALSE(t.invariant());
     press("Enter");
     EXPECT_TRUE(t.creator().heldByKeys()) << "the keys can take it up again";

@@ -37,11 +37,10 @@ TEST(Layout, WorkedExampleOfFiveColumns) {
         Vec3 handle;
         Vec3 start;
     };
-    // Seven pieces in rows of 3, 3 and 1; D (index 3) starts the second row.
+    // Six pieces in two rows of 3; D (index 3) starts the second row.
     const Case cases[] = {
         {"A", {-9, 0, 5}, {-9, 0, 0}},    {"B", {-15, 0, 5}, {-16, 0, 0}}, {"C", {-21, 0, 5}, {-21, 0, 0}},
         {"D", {-9, -6, 5}, {-9.5f, -6, 0}}, {"E", {-15, -6, 5}, {-15.5f, -6, 0}}, {"F", {-21, -6, 5}, {-22, -6, 0}},
-        {"G", {-9, -12, 5}, {-9, -12, 0}},
     };
     for (const Case& c : cases) {
         const PieceGameObject& p = t.piece(c.piece);

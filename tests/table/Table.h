@@ -29,8 +29,8 @@ using game::table::PieceGameObject;
 
 std::filesystem::path fixtureAssets();
 
-// The puzzle scene with a narrower tray, so that the seven pieces of the
-// 5x5_1 fixture (one row more than a 5x5 tray holds) stay clear of the buttons.
+// The puzzle scene with a narrower tray, on which the table tests' places
+// are worked out.
 game::scenes::PuzzleLayout fixtureLayout();
 
 class Table {

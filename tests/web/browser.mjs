@@ -38,7 +38,13 @@ export async function closeBrowser(browser) {
   if (profile) fs.rmSync(profile, { recursive: true, force: true });
 }
 
-export function serve(site = path.join(repo, "build/web/site")) {
+// The built pages: "site" (the published page) or "site-test", in the build
+// folder scripts/web-build used (PLIX_WEB_BUILD, build/web by default).
+export function builtSite(name) {
+  return path.resolve(repo, process.env.PLIX_WEB_BUILD || "build/web", name);
+}
+
+export function serve(site = builtSite("site")) {
   return new Promise((resolve, reject) => {
     const child = fork(path.join(repo, "scripts/web-serve.js"), [site, "0"], { stdio: ["ignore", "ignore", "inherit", "ipc"] });
     const served = { bytes: 0, files: [] };

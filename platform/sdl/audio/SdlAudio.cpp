@@ -1,6 +1,7 @@
 #include "platform/sdl/audio/SdlAudio.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,10 @@ bool isGameSound(const std::string& name) {
 
 }  // namespace
 
+struct SdlAudio::Clip {
+    Mix_Chunk* chunk = nullptr;
+};
+
 SdlAudio::SdlAudio(engine::Log& log, Clock clock) : log_(log), clock_(std::move(clock)) {
     if (!clock_) clock_ = [] { return std::chrono::steady_clock::now(); };
 }
@@ -31,7 +36,7 @@ SdlAudio::~SdlAudio() {
         mix_->haltChannel(-1);
         mix_->closeAudio();
     }
-    for (auto& [name, c] : chunks_) mix_->freeChunk(c);
+    for (auto& [name, c] : clips_) mix_->freeChunk(c->chunk);
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -66,11 +71,11 @@ bool SdlAudio::start() {
     return true;
 }
 
-Mix_Chunk* SdlAudio::chunk(const std::string& name) {
-    if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
-    std::optional<SynthClip> clip = synthesizeGameSound(name);
-    if (!clip) return nullptr;
-    std::vector<uint8_t> wav = toWav(*clip);
+SdlAudio::Clip* SdlAudio::clip(const std::string& name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+    std::optional<SynthClip> synth = synthesizeGameSound(name);
+    if (!synth) return nullptr;
+    std::vector<uint8_t> wav = toWav(*synth);
     // Converted to the device's format, which stays the same on every start.
     Mix_Chunk* c = mix_->loadWav(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!c) {
@@ -78,8 +83,10 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
         unknownReported_.insert(name);
         return nullptr;
     }
-    chunks_[name] = c;
-    return c;
+    auto& made = clips_[name];
+    made = std::make_unique<Clip>();
+    made->chunk = c;
+    return made.get();
 }
 
 void SdlAudio::playOneShot(const engine::AudioClip& clip, float volume) {
@@ -90,9 +97,9 @@ void SdlAudio::playOneShot(const engine::AudioClip& clip, float volume) {
     // With the sound switched off nothing is played, so the device stays stopped.
     if (globalVolume() <= 0 || unknownReported_.contains(clip.name) || !start()) return;
     lastSound_ = clock_();
-    Mix_Chunk* c = chunk(clip.name);
+    Clip* c = this->clip(clip.name);
     if (!c) return;
-    int channel = mix_->playChannel(-1, c, 0, -1);
+    int channel = mix_->playChannel(-1, c->chunk, 0, -1);
     if (channel < 0) return;  // every channel busy: this one is skipped
     float v = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
     mix_->volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));

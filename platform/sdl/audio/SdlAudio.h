@@ -1,7 +1,9 @@
 #pragma once
-// Sound through SDL2_mixer: the synthesized clips, played by clip name, one
-// channel per one-shot so they overlap, scaled by the global volume. Without
-// an audio device the game stays silent and says so once in the log.
+// Sound: the synthesized clips, played by clip name, one channel per one-shot
+// so they overlap, scaled by the global volume. Without an audio device the
+// game stays silent and says so once in the log. On the desktop through
+// SDL2_mixer (SdlAudio.cpp); in the browser through Web Audio
+// (platform/web/WebAudio.cpp), with the same rules.
 //
 // Nothing is opened or made before the first sound: the device opens on the
 // first one-shot and each clip is synthesized the first time it plays, so
@@ -13,11 +15,10 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
-
-#include <SDL_mixer.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -44,7 +45,7 @@ public:
     void playOneShot(const engine::AudioClip& clip, float volume) override;
     void setGlobalVolume(float volume) override;
     // Clips made so far, by name.
-    bool hasClip(const std::string& name) const { return chunks_.contains(name); }
+    bool hasClip(const std::string& name) const { return clips_.contains(name); }
 
     // Stops the device when no clip plays and none has started for
     // kStopAfterSeconds. The window's loop calls it after frames and wake-ups.
@@ -54,17 +55,19 @@ public:
     std::optional<std::chrono::milliseconds> untilStopCheck() const;
 
 private:
+    // A made clip, in the form the output plays.
+    struct Clip;
     bool start();
-    Mix_Chunk* chunk(const std::string& name);
+    Clip* clip(const std::string& name);
 
     engine::Log& log_;
     Clock clock_;
-    const MixerLibrary* mix_ = nullptr;  // opened with the first sound
+    [[maybe_unused]] const MixerLibrary* mix_ = nullptr;  // opened with the first sound (the desktop)
     bool subsystem_ = false;
     bool running_ = false;
     bool failed_ = false;
     std::chrono::steady_clock::time_point lastSound_;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, std::unique_ptr<Clip>> clips_;
     std::set<std::string> unknownReported_;
 };
 

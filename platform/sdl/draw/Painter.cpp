@@ -15,7 +15,6 @@ SDL_Color colorOf(engine::Color c) { return {channel(c.r), channel(c.g), channel
 
 SDL_FRect toF(const engine::Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
-const SDL_Color kLetterbox{8, 9, 16, 255};
 const SDL_Color kUntinted{255, 255, 255, 255};
 
 // Big enough for every picture of a screen; grown when a frame needs more.
@@ -167,7 +166,8 @@ void Painter::trim(Cache<Key>& cache, size_t limit) {
 }
 
 void Painter::clear() {
-    SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+    const SDL_Color bars = colorOf(letterbox_);
+    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, bars.a);
     SDL_RenderClear(renderer_);
 }
 

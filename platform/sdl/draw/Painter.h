@@ -43,12 +43,16 @@ public:
     void paint(const DrawList& list, UnchangedEnds same = {});
     // The renderer lost its target textures: the layers must be drawn again.
     void forgetLayers();
+    // The colour of the bars beside the game where the drawable is not of its
+    // shape (near-black on the desktop; the page's own colour in the browser).
+    void setLetterbox(engine::Color colour) { letterbox_ = colour; }
     // Which items of the last painted list came from a layer.
     UnchangedEnds layerItems() const { return layerUsed_; }
     // SDL_RenderGeometry calls made so far (each is one draw of the renderer).
     long drawCalls() const { return batch_.calls(); }
 
 private:
+    engine::Color letterbox_{8 / 255.0f, 9 / 255.0f, 16 / 255.0f, 1};
     struct Cached {
         SDL_Texture* texture = nullptr;
         int width = 0;

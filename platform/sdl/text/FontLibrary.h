@@ -44,6 +44,19 @@ inline std::string cjkFamilyFor(const std::string& language) {
     return "Noto Sans CJK JP";
 }
 
+// The families the interface's texts in a language need: Noto Sans always,
+// Noto Sans Arabic for Arabic, the CJK face of a CJK language. (The page
+// loads only these before the game starts.)
+inline std::vector<std::string> fontFamiliesFor(const std::string& language) {
+    std::vector<std::string> families{"Noto Sans"};
+    if (language == "Arabic") families.push_back("Noto Sans Arabic");
+    if (language == "Japanese" || language == "Korean" || language == "ChineseSimplified" ||
+        language == "ChineseTraditional") {
+        families.push_back(cjkFamilyFor(language));
+    }
+    return families;
+}
+
 // Looks the three kinds up for this language.
 FontSet findFonts(const std::string& language);
 

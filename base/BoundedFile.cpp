@@ -1,14 +1,14 @@
-#include "engine/assets/BoundedFile.h"
+#include "base/BoundedFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
-namespace engine {
+namespace base {
 
 BoundedRead readBoundedFile(const std::filesystem::path& file, size_t maxBytes) {
     BoundedRead result;
@@ -56,4 +56,4 @@ BoundedRead readBoundedFile(const std::filesystem::path& file, size_t maxBytes) 
     return result;
 }
 
-}  // namespace engine
+}  // namespace base
