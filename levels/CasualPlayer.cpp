@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "levels/LevelMoves.h"
@@ -16,46 +18,61 @@ constexpr std::array<std::pair<int, int>, 4> kSteps = {{{1, 0}, {-1, 0}, {0, 1},
 class CasualRun {
 public:
     CasualRun(const LevelMoves& m, uint64_t seed) : m_(m), rng_(seed) {
-        filled_.assign(m.open.size(), 1);
-        for (std::size_t at = 0; at < m.open.size(); ++at) filled_[at] = !m.open[at];
+        const std::size_t cells = m.open.size();
+        filled_.assign(cells, 1);
+        for (std::size_t at = 0; at < cells; ++at) filled_[at] = !m.open[at];
         kindLeft_ = m.kindCount;
         piecesLeft_ = m.pieces;
-        // Among equally tight nooks, each run has its own habits of where to look first.
-        priority_.resize(m.open.size());
-        for (std::size_t at = 0; at < priority_.size(); ++at) priority_[at] = static_cast<int>(at);
-        rng_.shuffle(priority_);
-        stamp_.assign(m.open.size(), 0);
+        // Among equally tight nooks, each run has its own habits of where to
+        // look first: a random order of the cells, kept for the whole run.
+        cellAtRank_.resize(cells);
+        for (std::size_t at = 0; at < cells; ++at) cellAtRank_[at] = static_cast<int>(at);
+        rng_.shuffle(cellAtRank_);
+        rankOf_.resize(cells);
+        for (std::size_t r = 0; r < cells; ++r) rankOf_[static_cast<std::size_t>(cellAtRank_[r])] = static_cast<int>(r);
+        // The free cells by how many sides are closed, each set a bit per rank.
+        words_ = (cells + 63) / 64;
+        for (auto& b : byClosed_) b.assign(words_, 0);
+        closed_.assign(cells, 0);
+        for (std::size_t at = 0; at < cells; ++at) {
+            if (filled_[at]) continue;
+            closed_[at] = closedSides(static_cast<int>(at));
+            setBit(static_cast<int>(at), true);
+        }
+        stamp_.assign(cells, 0);
     }
 
     // Drops until the board is full, or -1 when the player gives up at `cap`.
     int play(int cap) {
         int drops = 0;
-        std::vector<int> tried;  // moves tried and taken back at the nook of the current depth
         while (piecesLeft_ > 0) {
             const int nook = tightestNook();
-            std::vector<int> options;
+            options_.clear();
             for (int move : m_.atCell[static_cast<std::size_t>(nook)]) {
-                if (fits(move) && std::find(tried.begin(), tried.end(), move) == tried.end()) options.push_back(move);
+                if (fits(move) && std::find(tried_.begin() + static_cast<std::ptrdiff_t>(triedFrom_), tried_.end(), move) == tried_.end()) {
+                    options_.push_back(move);
+                }
             }
-            if (options.empty()) {
+            if (options_.empty()) {
                 if (stack_.empty()) return -1;  // nothing left to try: not a level with a solution
-                tried = takeBack();
+                takeBack();
                 continue;
             }
             if (drops >= cap) return -1;
-            const int move = choose(options);
+            const int move = choose();
             ++drops;
-            put(move, std::move(tried));
-            tried.clear();
-            if (leavesGap(move)) tried = takeBack();
+            put(move);
+            if (leavesGap(move)) takeBack();
         }
         return drops;
     }
 
 private:
+    // A piece down, and where the list of what had been tried at its nook
+    // before it begins in tried_.
     struct Drop {
         int move;
-        std::vector<int> triedBefore;  // what had been tried at its nook before it
+        std::size_t triedFrom;
     };
 
     std::size_t first(int move) const { return static_cast<std::size_t>(m_.cellStart[static_cast<std::size_t>(move)]); }
@@ -69,57 +86,96 @@ private:
         return true;
     }
 
-    void put(int move, std::vector<int> triedBefore) {
-        for (std::size_t i = first(move); i < last(move); ++i) filled_[static_cast<std::size_t>(m_.cells[i])] = 1;
-        --kindLeft_[static_cast<std::size_t>(m_.kindOf[static_cast<std::size_t>(move)])];
-        --piecesLeft_;
-        stack_.push_back({move, std::move(triedBefore)});
+    bool closed(int r, int c) const {
+        return r < 0 || r >= m_.rows || c < 0 || c >= m_.columns || filled_[static_cast<std::size_t>(r * m_.columns + c)];
     }
 
-    // Takes the last piece back; returns what has now been tried at its nook.
-    std::vector<int> takeBack() {
-        Drop drop = std::move(stack_.back());
+    int closedSides(int cell) const {
+        const int r = cell / m_.columns, c = cell % m_.columns;
+        int sides = 0;
+        for (auto [dr, dc] : kSteps) sides += closed(r + dr, c + dc);
+        return sides;
+    }
+
+    void setBit(int cell, bool on) {
+        const auto rank = static_cast<std::size_t>(rankOf_[static_cast<std::size_t>(cell)]);
+        auto& word = byClosed_[static_cast<std::size_t>(closed_[static_cast<std::size_t>(cell)])][rank / 64];
+        const uint64_t bit = uint64_t{1} << (rank % 64);
+        word = on ? word | bit : word & ~bit;
+    }
+
+    // The free neighbours of a move's cells close or open a side.
+    void touchNeighbours(int move, int change) {
+        for (std::size_t i = first(move); i < last(move); ++i) {
+            const int r = m_.cells[i] / m_.columns, c = m_.cells[i] % m_.columns;
+            for (auto [dr, dc] : kSteps) {
+                const int nr = r + dr, nc = c + dc;
+                if (nr < 0 || nr >= m_.rows || nc < 0 || nc >= m_.columns) continue;
+                const int at = nr * m_.columns + nc;
+                if (filled_[static_cast<std::size_t>(at)]) continue;
+                setBit(at, false);
+                closed_[static_cast<std::size_t>(at)] += change;
+                setBit(at, true);
+            }
+        }
+    }
+
+    void put(int move) {
+        for (std::size_t i = first(move); i < last(move); ++i) {
+            setBit(m_.cells[i], false);
+            filled_[static_cast<std::size_t>(m_.cells[i])] = 1;
+        }
+        touchNeighbours(move, +1);
+        --kindLeft_[static_cast<std::size_t>(m_.kindOf[static_cast<std::size_t>(move)])];
+        --piecesLeft_;
+        stack_.push_back({move, triedFrom_});
+        triedFrom_ = tried_.size();
+    }
+
+    // Takes the last piece back, and notes it as tried at its nook.
+    void takeBack() {
+        const Drop drop = stack_.back();
         stack_.pop_back();
+        // The neighbours first, while the piece's own cells still count as closed.
+        touchNeighbours(drop.move, -1);
         for (std::size_t i = first(drop.move); i < last(drop.move); ++i) filled_[static_cast<std::size_t>(m_.cells[i])] = 0;
+        for (std::size_t i = first(drop.move); i < last(drop.move); ++i) {
+            const int at = m_.cells[i];
+            closed_[static_cast<std::size_t>(at)] = closedSides(at);
+            setBit(at, true);
+        }
         ++kindLeft_[static_cast<std::size_t>(m_.kindOf[static_cast<std::size_t>(drop.move)])];
         ++piecesLeft_;
-        drop.triedBefore.push_back(drop.move);
-        return std::move(drop.triedBefore);
+        tried_.resize(triedFrom_);
+        triedFrom_ = drop.triedFrom;
+        tried_.push_back(drop.move);
     }
 
     // Any piece that fits may be picked, but one that fits snugly (its sides
     // against the edge or pieces already down) more often: its weight grows
     // with the square of those sides.
-    int choose(const std::vector<int>& options) {
-        std::vector<int> weights;
-        for (int move : options) {
+    int choose() {
+        weights_.clear();
+        for (int move : options_) {
             int contact = 0;
             for (std::size_t i = first(move); i < last(move); ++i) {
                 const int r = m_.cells[i] / m_.columns, c = m_.cells[i] % m_.columns;
                 for (auto [dr, dc] : kSteps) contact += closed(r + dr, c + dc);
             }
-            weights.push_back(1 + contact * contact);
+            weights_.push_back(1 + contact * contact);
         }
-        return options[static_cast<std::size_t>(rng_.weighted(weights))];
+        return options_[static_cast<std::size_t>(rng_.weighted(weights_))];
     }
 
-    bool closed(int r, int c) const {
-        return r < 0 || r >= m_.rows || c < 0 || c >= m_.columns || filled_[static_cast<std::size_t>(r * m_.columns + c)];
-    }
-
+    // The free cell with the most closed sides, the first in this run's order among equals.
     int tightestNook() const {
-        int best = -1, bestClosed = -1;
-        for (std::size_t at = 0; at < filled_.size(); ++at) {
-            if (filled_[at]) continue;
-            const int r = static_cast<int>(at) / m_.columns, c = static_cast<int>(at) % m_.columns;
-            int sides = 0;
-            for (auto [dr, dc] : kSteps) sides += closed(r + dr, c + dc);
-            if (sides > bestClosed || (sides == bestClosed && priority_[at] < priority_[static_cast<std::size_t>(best)])) {
-                best = static_cast<int>(at);
-                bestClosed = sides;
+        for (int sides = 4; sides >= 0; --sides) {
+            const auto& bits = byClosed_[static_cast<std::size_t>(sides)];
+            for (std::size_t w = 0; w < words_; ++w) {
+                if (bits[w]) return cellAtRank_[w * 64 + static_cast<std::size_t>(std::countr_zero(bits[w]))];
             }
         }
-        return best;
+        return -1;
     }
 
     // A gap beside the piece just dropped that is smaller than every piece
@@ -157,8 +213,13 @@ private:
     const LevelMoves& m_;
     Random rng_;
     std::vector<char> filled_;
-    std::vector<int> kindLeft_, priority_, stamp_;
+    std::vector<int> kindLeft_, cellAtRank_, rankOf_, closed_, stamp_;
+    std::array<std::vector<uint64_t>, 5> byClosed_;
+    std::size_t words_ = 0;
     std::vector<Drop> stack_;
+    std::vector<int> tried_;       // what has been tried at each depth's nook, depth after depth
+    std::size_t triedFrom_ = 0;    // where the current depth's list begins
+    std::vector<int> options_, weights_;
     int piecesLeft_ = 0;
     int stampNow_ = 0;
 };
