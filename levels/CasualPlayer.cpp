@@ -17,10 +17,53 @@ constexpr std::array<std::pair<int, int>, 4> kSteps = {{{1, 0}, {-1, 0}, {0, 1},
 
 class CasualRun {
 public:
-    CasualRun(const LevelMoves& m, uint64_t seed) : m_(m), rng_(seed) {
+    explicit CasualRun(const LevelMoves& m) : m_(m) {
+        // What every run asks of a move, worked out once: its cells as bits,
+        // and the sides of its cells that face the edge or another cell.
+        words_ = (m.open.size() + 63) / 64;
+        moveBits_.assign(static_cast<std::size_t>(m.moves()) * words_, 0);
+        edgeSides_.assign(static_cast<std::size_t>(m.moves()), 0);
+        borderStart_.clear();
+        borderCells_.clear();
+        for (int move = 0; move < m.moves(); ++move) {
+            borderStart_.push_back(static_cast<int>(borderCells_.size()));
+            for (std::size_t i = first(move); i < last(move); ++i) {
+                const auto at = static_cast<std::size_t>(m.cells[i]);
+                moveBits_[static_cast<std::size_t>(move) * words_ + at / 64] |= uint64_t{1} << (at % 64);
+            }
+            for (std::size_t i = first(move); i < last(move); ++i) {
+                const int r = m.cells[i] / m.columns, c = m.cells[i] % m.columns;
+                for (auto [dr, dc] : kSteps) {
+                    const int nr = r + dr, nc = c + dc;
+                    if (nr < 0 || nr >= m.rows || nc < 0 || nc >= m.columns) {
+                        ++edgeSides_[static_cast<std::size_t>(move)];
+                        continue;
+                    }
+                    const int at = nr * m.columns + nc;
+                    if (!(moveBits_[static_cast<std::size_t>(move) * words_ + static_cast<std::size_t>(at) / 64] >> (at % 64) & 1)) {
+                        borderCells_.push_back(at);
+                    }
+                }
+            }
+        }
+        borderStart_.push_back(static_cast<int>(borderCells_.size()));
+    }
+
+    // A fresh board and a fresh set of habits for the next run; the buffers
+    // of the run before are kept.
+    void start(uint64_t seed) {
+        const LevelMoves& m = m_;
+        rng_ = Random(seed);
+        stack_.clear();
+        tried_.clear();
+        triedFrom_ = 0;
         const std::size_t cells = m.open.size();
         filled_.assign(cells, 1);
-        for (std::size_t at = 0; at < cells; ++at) filled_[at] = !m.open[at];
+        filledBits_.assign(words_, 0);
+        for (std::size_t at = 0; at < cells; ++at) {
+            filled_[at] = !m.open[at];
+            if (filled_[at]) filledBits_[at / 64] |= uint64_t{1} << (at % 64);
+        }
         kindLeft_ = m.kindCount;
         piecesLeft_ = m.pieces;
         // Among equally tight nooks, each run has its own habits of where to
@@ -31,7 +74,6 @@ public:
         rankOf_.resize(cells);
         for (std::size_t r = 0; r < cells; ++r) rankOf_[static_cast<std::size_t>(cellAtRank_[r])] = static_cast<int>(r);
         // The free cells by how many sides are closed, each set a bit per rank.
-        words_ = (cells + 63) / 64;
         for (auto& b : byClosed_) b.assign(words_, 0);
         closed_.assign(cells, 0);
         for (std::size_t at = 0; at < cells; ++at) {
@@ -39,7 +81,7 @@ public:
             closed_[at] = closedSides(static_cast<int>(at));
             setBit(static_cast<int>(at), true);
         }
-        stamp_.assign(cells, 0);
+        if (stamp_.size() != cells) stamp_.assign(cells, 0);
     }
 
     // Drops until the board is full, or -1 when the player gives up at `cap`.
@@ -80,10 +122,17 @@ private:
 
     bool fits(int move) const {
         if (kindLeft_[static_cast<std::size_t>(m_.kindOf[static_cast<std::size_t>(move)])] == 0) return false;
-        for (std::size_t i = first(move); i < last(move); ++i) {
-            if (filled_[static_cast<std::size_t>(m_.cells[i])]) return false;
+        const uint64_t* bits = &moveBits_[static_cast<std::size_t>(move) * words_];
+        for (std::size_t w = 0; w < words_; ++w) {
+            if (bits[w] & filledBits_[w]) return false;
         }
         return true;
+    }
+
+    void fill(int move, bool on) {
+        const uint64_t* bits = &moveBits_[static_cast<std::size_t>(move) * words_];
+        for (std::size_t w = 0; w < words_; ++w) filledBits_[w] = on ? filledBits_[w] | bits[w] : filledBits_[w] & ~bits[w];
+        for (std::size_t i = first(move); i < last(move); ++i) filled_[static_cast<std::size_t>(m_.cells[i])] = on;
     }
 
     bool closed(int r, int c) const {
@@ -121,10 +170,8 @@ private:
     }
 
     void put(int move) {
-        for (std::size_t i = first(move); i < last(move); ++i) {
-            setBit(m_.cells[i], false);
-            filled_[static_cast<std::size_t>(m_.cells[i])] = 1;
-        }
+        for (std::size_t i = first(move); i < last(move); ++i) setBit(m_.cells[i], false);
+        fill(move, true);
         touchNeighbours(move, +1);
         --kindLeft_[static_cast<std::size_t>(m_.kindOf[static_cast<std::size_t>(move)])];
         --piecesLeft_;
@@ -138,7 +185,7 @@ private:
         stack_.pop_back();
         // The neighbours first, while the piece's own cells still count as closed.
         touchNeighbours(drop.move, -1);
-        for (std::size_t i = first(drop.move); i < last(drop.move); ++i) filled_[static_cast<std::size_t>(m_.cells[i])] = 0;
+        fill(drop.move, false);
         for (std::size_t i = first(drop.move); i < last(drop.move); ++i) {
             const int at = m_.cells[i];
             closed_[static_cast<std::size_t>(at)] = closedSides(at);
@@ -157,10 +204,9 @@ private:
     int choose() {
         weights_.clear();
         for (int move : options_) {
-            int contact = 0;
-            for (std::size_t i = first(move); i < last(move); ++i) {
-                const int r = m_.cells[i] / m_.columns, c = m_.cells[i] % m_.columns;
-                for (auto [dr, dc] : kSteps) contact += closed(r + dr, c + dc);
+            int contact = edgeSides_[static_cast<std::size_t>(move)];
+            for (int b = borderStart_[static_cast<std::size_t>(move)]; b < borderStart_[static_cast<std::size_t>(move) + 1]; ++b) {
+                contact += filled_[static_cast<std::size_t>(borderCells_[static_cast<std::size_t>(b)])];
             }
             weights_.push_back(1 + contact * contact);
         }
@@ -211,8 +257,10 @@ private:
     }
 
     const LevelMoves& m_;
-    Random rng_;
+    Random rng_{0};
     std::vector<char> filled_;
+    std::vector<uint64_t> filledBits_, moveBits_;  // cells as bits: covered ones, each move's
+    std::vector<int> edgeSides_, borderStart_, borderCells_;
     std::vector<int> kindLeft_, cellAtRank_, rankOf_, closed_, stamp_;
     std::array<std::vector<uint64_t>, 5> byClosed_;
     std::size_t words_ = 0;
@@ -231,8 +279,9 @@ CasualPlayerReport playLikeACasualPlayer(const PlixData::Game& game, const Casua
     const uint64_t fingerprint = puzzleFingerprint(moves);
     CasualPlayerReport report;
     std::vector<int> drops;
+    CasualRun player(moves);
     for (int run = options.firstRun; run < options.firstRun + options.runs; ++run) {
-        CasualRun player(moves, mixSeed({fingerprint, static_cast<uint64_t>(run)}));
+        player.start(mixSeed({fingerprint, static_cast<uint64_t>(run)}));
         const int made = player.play(options.dropCap);
         ++report.runs;
         if (made >= 0) {

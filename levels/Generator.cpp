@@ -576,8 +576,11 @@ constexpr int kOpenerRegionOnly = 2;
 constexpr int kOpenerLength = kOpenerAllForced + kOpenerRegionOnly + 1;
 
 // A breather is this much easier than the curve (or than its third's median,
-// when that is lower), in both models.
+// when that is lower), in both models, and easier than this share (per cent)
+// of the regular levels of its third: the breathers among them pull the
+// third's median down a little.
 constexpr double kBreatherDip = 0.8;
+constexpr std::size_t kBreatherBelowShare = 40;
 // Level 1 of a size, open from the first start, stays this far below the
 // middle of the size before.
 constexpr double kFirstBelowMiddle = 0.9;
@@ -607,7 +610,8 @@ public:
     // The plans to try: the strong player's curves in the order of how far
     // they lift the next size's start (its middle, on which the largest
     // size's ceiling rests), the gentlest first; then the casual player's,
-    // lowest and steepest first.
+    // lowest and gentlest first (its drops too must stay within what the
+    // largest size's versions offer).
     std::vector<Plan> plans() const {
         std::array<std::vector<double>, 2> starts;
         std::vector<double> climbs;
@@ -652,9 +656,7 @@ public:
                         plan.curve[0] = {starts[0][a], climbs[b]};
                         plan.curve[1] = {starts[1][d], climbs[e]};
                         const double lift = plan.curve[0].logAt(kLevelsPerSize / 2.0);
-                        // The casual player has no ceiling: a steeper climb of
-                        // its drops stands out further from the spread of its runs.
-                        keyed.push_back({std::round(lift * 1e6) / 1e6, static_cast<int>(d + (c - 1 - e)), plan});
+                        keyed.push_back({std::round(lift * 1e6) / 1e6, static_cast<int>(d + e), plan});
                     }
                 }
             }
@@ -674,23 +676,24 @@ public:
         std::vector<int> byLevel(static_cast<std::size_t>(kLevelsPerSize) + 1, -1);  // option per level
         std::vector<Slot> slots(static_cast<std::size_t>(kLevelsPerSize) + 1, Slot::Regular);
         for (int l = 1; l <= kLevelsPerSize; ++l) slots[static_cast<std::size_t>(l)] = slotOf(l);
-        // Scarce slots first: the special ones, then the regular ones from
-        // the ends of the curve inwards, where the pool is thickest.
-        std::vector<int> order;
+        // Scarce slots first: the opener or level 1, then the regular ones
+        // from the ends of the curve inwards, where the pool is thickest.
+        std::vector<int> order, regular, breathers;
         for (int l = 1; l < kLevelsPerSize; ++l) {
-            if (slots[static_cast<std::size_t>(l)] != Slot::Regular) order.push_back(l);
-        }
-        std::vector<int> regular;
-        for (int l = 1; l < kLevelsPerSize; ++l) {
-            if (slots[static_cast<std::size_t>(l)] == Slot::Regular) regular.push_back(l);
+            const Slot slot = slots[static_cast<std::size_t>(l)];
+            if (slot == Slot::Regular) regular.push_back(l);
+            else if (slot == Slot::Breather) breathers.push_back(l);
+            else order.push_back(l);
         }
         std::vector<int> outward = regular;
         std::stable_sort(outward.begin(), outward.end(), [](int a, int b) {
             return std::abs(2 * a - kLevelsPerSize) > std::abs(2 * b - kLevelsPerSize);
         });
         order.insert(order.end(), outward.begin(), outward.end());
+        const std::array<double, 2> noCeiling = {1e300, 1e300};
         for (int l : order) {
-            const int o = nearest(plan, target(plan, l, slots[static_cast<std::size_t>(l)]), slots[static_cast<std::size_t>(l)]);
+            const Slot slot = slots[static_cast<std::size_t>(l)];
+            const int o = nearest(plan, target(plan, l, slot), slot, noCeiling);
             if (o < 0) return {};
             take(o);
             byLevel[static_cast<std::size_t>(l)] = o;
@@ -704,6 +707,27 @@ public:
         if (!previous_) {
             std::stable_sort(byLevel.begin() + 1, byLevel.begin() + 1 + kOpenerAllForced,
                              [&](int a, int b) { return position(plan, a) < position(plan, b); });
+        }
+        // Breathers, once their neighbours stand: easier than both of them
+        // and than most of the regular levels of their third, in both models.
+        for (int l : breathers) {
+            std::array<double, 2> ceiling{};
+            const int thirdStart = (l - 1) / kLevelsPerThird * kLevelsPerThird + 1;
+            for (Model m : kModels) {
+                std::vector<double> third;
+                for (int k = thirdStart; k < thirdStart + kLevelsPerThird && k < kLevelsPerSize; ++k) {
+                    if (slots[static_cast<std::size_t>(k)] == Slot::Regular) third.push_back(value(byLevel[static_cast<std::size_t>(k)], m));
+                }
+                std::sort(third.begin(), third.end());
+                const double lowerPart = third.empty() ? 1e300 : third[third.size() * kBreatherBelowShare / 100];
+                ceiling[static_cast<std::size_t>(m)] = std::min({lowerPart, value(byLevel[static_cast<std::size_t>(l - 1)], m),
+                                                                 value(byLevel[static_cast<std::size_t>(l + 1)], m)});
+            }
+            int o = nearest(plan, target(plan, l, Slot::Breather), Slot::Breather, ceiling);
+            if (o < 0) o = nearest(plan, target(plan, l, Slot::Breather), Slot::Breather, noCeiling);
+            if (o < 0) return {};
+            take(o);
+            byLevel[static_cast<std::size_t>(l)] = o;
         }
         // The capstone: harder than all but a few of the others in both
         // models, by as little as that takes.
@@ -806,12 +830,12 @@ private:
     }
 
     // The free version nearest to `t`, each model's distance counted in
-    // whole climbs of the size.
-    int nearest(const Plan& plan, const std::array<double, 2>& t, Slot slot) const {
+    // whole climbs of the size, below `ceiling` in both models.
+    int nearest(const Plan& plan, const std::array<double, 2>& t, Slot slot, const std::array<double, 2>& ceiling) const {
         int best = -1;
         double bestDistance = 0;
         for (std::size_t o = 0; o < options_.size(); ++o) {
-            if (!free(static_cast<int>(o), slot)) continue;
+            if (!free(static_cast<int>(o), slot) || options_[o].value[0] >= ceiling[0] || options_[o].value[1] >= ceiling[1]) continue;
             double distance = 0;
             for (Model m : kModels) {
                 distance += std::abs(options_[o].value[static_cast<std::size_t>(m)] - t[static_cast<std::size_t>(m)]) /
