@@ -1,16 +1,21 @@
 # A thin front over CMake: every target installs what is missing, configures and builds.
-.PHONY: deps run test test-asan bench bench-smoke build package clean fuzz fuzz-ci web web-run test-web bench-web
+.PHONY: deps run test test-quick test-debug test-asan bench bench-smoke build package clean fuzz fuzz-ci web web-run test-web bench-web
 
+# As many jobs as the cores this process may run on (nproc follows taskset).
 JOBS ?= $(shell nproc)
+# WERROR=1 (CI sets it): compiler warnings are errors.
+CONFIGURE_FLAGS = -DPLIX_WERROR=$(if $(WERROR),ON,OFF)
 
 deps:
 	@bash scripts/install-deps
 
+# The release tree, everything in it (tests and benchmarks too).
 build: deps
-	cmake --preset release >/dev/null
+	cmake --preset release $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
 # The window needs a display; say so before building anything (--headless needs none).
+# Builds the game alone, not the tests and benchmarks of the release tree.
 run:
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && ! printf '%s\n' $(ARGS) | grep -qx -- --headless; then \
 	  echo "plix: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" >&2; \
@@ -18,31 +23,45 @@ run:
 	  echo "      display: xvfb-run -a make run" >&2; \
 	  exit 1; \
 	fi
-	@$(MAKE) --no-print-directory build
+	@bash scripts/install-deps
+	@cmake --preset release $(CONFIGURE_FLAGS) >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target plix
 	./build/release/app/plix $(ARGS)
 
+# The whole suite on the one tested build: AddressSanitizer and UBSan at -O1
+# (preset asan). test-quick: the unit tests alone (ctest -L unit), seconds.
 test: deps
-	cmake --preset debug >/dev/null
-	cmake --build --preset debug -j $(JOBS)
-	ctest --preset debug
-
-test-asan: deps
-	cmake --preset asan >/dev/null
+	cmake --preset asan $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan
+	ctest --preset asan -j $(JOBS)
+
+test-quick: deps
+	cmake --preset asan $(CONFIGURE_FLAGS) >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS) -L unit
+
+# The same suite on a plain debug build, for a debugger without the sanitizers.
+test-debug: deps
+	cmake --preset debug $(CONFIGURE_FLAGS) >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+	ctest --preset debug -j $(JOBS)
+
+# Kept for habit: `make test` is the sanitised run.
+test-asan: test
 
 # A Debian package of the release build, installed under /usr: build/package/plix_<version>_<arch>.deb
 package: deps
-	cmake --preset package >/dev/null
+	cmake --preset package $(CONFIGURE_FLAGS) >/dev/null
 	cmake --build --preset package -j $(JOBS)
 	cpack --preset package
 
-# libFuzzer targets (clang, ASan + UBSan); fuzz-ci replays the corpora and
-# fuzzes each target for FUZZ_SECONDS.
+# libFuzzer targets (clang, ASan + UBSan): only the targets and what they
+# link. fuzz-ci replays the corpora, then fuzzes all targets within
+# FUZZ_SECONDS of wall time in all, spread over the cores it may use.
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS)
+	cmake --preset fuzz $(CONFIGURE_FLAGS) >/dev/null
+	cmake --build --preset fuzz -j $(JOBS) --target plix_fuzz_targets
 
 fuzz-ci: fuzz
 	bash fuzz/run $(FUZZ_SECONDS)
@@ -50,12 +69,12 @@ fuzz-ci: fuzz
 bench: build
 	bash bench/run-all
 
-# Every benchmark once, on small inputs, on the debug build that `make test`
-# made: CI's check that the benchmarks still run. No time is judged.
+# Every benchmark once, on small inputs, on the sanitised build that `make
+# test` made: CI's check that the benchmarks still run. No time is judged.
 bench-smoke: deps
-	cmake --preset debug >/dev/null
-	cmake --build --preset debug -j $(JOBS)
-	BUILD=build/debug bash bench/run-all --smoke
+	cmake --preset asan $(CONFIGURE_FLAGS) >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	BUILD=build/asan bash bench/run-all --smoke
 
 clean:
 	rm -rf build

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "game/data/Manager.h"
 #include "game/scenes/SampleScene.h"
+#include "game/navigation/SceneNames.h"
 #include "game/scenes/Scenes.h"
 #include "game/table/PieceCreator.h"
 #include "levels/model/LevelCheck.h"
@@ -27,11 +28,11 @@ struct Puzzle {
         m.currentLevel = m.levelAt(name ? name->level : 1);
         ok = m.readGame(file);
         engine.log().setEcho(false);
-        engine.registerScene(game::scenes::kPuzzleScene, [](engine::Scene& s) { game::scenes::buildSampleScene(s); });
+        engine.registerScene(game::navigation::kPuzzleScene, [](engine::Scene& s) { game::scenes::buildSampleScene(s); });
         platform = std::make_unique<platform::headless::HeadlessPlatform>(engine);
     }
 
-    void load() { engine.loadSceneNow(game::scenes::kPuzzleScene); }
+    void load() { engine.loadSceneNow(game::navigation::kPuzzleScene); }
     game::table::PieceCreator* creator() { return engine.scene()->findBehaviour<game::table::PieceCreator>(); }
 
     // Presses on the last piece of the tray and runs a frame; true when the

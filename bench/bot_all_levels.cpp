@@ -20,7 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/core/Bot.h"
+#include "tests/support/Bot.h"
 #include "app/core/Driver.h"
 #include "app/core/GameApp.h"
 #include "bench/BenchMain.h"
@@ -44,14 +44,14 @@ struct Run {
 // (all the rest when 0). `lookSeconds`: game time the bot looks at each new
 // board before its first move, as a player does (time for the level's
 // interstitial to load).
-void play(app::Bot& bot, app::Driver& driver, const std::string& first, int levels, double lookSeconds, Run& run) {
+void play(support_test::Bot& bot, app::Driver& driver, const std::string& first, int levels, double lookSeconds, Run& run) {
     if (!driver.handle({{"cmd", "open_level"}, {"file", first}}).value("ok", false)) {
         run.error = first + " does not open";
         return;
     }
     for (;;) {
         if (lookSeconds > 0) driver.handle({{"cmd", "frames"}, {"n", static_cast<int>(lookSeconds * 60)}});
-        app::BotResult r = bot.playLevel();
+        support_test::BotResult r = bot.playLevel();
         run.cards += r.cardsClosed;
         if (!r.solved) {
             run.error = bot.state()["fileName"].get<std::string>() + ": " + r.error;
@@ -82,7 +82,7 @@ void BM_BotPlaysAllLevels(benchmark::State& state) {
         platform::headless::HeadlessPlatform platform(session.engine());
         std::ostringstream out;
         app::Driver driver(session, platform, out);
-        app::Bot bot(driver);
+        support_test::Bot bot(driver);
         Run run;
         int expected = 1650;
         if (bench::smoke()) {

@@ -40,6 +40,11 @@ if [ -z "${PLIX_WINDOW_INSIDE:-}" ]; then
   exec env PLIX_WINDOW_INSIDE=1 xvfb-run -a -s "-screen 0 1200x2200x24 -nolisten tcp" bash "$0" "$@"
 fi
 
+# On a sanitised build (the smoke run in CI), the display, GL and D-Bus
+# libraries' own allocations left at exit are not the programs' leaks, as in
+# the window tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 smoke=${PLIX_BENCH_SMOKE:-0}
 if [ "$smoke" != 0 ]; then
   RUNS=${RUNS:-2} DRAG_RUNS=${DRAG_RUNS:-1} IDLE=${IDLE:-1} DRAG=${DRAG:-30} scan=(--first-levels)

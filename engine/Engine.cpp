@@ -17,7 +17,7 @@ void forEachBehaviour(Scene& scene, F&& f) {
         if (o.destroyed() || !o.activeInHierarchy()) continue;
         const auto& comps = o.components();
         for (size_t k = 0; k < comps.size(); ++k) {
-            if (auto* b = dynamic_cast<Behaviour*>(comps[k].get())) f(*b);
+            if (auto* b = comps[k]->asBehaviour()) f(*b);
         }
     }
 }
@@ -32,7 +32,7 @@ void unloadScene(Scene& scene) {
     for (SceneObject* o : scene.objects()) {
         if (o->activeInHierarchy()) continue;
         for (auto& c : o->components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->started()) b->onUnload();
+            if (auto* b = c->asBehaviour(); b && b->started()) b->onUnload();
         }
     }
 }

@@ -10,9 +10,9 @@
 #include <optional>
 #include <thread>
 
+#include "base/Cores.h"
 #include "levels/CampaignFigures.h"
 #include "levels/CampaignTargets.h"
-#include "levels/Cores.h"
 #include "levels/Generator.h"
 #include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
@@ -99,7 +99,7 @@ Options parseOptions(const std::vector<std::string>& args, std::size_t from, std
 
 int threadsOption(const Options& options) {
     if (auto t = options.value("--threads")) return std::max(1, parseNumber<int>(*t, "--threads"));
-    return usableCores();
+    return static_cast<int>(base::usableCores());
 }
 
 fs::path folderOption(const Options& options) {

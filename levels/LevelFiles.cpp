@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
+#include <map>
 #include <set>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -18,44 +17,14 @@ namespace levels {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> readLevelFile(const fs::path& path, std::string& text) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return std::string("missing");
-    if (!fs::is_regular_file(path, ec)) return std::string("not a regular file");
-    const auto bytes = fs::file_size(path, ec);
-    if (ec) return "unreadable: " + ec.message();
-    if (bytes > kMaxLevelFileBytes) return "too large for a level file (" + std::to_string(bytes) + " bytes)";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::string("unreadable");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::string("unreadable");
-    text = buffer.str();
-    return std::nullopt;
-}
-
 namespace {
 
 LevelReport checkLevelFileOrThrow(const fs::path& path) {
     LevelReport report;
     report.name = path.filename().string();
-    const auto name = parseLevelFileName(report.name);
-    if (!name || name->size < kMinBoardSize || name->size > kMaxBoardSize || name->level < 1 ||
-        name->level > kLevelsPerSize) {
-        report.problem = "not a level file name";
-        return report;
-    }
-    std::string text;
-    if ((report.problem = readLevelFile(path, text))) return report;
-    if ((report.problem = parseLevelText(text, report.game))) return report;
+    if ((report.problem = openLevelFile(path, report.game))) return report;
     const auto& game = report.game;
-    if ((report.problem = levelProblem(game, name->size))) return report;
-    if ((report.problem = trayProblem(game))) return report;
     if ((report.problem = styleProblem(game))) return report;
-    if (game.level != name->level) {
-        report.problem = "level is " + std::to_string(game.level) + ", the file name says " + std::to_string(name->level);
-        return report;
-    }
     SearchLimits limits;
     limits.solutions = 2;
     limits.nodes = kVerifyNodeLimit;
@@ -118,6 +87,13 @@ FolderReport checkLevelFolder(const fs::path& folder, int threads) {
     for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
+    // A good level posed again under another name is bad: the later file names the first.
+    std::map<Puzzle, std::string> firstHolder;
+    for (LevelReport& level : report.levels) {
+        if (level.problem) continue;
+        auto [at, fresh] = firstHolder.try_emplace(puzzleOf(level.game), level.name);
+        if (!fresh) level.problem = "the same level as " + at->second;
+    }
     if (ec) {
         LevelReport unreadable;
         unreadable.name = folder.string();

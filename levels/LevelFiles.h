@@ -8,17 +8,12 @@
 #include <vector>
 
 #include "levels/model/Game.h"
+#include "levels/model/LevelFile.h"
 
 namespace levels {
 
 // Search rows `verify` allows a uniqueness proof; well above what the generator allows.
 inline constexpr uint64_t kVerifyNodeLimit = 300000;
-
-// Largest level file read; anything bigger is refused unread.
-inline constexpr std::uintmax_t kMaxLevelFileBytes = 1 << 20;
-
-// Reads a level file, refusing files too large to be one.
-std::optional<std::string> readLevelFile(const std::filesystem::path& path, std::string& text);
 
 struct LevelReport {
     std::string name;                   // file name
@@ -29,8 +24,9 @@ struct LevelReport {
     int difficulty = 0;                  // difficultyFigure()
 };
 
-// Every check of one level file: its name, the game's conditions, tray fit, our
-// generator's rules, its level number, and exactly one tiling.
+// Every check of one level file: what the game checks before it plays a level
+// (openLevelFile: its name, the four rules, tray fit, its level number), then
+// our generator's rules and exactly one tiling.
 LevelReport checkLevelFile(const std::filesystem::path& path);
 
 struct FolderReport {
@@ -39,7 +35,10 @@ struct FolderReport {
 };
 
 // Checks the 1650 expected files of a folder (a missing one is bad) and any
-// other file in it (a stray file is bad too).
+// other file in it (a stray file is bad too). A level that poses a puzzle an
+// earlier file of the folder poses already (puzzleOf: turned or mirrored,
+// whatever the names, colours and level number) is bad as well, and names
+// that file.
 FolderReport checkLevelFolder(const std::filesystem::path& folder, int threads);
 
 }  // namespace levels

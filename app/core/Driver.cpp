@@ -9,9 +9,10 @@
 #include "engine/ads/LocalAdPackage.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Appear.h"
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "game/screens/GameScene.h"
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
@@ -174,9 +175,12 @@ ordered_json Driver::handle(const json& command) {
         if (cmd == "frames") {
             const json n = command.value("n", json(1));
             const json dt = command.value("dt", json(1.0 / 60.0));
-            if (!n.is_number_integer() || !dt.is_number() || n.get<long long>() < 0 || n.get<long long>() > 1000000 ||
-                !(dt.get<double>() > 0) || dt.get<double>() > 10) {
-                return failure("frames needs an integer 0 <= n <= 1000000 and 0 < dt <= 10");
+            if (!n.is_number_integer() || !dt.is_number() || n.get<long long>() < 0 || n.get<long long>() > kMaxFrames ||
+                !(dt.get<double>() > 0) || dt.get<double>() > kMaxFrameSeconds ||
+                static_cast<double>(n.get<long long>()) * dt.get<double>() > kMaxGameSecondsPerCommand) {
+                return failure("frames needs an integer 0 <= n <= " + std::to_string(kMaxFrames) + " and 0 < dt <= " +
+                               std::to_string(static_cast<int>(kMaxFrameSeconds)) + ", n * dt at most " +
+                               std::to_string(static_cast<int>(kMaxGameSecondsPerCommand)) + " seconds of game time");
             }
             runFrames(n.get<int>(), dt.get<float>());
             return {{"ok", true}};
@@ -287,7 +291,7 @@ ordered_json Driver::openLevel(const std::string& file) {
     if (!level->unlocked) return failure("open_level: " + file + " is locked");
     if (!m.readGame(level->fileName)) return failure("open_level: " + file + " does not open (see the log)");
     m.currentLevel = level;
-    session_.engine().loadSceneNow(game::scenes::kPuzzleScene);
+    session_.engine().loadSceneNow(game::navigation::kPuzzleScene);
     return {{"ok", true}, {"scene", session_.engine().scene() ? session_.engine().scene()->name() : ""}};
 }
 
@@ -353,7 +357,10 @@ ordered_json Driver::state() {
             if (auto* l = o->get<engine::Label>(); l && !labels.contains(o->name())) labels[o->name()] = l->text();
             auto* b = o->get<engine::Button>();
             auto* r = o->get<engine::UiRect>();
-            if (b && r && o->activeInHierarchy() && !buttons.contains(o->name())) {
+            // A button that has not come in yet is not there for a player.
+            const engine::Appear* appear = engine::appearOf(*o);
+            const bool shown = !appear || appear->takesPresses(e.time().time);
+            if (b && r && o->activeInHierarchy() && shown && !buttons.contains(o->name())) {
                 engine::Rect c = r->canvasRect();
                 engine::Vec2 centre = e.screen().canvasToScreen({c.x + c.width / 2, c.y + c.height / 2});
                 buttons[o->name()] = ordered_json::array({centre.x, centre.y});

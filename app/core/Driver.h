@@ -61,6 +61,11 @@ public:
     static constexpr size_t kMaxLineBytes = 1024 * 1024;
     // What `state` keeps of the sounds and log lines since the last `state`.
     static constexpr size_t kMaxBufferedEntries = 1000;
+    // The most one `frames` command runs: frames, seconds per frame, and game
+    // time in all (a long frame runs many fixed steps, so the time bounds the work).
+    static constexpr long long kMaxFrames = 1000000;
+    static constexpr double kMaxFrameSeconds = 10;
+    static constexpr double kMaxGameSecondsPerCommand = 600;
 
     // A reply as one line of valid JSON, whatever bytes its texts hold (bytes
     // that are not UTF-8 become U+FFFD).

@@ -8,6 +8,7 @@
 #include "engine/device/SystemLanguage.h"
 #include "engine/ui/Toast.h"
 #include "game/data/Manager.h"
+#include "game/navigation/SceneNames.h"
 #include "game/scenes/Scenes.h"
 #include "game/strings/NoteTexts.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -39,21 +40,26 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
     e.provide<engine::ads::AdvertisingPackage>(ads_.get());
 
     // One game per data folder: a second one would overwrite the first one's
-    // progress with its own.
-    auto dataDir = engine::findDataDir(options.dataDir, engine::processEnvironment());
+    // progress with its own. A folder that takes no new file cannot be
+    // written by any game: the game plays on what it can read and takes the
+    // lock before it first writes.
+    dataDir_ = engine::findDataDir(options.dataDir, engine::processEnvironment());
     std::string lockProblem;
-    switch (engine::DataFolderLock::take(dataDir, dataLock_, lockProblem)) {
+    switch (engine::DataFolderLock::take(dataDir_, dataLock_, lockProblem)) {
         case engine::DataFolderLock::Result::Taken:
             break;
         case engine::DataFolderLock::Result::HeldElsewhere:
+        case engine::DataFolderLock::Result::Broken:
             throw std::runtime_error(lockProblem);
-        case engine::DataFolderLock::Result::NotPossible:
-            e.log().line("Data folder not locked (" + lockProblem + ")");
+        case engine::DataFolderLock::Result::FolderRefuses:
+            e.log().line("Data folder not locked yet (" + lockProblem + "); nothing is written until it is");
             break;
     }
-    store_ = engine::SqlitePreferenceStore::open(engine::preferenceFile(dataDir), e.log());
+    engine::SqlitePreferenceStore::Options storeOptions;
+    storeOptions.mayWrite = [this] { return holdsDataFolder(); };
+    store_ = engine::SqlitePreferenceStore::open(engine::preferenceFile(dataDir_), e.log(), storeOptions);
     // The package's own memory of the player's play time, beside the store.
-    ads_->setInterstitialCap(config_.interstitialCap, engine::preferenceFile(dataDir).parent_path() / kAdMemoryFile);
+    ads_->setInterstitialCap(config_.interstitialCap, engine::preferenceFile(dataDir_).parent_path() / kAdMemoryFile);
     store_->setSaveFailureObserver([this] { noteProgressNotSaved(); });
     if (!store_->persistent()) noteProgressNotSaved();
     // Whatever a frame sets off (a drop, a hint and its price, a level end, a
@@ -77,6 +83,21 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
 
     game::scenes::registerScenes(e);
     frameBatch_.emplace(*store_);
+}
+
+bool GameSession::holdsDataFolder() {
+    if (dataLock_) return true;
+    std::string problem;
+    const auto result = engine::DataFolderLock::take(dataDir_, dataLock_, problem);
+    if (result == engine::DataFolderLock::Result::Taken) {
+        if (engine_) engine_->log().line("Data folder " + dataDir_.string() + " locked");
+        return true;
+    }
+    if (result != engine::DataFolderLock::Result::FolderRefuses && !lockLostLogged_ && engine_) {
+        lockLostLogged_ = true;
+        engine_->log().line("Data folder not locked (" + problem + "); this run's progress stays in memory");
+    }
+    return false;
 }
 
 void GameSession::commitSaves() {
@@ -119,7 +140,7 @@ void GameSession::close() {
 GameSession::~GameSession() { close(); }
 
 void GameSession::loadFirstScene() {
-    if (engine_->hasScene(game::scenes::kMainMenuScene)) engine_->loadSceneNow(game::scenes::kMainMenuScene);
+    if (engine_->hasScene(game::navigation::kMainMenuScene)) engine_->loadSceneNow(game::navigation::kMainMenuScene);
 }
 
 int runGame(const Options& options, const char* argv0, std::istream& in, std::ostream& out, WindowEnd end) {
@@ -135,6 +156,10 @@ int runGame(const Options& options, const char* argv0, std::istream& in, std::os
         session = std::make_unique<GameSession>(options, argv0);
     } catch (const std::exception& e) {
         std::cerr << "plix: " << e.what() << "\n";
+#ifdef PLIX_HAVE_SDL
+        // The game a player started from a menu; a scripted run does not wait for a click.
+        if (!headless && !options.script && !options.frames && !options.screenshot) showStartFailure(e.what());
+#endif
         return 1;
     }
 #ifdef PLIX_HAVE_SDL

@@ -3,6 +3,7 @@
 // the device, the manager and the scenes, as the program and the end-to-end
 // tests both use them.
 
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -26,8 +27,9 @@ class GameSession {
 public:
     // Everything is made here; the manager is made (and the store seeded on
     // a first run) before the first scene loads. Throws std::runtime_error
-    // when no asset folder is found, and when another game holds the data
-    // folder (the message names the folder).
+    // when no asset folder is found, when another game holds the data folder
+    // (the message names the folder) and when the folder's lock file is
+    // broken (the message names the file and what is wrong with it).
     GameSession(const Options& options, const char* argv0);
     ~GameSession();
 
@@ -59,13 +61,18 @@ public:
     void close();
 
 private:
+    // Whether this game holds its data folder's lock, taking it now when it
+    // could not be taken at the start (the folder took no new file then).
+    bool holdsDataFolder();
     // Tells the player once per run that progress cannot be saved right now.
     void noteProgressNotSaved();
     void showProgressNoteWhenPossible();
 
     Options options_;
     std::unique_ptr<engine::Engine> engine_;
+    std::filesystem::path dataDir_;
     std::optional<engine::DataFolderLock> dataLock_;
+    bool lockLostLogged_ = false;
     std::unique_ptr<engine::SqlitePreferenceStore> store_;
     std::optional<engine::PreferenceStore::Batch> frameBatch_;
     bool progressNoteDue_ = false;

@@ -1,10 +1,15 @@
 #include "app/core/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/device/SystemLanguage.h"
+#include "game/strings/PlixStrings.h"
 
 namespace app {
 
@@ -32,7 +37,44 @@ bool parseSize(std::string_view text, int& w, int& h) {
     return true;
 }
 
+// Every language the interface speaks, English first.
+std::vector<std::string> spokenLanguages() {
+    std::vector<std::string> names{"English"};
+    for (std::string_view name : PlixData::PlixStrings::languageNames()) names.emplace_back(name);
+    return names;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+std::string languageError(std::string_view value) {
+    std::string message = "--lang " + std::string(value) + ": ";
+    const std::optional<std::string> known = engine::knownLanguageFromLocale(value);
+    message += known ? "the game has no " + *known + " texts" : "names no language of the game";
+    message += "; give a language's name, its ISO 639-1 code or a locale (such as de_DE.UTF-8, pt_BR, zh_Hant): ";
+    const std::vector<std::string> names = spokenLanguages();
+    for (size_t i = 0; i < names.size(); ++i) {
+        message += (i ? ", " : "") + names[i] + " (" + engine::localeOfLanguage(names[i]) + ")";
+    }
+    return message;
+}
+
 }  // namespace
+
+std::optional<std::string> interfaceLanguage(std::string_view value) {
+    const std::vector<std::string> names = spokenLanguages();
+    for (const std::string& name : names)
+        if (sameIgnoringCase(value, name)) return name;
+    std::optional<std::string> language = engine::knownLanguageFromLocale(value);
+    if (!language && sameIgnoringCase(value, "Chinese")) language = "Chinese";
+    if (language == "Chinese") language = "ChineseSimplified";
+    if (language && std::find(names.begin(), names.end(), *language) != names.end()) return language;
+    return std::nullopt;
+}
 
 std::string usageText() {
     return "usage: plix [options]\n"
@@ -40,7 +82,7 @@ std::string usageText() {
            "  --script FILE|-       with the window: read driver commands from FILE or stdin\n"
            "  --data-dir DIR        keep progress in DIR (default $XDG_DATA_HOME/plix or ~/.local/share/plix)\n"
            "  --assets DIR          read the game's assets from DIR\n"
-           "  --lang NAME           interface language name (English, Turkish, ChineseSimplified, ...)\n"
+           "  --lang LANG           interface language: a name, ISO 639-1 code or locale (German, de, de_DE.UTF-8, zh_TW)\n"
            "  --size WxH            screen size in pixels (default 1080x1920)\n"
            "  --seed N              seed the random generator\n"
            "  --platform NAME       act as that platform (Linux, Android)\n"
@@ -71,8 +113,9 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             if (!value(v)) return fail("--assets needs a folder");
             o.assets = std::filesystem::path(v);
         } else if (arg == "--lang") {
-            if (!value(v)) return fail("--lang needs a language name");
-            o.lang = std::string(v);
+            if (!value(v)) return fail("--lang needs a language: a name, an ISO 639-1 code or a locale");
+            o.lang = interfaceLanguage(v);
+            if (!o.lang) return fail(languageError(v));
         } else if (arg == "--size") {
             if (!value(v) || !parseSize(v, o.width, o.height)) return fail("--size needs WIDTHxHEIGHT, e.g. 1080x1920");
         } else if (arg == "--seed") {

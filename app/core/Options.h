@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -14,6 +15,7 @@ struct Options {
     bool headless = false;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> assets;
+    // The interface language's name ("German"), whatever form --lang gave.
     std::optional<std::string> lang;
     int width = 1080;
     int height = 1920;
@@ -35,5 +37,13 @@ struct ParsedOptions {
 
 ParsedOptions parseOptions(int argc, const char* const* argv);
 std::string usageText();
+
+// The interface language that a --lang value names: one of the game's
+// languages by name in any case ("German", "chinesesimplified"), by ISO 639-1
+// code ("de") or by locale ("de_DE.UTF-8", "pt-BR", "zh_TW", "zh-Hant"), as
+// the name the string table knows ("German"). Chinese with neither script nor
+// region ("zh", "Chinese") is Simplified Chinese. Nothing when the value names
+// no language the game speaks.
+std::optional<std::string> interfaceLanguage(std::string_view value);
 
 }  // namespace app

@@ -115,6 +115,13 @@ int runScript(platform::sdl::SdlPlatform& window, GameSession& session, std::ist
 
 }  // namespace
 
+void showStartFailure(const std::string& message) {
+    std::string reason = message;
+    if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
+    const std::string text = "Plix cannot start.\n\n" + reason + ".";
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plix", text.c_str(), nullptr);
+}
+
 int runWindowed(GameSession& session, const Options& options, std::istream& in, std::ostream& out, WindowEnd end) {
     engine::Engine& engine = session.engine();
     platform::sdl::WindowOptions wo;

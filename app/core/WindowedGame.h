@@ -4,6 +4,7 @@
 // `--frames N [--screenshot PATH]`.
 
 #include <iosfwd>
+#include <string>
 
 namespace app {
 
@@ -16,5 +17,10 @@ enum class WindowEnd;
 // return once the window was open: it closes the session and ends the
 // process with the status.
 int runWindowed(GameSession& session, const Options& options, std::istream& in, std::ostream& out, WindowEnd end);
+
+// Why the windowed game could not start, in a message box of the desktop
+// (a player who started it from a menu sees no terminal). Returns when the
+// player closes the box, or at once where no box can be shown.
+void showStartFailure(const std::string& message);
 
 }  // namespace app

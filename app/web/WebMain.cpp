@@ -142,7 +142,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plix_driver(const char* line) {
 // player's language: `lang` (the page's ?lang) when given, else the browser's.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* plix_open_elsewhere_note(const char* locale, const char* lang) {
     static std::string text;
-    std::string language = lang && *lang ? std::string(lang) : engine::languageFromLocale(locale ? locale : "");
+    std::string language = engine::languageFromLocale(locale ? locale : "");
+    if (lang && *lang) language = app::interfaceLanguage(lang).value_or(language);
     text = std::string(PlixData::noteText(PlixData::Note::OpenElsewhere, language));
     return text.c_str();
 }

@@ -25,7 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/store/SqlitePreferenceStore.h"
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "game/table/PieceCreator.h"
 #include "levels/model/LevelCheck.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             m.currentLevel = level;
-            e.loadSceneNow(game::scenes::kPuzzleScene);
+            e.loadSceneNow(game::navigation::kPuzzleScene);
             platform.runFrames(12, 0.1f);  // the banner loads and shows
             auto* creator = e.scene()->findBehaviour<game::table::PieceCreator>();
             if (!creator || creator->piecesInLevelOrder().empty()) continue;

@@ -67,7 +67,9 @@ void miniature(Scene& scene, const std::string& prefix, SceneObject& parent, Rec
         SceneObject& square = node(scene, prefix + "Square", &picture,
                                    {col * cell + gap / 2, row * cell + gap / 2, cell - gap, cell - gap}, layer);
         const Color c = creative.miniature[i];
-        face(square, c.a > 0 ? c : kEmptySquare, cell * 0.12f);
+        // Squares of a few pixels (a banner's picture of a big board) are drawn plain.
+        const float radius = cell * 0.12f >= 2 ? cell * 0.12f : 0;
+        face(square, c.a > 0 ? c : kEmptySquare, radius);
     }
 }
 
@@ -103,6 +105,16 @@ std::shared_ptr<CardLink> buildFullScreenCard(Scene& scene, AdKind kind, const H
     miniature(scene, prefix, card, {180, y, 540, 1000 - y}, layer, creative);
     text(scene, prefix + "Body", &card, {60, 1010, kCardW - 120, 110}, layer, 60, kInk, creative.body);
 
+    if (rewarded && !creative.closeQuestion.empty()) {
+        // Over the headline, under the close button it speaks of.
+        SceneObject& q = node(scene, prefix + "Question", &card, {60, 140, kCardW - 120, 170}, layer);
+        face(q, kInk, 40);
+        Label& words = text(scene, prefix + "QuestionText", &q, {36, 10, kCardW - 192, 150}, layer, 46, kOnAccent,
+                            creative.closeQuestion, true);
+        words.maxLines = 3;
+        q.setActive(false);
+        link->question = &q;
+    }
     if (rewarded) {
         SceneObject& ring = node(scene, prefix + "Timer", &card, {(kCardW - 200) / 2, 1150, 200, 200}, layer);
         face(ring, creative.accent, 100);

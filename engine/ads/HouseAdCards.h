@@ -16,6 +16,8 @@ namespace engine::ads {
 struct CardLink {
     SceneObject* root = nullptr;
     Label* countdown = nullptr;
+    // Rewarded: the question asked on an early close, hidden until then.
+    SceneObject* question = nullptr;
     Button* close = nullptr;
     Button* action = nullptr;
     bool alive() const { return root != nullptr; }
@@ -38,8 +40,9 @@ inline constexpr int kCardLayer = 100;
 inline constexpr int kBannerLayer = 5;
 
 // A full-screen card for an interstitial or rewarded advertisement. The
-// returned link names its close button, its call-to-action (interstitial)
-// and its countdown label (rewarded); the caller attaches their handlers.
+// returned link names its close button, its call-to-action (interstitial),
+// its countdown label and its question (rewarded); the caller attaches their
+// handlers.
 std::shared_ptr<CardLink> buildFullScreenCard(Scene& scene, AdKind kind, const HouseAdCreative& creative);
 
 // A banner strip in `rect` (canvas pixels); it takes the presses on it.

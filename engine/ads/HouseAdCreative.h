@@ -19,6 +19,9 @@ struct HouseAdCreative {
     std::string body;
     // The caption of the call-to-action button (interstitial only).
     std::string action;
+    // Rewarded only: asked when the card is closed before its reward is
+    // earned; the card closes on a second press. Empty: it closes at once.
+    std::string closeQuestion;
     // A named picture beside the headline; empty for none.
     std::string picture;
     Color accent{0.0f, 0.68f, 0.71f, 1};

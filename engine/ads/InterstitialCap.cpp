@@ -1,12 +1,17 @@
 #include "engine/ads/InterstitialCap.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "base/BoundedFile.h"
+#include "base/Utf8.h"
 #include "engine/core/Log.h"
 
 namespace engine::ads {
@@ -15,8 +20,33 @@ namespace {
 
 std::string seconds(double s) { return std::to_string(static_cast<long long>(std::floor(s))) + " s"; }
 
-bool finiteNonNegative(const nlohmann::json& j) {
-    return j.is_number() && std::isfinite(j.get<double>()) && j.get<double>() >= 0;
+// A play time a player can have had.
+bool plausibleSeconds(const nlohmann::json& j) {
+    return j.is_number() && std::isfinite(j.get<double>()) && j.get<double>() >= 0 && j.get<double>() <= kMostPlaySeconds;
+}
+
+// Writes all of `text` to `fd`; false with errno set on a failure.
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The rename reaches the disk. A file system that cannot flush a folder
+// (EINVAL) has nothing to flush.
+bool syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno == EINVAL || errno == ENOTSUP;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
 }
 
 }  // namespace
@@ -54,17 +84,19 @@ std::optional<CapMemory> CapMemory::parse(const std::string& text) {
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     CapMemory m;
     auto play = j.find("playSeconds");
-    if (play == j.end() || !finiteNonNegative(*play)) return std::nullopt;
+    if (play == j.end() || !plausibleSeconds(*play)) return std::nullopt;
     m.playSeconds = play->get<double>();
     auto last = j.find("lastCardAt");
     if (last != j.end() && !last->is_null()) {
-        if (!finiteNonNegative(*last) || last->get<double>() > m.playSeconds) return std::nullopt;
+        if (!plausibleSeconds(*last) || last->get<double>() > m.playSeconds) return std::nullopt;
         m.lastCardAt = last->get<double>();
     }
     for (auto [key, into] : {std::pair{"opportunitiesSinceCard", &m.opportunitiesSinceCard}, std::pair{"cards", &m.cards}}) {
         auto it = j.find(key);
         if (it == j.end()) continue;
-        if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000000000) return std::nullopt;
+        if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > kMostCountedCards) {
+            return std::nullopt;
+        }
         *into = static_cast<int>(it->get<long long>());
     }
     return m;
@@ -72,12 +104,20 @@ std::optional<CapMemory> CapMemory::parse(const std::string& text) {
 
 CapMemory CapMemoryFile::load(Log& log) const {
     if (path_.empty()) return {};
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto m = CapMemory::parse(text.str())) return *m;
-    log.line("Advertising: " + path_.string() + " does not read; counting play time from now");
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) return {};  // a first run
+    base::BoundedRead read = base::readBoundedFile(path_, kMaxMemoryFileBytes);
+    std::string why = read.problem;
+    if (read.text) {
+        if (!base::isValidUtf8(*read.text)) {
+            why = "not valid UTF-8";
+        } else if (auto m = CapMemory::parse(*read.text)) {
+            return *m;
+        } else {
+            why = "damaged or out of range";
+        }
+    }
+    log.line("Advertising: " + base::toValidUtf8(path_.string()) + " does not read (" + why + "); counting play time from now");
     return {};
 }
 
@@ -85,21 +125,24 @@ bool CapMemoryFile::save(const CapMemory& memory, Log* log) const {
     if (path_.empty()) return true;
     std::filesystem::path next = path_;
     next += ".new";
-    {
-        std::ofstream out(next, std::ios::binary | std::ios::trunc);
-        out << memory.text();
-        out.flush();
-        if (!out) {
-            if (log) log->line("Advertising: cannot write " + next.string());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(next, path_, ec);
-    if (ec) {
-        if (log) log->line("Advertising: cannot replace " + path_.string() + ": " + ec.message());
+    auto fail = [&](const std::string& what) {
+        if (log) log->line("Advertising: cannot " + what + ": " + std::strerror(errno));
+        return false;
+    };
+    // O_NOFOLLOW: a link left where the new file goes is not written through.
+    const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return fail("write " + next.string());
+    const bool written = writeAll(fd, memory.text()) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    ::close(fd);
+    if (!written) {
+        errno = writeError;
+        fail("write " + next.string());
+        ::unlink(next.c_str());
         return false;
     }
+    if (::rename(next.c_str(), path_.c_str()) != 0) return fail("replace " + path_.string());
+    if (!syncFolder(path_.parent_path())) return fail("flush the folder of " + path_.string());
     return true;
 }
 

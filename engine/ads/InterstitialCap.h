@@ -34,6 +34,13 @@ struct InterstitialCap {
 };
 
 inline constexpr double kLongestCountedPause = 30;
+// The most play time a memory may hold: thirty years without a pause. More
+// is a damaged file (and at far more, one frame would no longer change the sum).
+inline constexpr double kMostPlaySeconds = 30.0 * 365 * 24 * 3600;
+// The most cards, or show opportunities since one, a memory may hold.
+inline constexpr int kMostCountedCards = 100000000;
+// The memory file is a few dozen bytes; anything much larger is no memory of ours.
+inline constexpr size_t kMaxMemoryFileBytes = 64 * 1024;
 
 // What the cap remembers from run to run.
 struct CapMemory {
@@ -47,20 +54,25 @@ struct CapMemory {
     std::optional<std::string> capReason(const InterstitialCap& cap) const;
 
     // The memory as JSON text, and read back; a text that does not read
-    // (damaged, hand-edited) is none.
+    // (damaged, hand-edited: not JSON, a value of the wrong kind, a play time
+    // or count out of range) is none.
     std::string text() const;
     static std::optional<CapMemory> parse(const std::string& text);
 };
 
 // The memory kept in one file, replaced whole on every save (written beside
-// it and renamed over it), so a crash leaves the old or the new one.
+// it, flushed to the disk, renamed over it, the folder flushed), so a crash or
+// a power cut leaves the old or the new one.
 class CapMemoryFile {
 public:
     CapMemoryFile() = default;
     explicit CapMemoryFile(std::filesystem::path path) : path_(std::move(path)) {}
     bool attached() const { return !path_.empty(); }
     const std::filesystem::path& path() const { return path_; }
-    // A missing file is a new player; a damaged one is a log line and a new player.
+    // A missing file is a new player. Anything else that is no small regular
+    // file of UTF-8 text holding a sound memory (a named pipe, a link to a
+    // device, a huge file, a damaged or impossible text) is one log line and a
+    // new player; it is read without blocking and never beyond the bound.
     CapMemory load(Log& log) const;
     // False (and a log line, when there is a log) when the file cannot be written.
     bool save(const CapMemory& memory, Log* log) const;

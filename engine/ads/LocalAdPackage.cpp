@@ -60,6 +60,8 @@ struct Placement {
     double readyAt = 0;
     double rewardAt = 0;
     bool rewardEarned = false;
+    // Rewarded: the player was asked whether to give the reward up.
+    bool asked = false;
     std::shared_ptr<CardLink> card;
     // Raises one event on the handle; emptied when the handle is destroyed or deleted.
     std::function<void(const EventRecord&)> dispatch;
@@ -154,6 +156,7 @@ struct LocalAdCore : std::enable_shared_from_this<LocalAdCore> {
         if (fullScreenUp()) return queue(p, {EventKind::FailedToShow, kBusy, {}});
         p->showing = true;
         p->rewardEarned = false;
+        p->asked = false;
         ++p->shows;
         p->card = buildFullScreenCard(*scene, p->kind, creative(p->kind));
         std::weak_ptr<LocalAdCore> weakCore = weak_from_this();
@@ -209,6 +212,13 @@ struct LocalAdCore : std::enable_shared_from_this<LocalAdCore> {
 
     void pressed(const std::shared_ptr<Placement>& p, bool action) {
         if (!p->showing) return;
+        // Closed before its end: first the question, as networks' own cards ask.
+        if (!action && p->kind == AdKind::Rewarded && !p->rewardEarned && !p->asked && p->card && p->card->question) {
+            p->asked = true;
+            p->card->question->setActive(true);
+            engine->requestFrame();
+            return;
+        }
         if (action) queue(p, {EventKind::LeavingApplication, {}, {}});
         takeDown(*p);
         p->showing = false;
@@ -313,6 +323,8 @@ struct LocalAdCore : std::enable_shared_from_this<LocalAdCore> {
                 busy = true;
                 if (t + 1e-9 >= p->rewardAt) {
                     p->rewardEarned = true;
+                    // Nothing left to give up.
+                    if (p->card && p->card->question) p->card->question->setActive(false);
                     queue(p, {EventKind::EarnedReward, {}, {script.rewardType, script.rewardAmount}});
                 }
                 updateCountdown(*p);

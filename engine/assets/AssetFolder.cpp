@@ -5,7 +5,7 @@
 #include <utility>
 #include <system_error>
 
-#include "engine/assets/BoundedFile.h"
+#include "base/BoundedFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -83,7 +83,7 @@ bool AssetFolder::exists(std::string_view relativePath) const {
 std::optional<std::string> AssetFolder::readText(std::string_view relativePath) const {
     auto path = resolve(relativePath);
     if (!path) return std::nullopt;
-    return readBoundedFile(*path, kMaxAssetTextBytes).text;
+    return base::readBoundedFile(*path, kMaxAssetTextBytes).text;
 }
 
 }  // namespace engine

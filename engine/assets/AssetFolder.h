@@ -38,7 +38,8 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
-    // Texts of the asset folder (config, level files) are small.
+    // Texts of the asset folder (the configuration) are small; level files
+    // are read by levels::readLevelFile, with a bound of their own.
     static constexpr size_t kMaxAssetTextBytes = 16 * 1024 * 1024;
 
     // The whole file as bytes; nullopt when it is missing, unreadable, not a

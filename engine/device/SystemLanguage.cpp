@@ -94,12 +94,26 @@ std::string_view chineseName(const LocaleParts& parts) {
 
 }  // namespace
 
-std::string languageFromLocale(std::string_view locale) {
+std::optional<std::string> knownLanguageFromLocale(std::string_view locale) {
     const LocaleParts parts = splitLocale(locale);
     if (parts.language == "zh") return std::string(chineseName(parts));
+    if (parts.language == "c" || parts.language == "posix") return std::string(kEnglish);
     for (const LanguageCode& entry : kLanguages)
         if (parts.language == entry.code) return std::string(entry.name);
-    return std::string(kEnglish);
+    return std::nullopt;
+}
+
+std::string languageFromLocale(std::string_view locale) {
+    return knownLanguageFromLocale(locale).value_or(std::string(kEnglish));
+}
+
+std::string localeOfLanguage(std::string_view name) {
+    if (name == "ChineseSimplified") return "zh_CN";
+    if (name == "ChineseTraditional") return "zh_TW";
+    if (name == "Chinese") return "zh";
+    for (const LanguageCode& entry : kLanguages)
+        if (name == entry.name) return std::string(entry.code);
+    return {};
 }
 
 const char* environmentVariable(const char* name) { return std::getenv(name); }

@@ -5,6 +5,7 @@
 // elsewhere).
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,16 @@ namespace engine {
 // Chinese with neither is plain "Chinese". "C", "POSIX", an empty string and
 // any language without a name give "English".
 std::string languageFromLocale(std::string_view locale);
+
+// As languageFromLocale, but a locale of a language without a name (or no
+// language at all, as "" or "xx_XX") gives nothing instead of English: for a
+// language asked for by name, where falling back would hide a typing error.
+// "C" and "POSIX" are English, as they are for the messages of any program.
+std::optional<std::string> knownLanguageFromLocale(std::string_view locale);
+
+// The shortest locale that gives the language name: "de" for "German",
+// "zh_CN" and "zh_TW" for the two Chinese; empty for a name it does not give.
+std::string localeOfLanguage(std::string_view name);
 
 // Looks up one environment variable; nullptr when it is not set.
 using EnvironmentLookup = std::function<const char*(const char* name)>;

@@ -4,11 +4,12 @@
 // game time and lasting a fraction of a second. Only the drawing moves: the
 // object's transform, renderer bounds and hit volumes stay as they are, so a
 // bounce never changes where a piece lies or what a press hits. The object's
-// children bounce with it.
+// children bounce with it, about one point, so that what is joined stays so.
 
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -18,6 +19,10 @@ public:
     double startsAt = 0;
     double seconds = 0.25;
     float depth = 0.15f;
+    // The point the picture grows about, from the object's position (world
+    // units); the centre of the object's own picture when there is none.
+    bool hasPivot = false;
+    Vec3 pivot;
 
     // The drawing scale at game time `now`; `running` is set while the bounce
     // has still to start or to end, so that frames keep coming until then.

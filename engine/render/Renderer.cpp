@@ -65,6 +65,7 @@ std::unique_ptr<Component> Renderer::clone() const {
     auto copy = std::make_unique<Renderer>(shape_, material_);  // copies share until material()
     copy->drawOrder = drawOrder;
     copy->visible = visible;
+    copy->joins = joins;
     return copy;
 }
 

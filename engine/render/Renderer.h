@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/Look.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -25,8 +26,8 @@ Bounds worldBoundsOf(const class SceneObject& object, Vec3 localCenter, Vec3 loc
 
 class Material {
 public:
-    // The look the platform draws with ("piece", "fixed", "cell", ...).
-    std::string look;
+    // What the platform draws (engine/render/Look.h); none: nothing.
+    const Look* look = nullptr;
 
     Color color(const std::string& property) const;
     void setColor(const std::string& property, Color value);
@@ -66,6 +67,8 @@ public:
     // notes: a piece held by the player.
     static constexpr int kAboveInterface = 1000;
     bool visible = true;
+    // For a tile look: the neighbours this square joins into one shape (Join bits).
+    unsigned joins = 0;
 
     std::unique_ptr<Component> clone() const override;
 

@@ -20,6 +20,8 @@ public:
 
     bool started() const { return started_; }
 
+    Behaviour* asBehaviour() final { return this; }
+
 private:
     friend class Engine;
     friend class Scene;

@@ -9,6 +9,7 @@ namespace engine {
 class SceneObject;
 class Scene;
 class Engine;
+class Behaviour;
 
 class Component {
 public:
@@ -22,6 +23,11 @@ public:
     // A copy for a new object made from a template; nullptr when this kind of
     // component does not travel with copies (behaviours do not).
     virtual std::unique_ptr<Component> clone() const { return nullptr; }
+
+    // The component as a behaviour, or nullptr: the engine asks every
+    // component every frame, and a dynamic_cast there costs a string
+    // comparison of type names for each component that is none.
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
 private:
     friend class SceneObject;

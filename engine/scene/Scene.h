@@ -56,6 +56,8 @@ public:
 
     // Bumped by every change that may alter what is drawn.
     uint64_t revision() const { return revision_; }
+    // How many objects the scene has made so far (SceneObject::madeAs).
+    uint64_t objectsMade() const { return objectsMade_; }
     void markChanged() { ++revision_; }
 
     // Routines run by the frame loop (see Behaviour::startRoutine).
@@ -84,6 +86,8 @@ private:
     std::vector<RunningRoutine> routines_;
     bool pendingDestroy_ = false;
     uint64_t revision_ = 1;
+    uint64_t objectsMade_ = 0;
+    friend class SceneObject;
 };
 
 }  // namespace engine

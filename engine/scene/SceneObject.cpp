@@ -9,7 +9,8 @@ namespace engine {
 Scene& Component::scene() const { return owner_->scene(); }
 Engine& Component::engine() const { return owner_->scene().engine(); }
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), madeAs_(++scene.objectsMade_) {}
 SceneObject::~SceneObject() = default;
 
 void SceneObject::touch() const { scene_->markChanged(); }

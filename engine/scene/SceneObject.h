@@ -69,6 +69,10 @@ public:
 
     // Changes whenever the world transform is worked out anew, so that what is
     // made from it (renderer bounds) can be kept until it changes.
+    // The object's place among the objects made in its scene, counting from
+    // 1: a later object has a higher one.
+    uint64_t madeAs() const { return madeAs_; }
+
     uint64_t worldStamp() const {
         ensureWorld();
         return world_.stamp;
@@ -114,6 +118,7 @@ private:
 
     Scene* scene_;
     std::string name_;
+    uint64_t madeAs_ = 0;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     bool active_ = true;

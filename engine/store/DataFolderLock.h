@@ -11,12 +11,24 @@ namespace engine {
 
 class DataFolderLock {
 public:
-    enum class Result { Taken, HeldElsewhere, NotPossible };
+    enum class Result {
+        Taken,
+        // Another process holds it.
+        HeldElsewhere,
+        // The lock file is not one: a folder, a symbolic link (dangling or
+        // not), a named pipe or a device, or a file that cannot be locked.
+        // No game may start on the folder until someone removes it.
+        Broken,
+        // The folder takes no new file (a read-only or full disk, a folder of
+        // another user, a folder that cannot be made): no game can write
+        // there either. The caller may play without writing and try again.
+        FolderRefuses,
+    };
 
-    // Takes the lock on `<dataDir>/plix.lock`, making the folder if needed.
-    // HeldElsewhere: another process holds it. NotPossible: the folder or the
-    // file cannot be made (a read-only disk); the caller goes on without it,
-    // since then no game can write there either. `reason` says why.
+    // Takes the lock on `<dataDir>/plix.lock`, making the folder and the file
+    // if needed; a lock file that cannot be opened for writing is locked
+    // through a read-only handle. `reason` says why when it is not taken: for
+    // Broken, a message that names the file and what is wrong with it.
     static Result take(const std::filesystem::path& dataDir, std::optional<DataFolderLock>& lock, std::string& reason);
 
     static std::filesystem::path lockFile(const std::filesystem::path& dataDir) { return dataDir / "plix.lock"; }

@@ -1,8 +1,10 @@
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/Engine.h"
+#include "engine/ui/Appear.h"
 #include "engine/ui/ScrollView.h"
 
 namespace engine {
@@ -54,6 +56,13 @@ int Animator::triggerCount(const std::string& name) const {
     return static_cast<int>(std::count(fired_.begin(), fired_.end(), name));
 }
 
+const Appear* appearOf(const SceneObject& object) {
+    for (const SceneObject* p = &object; p; p = p->parent()) {
+        if (auto* a = p->get<Appear>()) return a;
+    }
+    return nullptr;
+}
+
 namespace {
 
 struct UiHit {
@@ -71,8 +80,9 @@ bool insideClips(const SceneObject& o, Vec2 canvasPoint) {
     return true;
 }
 
-// The topmost control under the point: highest layer, then latest made.
-UiHit topmostAt(Scene& scene, Vec2 canvasPoint) {
+// The topmost control under the point: highest layer, then latest made. A
+// control that has not come in yet (or has gone) is not there.
+UiHit topmostAt(Scene& scene, Vec2 canvasPoint, double now, uint64_t madeBy = UINT64_MAX) {
     UiHit best;
     int bestLayer = -1000000;
     for (size_t i = 0; i < scene.objectCount(); ++i) {
@@ -85,6 +95,8 @@ UiHit topmostAt(Scene& scene, Vec2 canvasPoint) {
         bool blocks = b != nullptr || (img && img->blocksPointer);
         if (!blocks) continue;
         if (!r->canvasRect().contains(canvasPoint) || !insideClips(o, canvasPoint)) continue;
+        if (const Appear* a = appearOf(o); a && !a->takesPresses(now)) continue;
+        if (o.madeAs() > madeBy) continue;
         if (r->layer >= bestLayer) {
             bestLayer = r->layer;
             best = {&o, b, true};
@@ -159,11 +171,14 @@ void processUiPointer(Engine& engine) {
 
     // The pressed button is remembered on the button itself.
     if (in.pointerWentDown()) {
-        UiHit hit = topmostAt(*scene, canvas);
+        UiHit hit = topmostAt(*scene, canvas, engine.time().time);
         ScrollView* view = scrollViewForPress(*scene, hit, canvas);
         if (view) view->pointerPressed(canvas);
         if (hit.object || view) {
-            if (hit.button && hit.button->interactable) hit.button->pressed = true;
+            if (hit.button && hit.button->interactable) {
+                hit.button->pressed = true;
+                hit.button->pressedAmong = scene->objectsMade();
+            }
             in.consumePress();
             scene->markChanged();
         }
@@ -185,7 +200,7 @@ void processUiPointer(Engine& engine) {
         }
         if (pressed || tracked) in.consumeRelease();
         if (pressed) {
-            UiHit hit = topmostAt(*scene, canvas);
+            UiHit hit = topmostAt(*scene, canvas, engine.time().time, pressed->pressedAmong);
             if (hit.button == pressed && pressed->interactable && pressed->object().activeInHierarchy()) {
                 pressed->click();
             }

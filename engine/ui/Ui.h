@@ -37,6 +37,10 @@ public:
     std::vector<std::function<void()>> onClick;
     bool interactable = true;
     bool pressed = false;  // held down by the pointer right now (for its look)
+    // While pressed: the scene's count of objects made when the press began.
+    // Controls made since (a card that came up under the finger) do not take
+    // the press's release from this button.
+    uint64_t pressedAmong = 0;
 
     void addListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
     // What a real click does: every handler, in the order attached.
@@ -108,7 +112,9 @@ private:
 // mouse wheel into the scroll of the view under the pointer; runs right after
 // input is read. A press that lands on a button, a blocking image
 // or a scroll view does not reach the world; one that becomes a drag clicks
-// nothing. Controls outside a clipping ancestor are not hit.
+// nothing. Controls outside a clipping ancestor are not hit, nor those that
+// have not come in yet (engine/ui/Appear.h). A press goes to what was under
+// the finger when it began: controls made while it is held do not take it.
 void processUiPointer(Engine& engine);
 
 // The button whose object has this name in the current scene, if any.

@@ -6,7 +6,8 @@
 //
 // Their pictures never show a level: each is an abstract pattern of coloured
 // blocks with empty squares in every five-by-five window, so no board of any
-// size (every board is full when solved) can be read from it.
+// size (every board is full when solved) can be read from it. An invitation's
+// picture has the size of the board it names.
 
 #include <string>
 #include <vector>
@@ -27,9 +28,15 @@ public:
     // starting after the current one.
     engine::ads::HouseAdCreative operator()(engine::ads::AdKind kind);
 
-    // The patterns the creatives are drawn from; `which` wraps around.
+    // The hand-drawn patterns (the rewarded card's); `which` wraps around.
     static int patternCount();
     static BlockPattern pattern(int which);
+    // A pattern of the board size a card invites to, `columns` x `rows`
+    // squares: blocks of one to three squares in the palette's colours, no
+    // two touching blocks alike, and an empty square in every five-by-five
+    // window (one in every run of five along a row or a column). `variant`
+    // turns the pattern, so that two cards for one size differ.
+    static BlockPattern sizePattern(int columns, int rows, int variant);
 
 private:
     int invitations_ = 0;

@@ -2,8 +2,9 @@
 
 #include <limits>
 
-#include "engine/assets/BoundedFile.h"
+#include "base/Utf8.h"
 #include "levels/model/LevelCheck.h"
+#include "levels/model/LevelFile.h"
 
 namespace PlixData {
 
@@ -13,6 +14,7 @@ constexpr const char* kGameDataCreated = "GameDataCreated";
 constexpr const char* kUserSettings = "UserSettings";
 constexpr const char* kUserStatistics = "UserStatistics";
 constexpr const char* kLevelTypes = "LevelTypes";
+constexpr const char* kPieceMarks = "PieceMarks";
 
 std::optional<ManagerEnvironment>& installedEnvironment() {
     static std::optional<ManagerEnvironment> env;
@@ -82,6 +84,73 @@ Manager::Manager(ManagerEnvironment environment) : env_(std::move(environment)) 
     readGames();
     if (auto stats = readRecord<PlixUserStatistics>(kUserStatistics)) userStatistics = *stats;
     if (auto settings = readRecord<PlixUserSettings>(kUserSettings)) userSettings = *settings;
+    if (auto marks = readRecord<PlixPieceMarks>(kPieceMarks)) {
+        if (marks->shapes == 0 || marks->shapes == 1) {
+            pieceMarks = *marks;
+        } else {
+            log(std::string("Stored record ") + kPieceMarks + " holds " + std::to_string(marks->shapes) +
+                " for shapes, neither 1 nor 0; shapes on pieces stay off");
+        }
+    }
+    readSizeRecords();
+}
+
+void Manager::readSizeRecords() {
+    auto read = [&](const char* key, size_t maxBytes, auto parse) {
+        const std::string text = env_.store->getString(key, "");
+        std::vector<std::string> problems;
+        auto entries = decltype(parse(text, problems)){};
+        if (text.empty()) return entries;
+        if (text.size() > maxBytes) {
+            problems.push_back("it is larger than " + std::to_string(maxBytes) + " bytes");
+        } else if (!base::isValidUtf8(text)) {
+            problems.push_back("the text is not valid UTF-8");
+        } else {
+            entries = parse(text, problems);
+        }
+        if (!problems.empty()) {
+            std::string why;
+            for (const auto& p : problems) why += (why.empty() ? "" : "; ") + base::toValidUtf8(p);
+            log(std::string("Stored record ") + key + " is partly unreadable; what does not read counts as absent: " + why);
+        }
+        return entries;
+    };
+    sizeRecords_.solved = read(kSolvedLevelsKey, kMaxSolvedLevelsBytes, [](const std::string& t, std::vector<std::string>& p) {
+        return parseSolvedLevels(t, kLevelsPerSize, p);
+    });
+    sizeRecords_.lastPlayed =
+        read(kLastPlayedLevelsKey, kMaxLastPlayedLevelsBytes, [](const std::string& t, std::vector<std::string>& p) {
+            return parseLastPlayedLevels(t, kLevelsPerSize, p);
+        });
+}
+
+LevelSet& Manager::solvedLevelsOf(const PlixLevelType& type) {
+    auto it = sizeRecords_.solved.find(type.title);
+    if (it != sizeRecords_.solved.end()) return it->second;
+    // Not recorded yet: what the size's stored unlocks tell, kept from now on.
+    LevelSet derived;
+    if (currentLevelType == &type && levels) {
+        derived = solvedFromUnlocks(*levels, type);
+    } else if (auto list = readRecord<PlixLevels>(levelsKey(type))) {
+        derived = solvedFromUnlocks(*list, type);
+    }
+    return sizeRecords_.solved.emplace(type.title, std::move(derived)).first->second;
+}
+
+bool Manager::levelSolved(const PlixLevelType& type, int level) { return solvedLevelsOf(type).contains(level); }
+
+int Manager::solvedLevelCount(const PlixLevelType& type) { return static_cast<int>(solvedLevelsOf(type).size()); }
+
+int Manager::lastPlayedLevel(const PlixLevelType& type) const {
+    auto it = sizeRecords_.lastPlayed.find(type.title);
+    return it == sizeRecords_.lastPlayed.end() ? 0 : it->second;
+}
+
+PlixLevelType* Manager::levelTypeOfSize(int n) {
+    for (PlixLevelType& t : levelTypes.levelTypes) {
+        if (t.rowCount == n && t.columnCount == n) return &t;
+    }
+    return nullptr;
 }
 
 void Manager::log(const std::string& line) const {
@@ -92,11 +161,18 @@ template <typename T>
 std::optional<T> Manager::readRecord(const std::string& key, const std::string& fallback) {
     std::string text = env_.store->getString(key, "");
     if (text.empty()) {
-        if (!fallback.empty()) log("Stored record " + engine::toValidUtf8(key) + " is missing; " + fallback);
+        if (!fallback.empty()) log("Stored record " + base::toValidUtf8(key) + " is missing; " + fallback);
         return std::nullopt;
     }
-    if (!engine::isValidUtf8(text)) {
-        log("Stored record " + engine::toValidUtf8(key) + " is unreadable and counts as absent" +
+    static_assert(kMaxRecordBytes<T> > 0, "every record has a bound");
+    if (text.size() > kMaxRecordBytes<T>) {
+        log("Stored record " + base::toValidUtf8(key) + " is unreadable and counts as absent" +
+            (fallback.empty() ? "" : "; " + fallback) + ": it is larger than " + std::to_string(kMaxRecordBytes<T>) +
+            " bytes");
+        return std::nullopt;
+    }
+    if (!base::isValidUtf8(text)) {
+        log("Stored record " + base::toValidUtf8(key) + " is unreadable and counts as absent" +
             (fallback.empty() ? "" : "; " + fallback) + ": the text is not valid UTF-8");
         return std::nullopt;
     }
@@ -104,8 +180,8 @@ std::optional<T> Manager::readRecord(const std::string& key, const std::string& 
         auto j = nlohmann::ordered_json::parse(text);
         return j.template get<T>();
     } catch (const std::exception& e) {
-        log("Stored record " + engine::toValidUtf8(key) + " is unreadable and counts as absent" +
-            (fallback.empty() ? "" : "; " + fallback) + ": " + engine::toValidUtf8(e.what()));
+        log("Stored record " + base::toValidUtf8(key) + " is unreadable and counts as absent" +
+            (fallback.empty() ? "" : "; " + fallback) + ": " + base::toValidUtf8(e.what()));
         return std::nullopt;
     }
 }
@@ -151,41 +227,18 @@ void Manager::readGames() {
     }
 }
 
-std::optional<std::string> Manager::readTextFile(const std::string& path, std::string* problem) {
-    engine::BoundedRead read = engine::readBoundedFile(path, engine::kMaxLevelFileBytes);
-    if (!read.text && problem) *problem = read.problem;
-    return std::move(read.text);
-}
-
 bool Manager::readGame(const std::string& name) {
     // The name comes from stored data: it must be a level file name, so that it
     // can neither leave the level folder nor name some other file.
-    auto parsedName = levels::parseLevelFileName(name);
+    const auto parsedName = levels::parseLevelFileName(name);
     if (!parsedName) {
-        log("Level " + engine::toValidUtf8(name) + " does not open: not a level file name");
-        game.reset();
-        return false;
-    }
-    std::string problem;
-    auto text = readTextFile(env_.assetRoot + "/game_data/" + name, &problem);
-    if (!text) {
-        log("Level " + name + " does not open: " + problem);
-        game.reset();
-        return false;
-    }
-    if (!engine::isValidUtf8(*text)) {
-        log("Level " + name + " does not open: the file is not valid UTF-8");
+        log("Level " + base::toValidUtf8(name) + " does not open: not a level file name");
         game.reset();
         return false;
     }
     auto parsed = std::make_shared<Game>();
-    if (auto problem = levels::parseLevelText(*text, *parsed)) {
-        log("Level " + name + " does not open: " + engine::toValidUtf8(*problem));
-        game.reset();
-        return false;
-    }
-    if (auto problem = levels::levelProblem(*parsed, parsedName->size)) {
-        log("Level " + name + " does not open: " + engine::toValidUtf8(*problem));
+    if (auto problem = levels::openLevelFile(std::filesystem::path(env_.assetRoot) / "game_data" / name, *parsed)) {
+        log("Level " + name + " does not open: " + base::toValidUtf8(*problem));
         game.reset();
         return false;
     }
@@ -198,12 +251,20 @@ bool Manager::readGame(const std::string& name) {
     }
     fileName = name;
     game = std::move(parsed);
+    if (const PlixLevelType* type = levelTypeOfSize(parsedName->size)) {
+        int32_t& last = sizeRecords_.lastPlayed[type->title];
+        if (last != parsedName->level) {
+            last = parsedName->level;
+            env_.store->setString(kLastPlayedLevelsKey, lastPlayedLevelsText(sizeRecords_.lastPlayed));
+        }
+    }
     return true;
 }
 
 void Manager::saveLevelTypes() { env_.store->setString(kLevelTypes, toJsonText(levelTypes)); }
 void Manager::saveUserStatistics() { env_.store->setString(kUserStatistics, toJsonText(userStatistics)); }
 void Manager::saveUserSettings() { env_.store->setString(kUserSettings, toJsonText(userSettings)); }
+void Manager::savePieceMarks() { env_.store->setString(kPieceMarks, toJsonText(pieceMarks)); }
 
 void Manager::saveUserGameDetail() {
     if (!userGameDetail) return;
@@ -238,12 +299,18 @@ void Manager::levelEnded() {
     if (!currentLevel || !currentLevelType) return;
 
     int k = currentLevel->level;
+    // The size's solved levels as they stood, before this level's unlock tells of it.
+    LevelSet& solved = solvedLevelsOf(*currentLevelType);
     if (k >= 0 && k < static_cast<int>(levels->levels.size())) {
         levels->levels[static_cast<size_t>(k)].unlocked = true;
     }
     currentLevelType->solvedCount = k;
     saveLevelTypes();
     env_.store->setString(levelsKey(*currentLevelType), toJsonText(*levels));
+    if (k >= 1 && k <= kLevelsPerSize) {
+        solved.insert(k);
+        env_.store->setString(kSolvedLevelsKey, solvedLevelsText(sizeRecords_.solved));
+    }
 }
 
 bool Manager::nextLevel() {

@@ -11,8 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/store/PreferenceStore.h"
+#include "levels/model/BoardSizes.h"
 #include "levels/model/Game.h"
 #include "game/data/PlixRecords.h"
+#include "game/data/SizeRecords.h"
 #include "game/strings/PlixStrings.h"
 
 namespace PlixData {
@@ -30,9 +32,9 @@ struct ManagerEnvironment {
 
 class Manager {
 public:
-    static constexpr int kFirstSize = 5;
-    static constexpr int kLastSize = 15;
-    static constexpr int kLevelsPerSize = 150;
+    static constexpr int kFirstSize = levels::kMinBoardSize;
+    static constexpr int kLastSize = levels::kMaxBoardSize;
+    static constexpr int kLevelsPerSize = levels::kLevelsPerSize;
     static constexpr int kFirstRunHints = 5;
 
     // The single manager, made on first use from the installed environment.
@@ -63,11 +65,15 @@ public:
     // Makes the named level current: its saved progress (created and stored
     // when absent), `fileName`, and its puzzle. Returns false, with one log
     // line naming the file and the reason, when the level file is missing or
-    // unsound; then `game` is absent and nothing else has changed.
+    // is no level the game can play (levels::openLevelFile: the four rules,
+    // the tray's limits, the level number of its name); then `game` is absent
+    // and nothing else has changed.
     bool readGame(const std::string& fileName);
     void saveLevelTypes();
     void saveUserStatistics();
     void saveUserSettings();
+    // Stores `pieceMarks` under a key of its own.
+    void savePieceMarks();
     // Stores `userGameDetail` under `fileName`.
     void saveUserGameDetail();
 
@@ -81,6 +87,22 @@ public:
     static std::vector<int> boardSizes();
     static std::string levelsKey(const PlixLevelType& type) { return type.title + "_levels"; }
 
+    // Set when the next-level button led on to a new board size, until the
+    // puzzle screen has named it (for this run only, never stored).
+    bool newSizeOpened = false;
+
+    // Shapes on pieces (off unless stored as on), kept like the sound switch.
+    PlixPieceMarks pieceMarks;
+
+    // The records kept beside the catalogue (game/data/SizeRecords.h): which
+    // levels of a size are solved, how many, and the level played last (0:
+    // none). A size they do not speak of counts from its stored unlocks.
+    bool levelSolved(const PlixLevelType& type, int level);
+    int solvedLevelCount(const PlixLevelType& type);
+    int lastPlayedLevel(const PlixLevelType& type) const;
+    // The catalogue's record of a size of n x n, or none.
+    PlixLevelType* levelTypeOfSize(int n);
+
     engine::PreferenceStore& store() const { return *env_.store; }
 
     explicit Manager(ManagerEnvironment environment);
@@ -90,9 +112,6 @@ public:
 private:
     void createData();
     void readGames();
-    // The file's text when it is a regular file of at most the level size bound;
-    // otherwise nullopt and, when asked, why.
-    std::optional<std::string> readTextFile(const std::string& path, std::string* problem = nullptr);
     void log(const std::string& line) const;
 
     // Reads a stored record; a text that does not parse counts as absent. With
@@ -101,7 +120,11 @@ private:
     template <typename T>
     std::optional<T> readRecord(const std::string& key, const std::string& fallback = {});
 
+    void readSizeRecords();
+    LevelSet& solvedLevelsOf(const PlixLevelType& type);
+
     ManagerEnvironment env_;
+    SizeRecords sizeRecords_;
 };
 
 }  // namespace PlixData

@@ -13,6 +13,9 @@ void from_json(const ordered_json& j, PlixUserStatistics& v) { read(j, "hintCoun
 void to_json(ordered_json& j, const PlixUserSettings& v) { j = ordered_json{{"sound", v.sound}}; }
 void from_json(const ordered_json& j, PlixUserSettings& v) { read(j, "sound", v.sound); }
 
+void to_json(ordered_json& j, const PlixPieceMarks& v) { j = ordered_json{{"shapes", v.shapes}}; }
+void from_json(const ordered_json& j, PlixPieceMarks& v) { read(j, "shapes", v.shapes); }
+
 void to_json(ordered_json& j, const PlixLevelType& v) {
     j = ordered_json{{"rowCount", v.rowCount}, {"columnCount", v.columnCount}, {"title", v.title},
                      {"count", v.count},       {"solvedCount", v.solvedCount}};

@@ -11,14 +11,19 @@
 #include "engine/ui/Mirror.h"
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
+#include "game/looks/BoardLooks.h"
+#include "game/screens/Confetti.h"
 #include "game/screens/GameScene.h"
 #include "game/strings/TextDirection.h"
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
 #include "game/table/TrayLayout.h"
+#include "levels/model/Palette.h"
 #include "levels/model/TrayLimits.h"
 
 namespace game::scenes {
+
+namespace looks = game::looks;
 
 using engine::Color;
 using engine::Rect;
@@ -39,15 +44,11 @@ constexpr int kDrawPiece = 3;
 // Over the held piece (which is raised above the interface).
 constexpr int kDrawLanding = engine::Renderer::kAboveInterface + 500;
 
-// The board's looks. The cells' own two colours (the manager's) show only as
-// a trace over the ground, a quiet checker; the frame between them is darker
-// still, so an empty cell reads as a cell, not a hole. Fixed pieces are flat
-// in a shade of the frame: part of the board. The pieces, in their level
-// colours, are the brightest and most saturated things on it.
-constexpr Color kBoardFrame{0.05f, 0.055f, 0.07f, 1};
-constexpr Color kCellGround{0.15f, 0.17f, 0.21f, 1};
-constexpr Color kFixedFace{0.085f, 0.095f, 0.12f, 1};
-constexpr Color kLandingOutline{1, 1, 1, 0.9f};
+
+// Room round the pieces at home inside the drawn tray, and between the tray
+// and the screen's sides.
+constexpr float kTrayPadding = 12;
+constexpr float kTrayScreenEdge = 8;
 
 constexpr float kBoardZ = 0;
 constexpr float kTrayZ = 1;  // behind the pieces that wait on it
@@ -59,10 +60,13 @@ constexpr float kHandleHitDepth = 10;
 
 constexpr int kUiLayer = 0;
 constexpr int kEndPanelLayer = 10;
+// Over the end panel, under advertisement cards and notes.
+constexpr int kCelebrationLayer = 20;
+constexpr int kConfettiSquares = 42;
 
-std::shared_ptr<engine::Material> material(const char* look, Color color) {
+std::shared_ptr<engine::Material> material(const engine::Look& look, Color color) {
     auto m = std::make_shared<engine::Material>();
-    m->look = look;
+    m->look = &look;
     m->setColor("_Color", color);
     return m;
 }
@@ -116,6 +120,36 @@ Vec3 trayOrigin(const PuzzleLayout& layout, const PlixData::Game& game) {
     return {centre.x - (span.left + span.right) / 2 * s.x, centre.y - game::table::trayRowsMiddle(rows) * s.y, kOriginZ};
 }
 
+Rect trayPanelRect(const PuzzleLayout& layout, const PlixData::Game& game) {
+    const Vec2 s = trayUnitSize(layout, game.column, game.row);
+    const Vec3 origin = layout.origin ? *layout.origin : trayOrigin(layout, game);
+    const Rect& t = layout.tray;
+    float left = t.x;
+    float right = t.x + t.width;
+    float top = t.y;
+    float bottom = t.y + t.height;
+    for (size_t i = 0; i < game.pieces.size(); ++i) {
+        const PlixData::Piece& piece = game.pieces[i];
+        const game::table::TraySlot place = game::table::traySlot(piece, static_cast<int>(i), game.column);
+        auto reach = [&](float ux, float uy) {
+            // The unit's square on the canvas (world y is the canvas y turned).
+            const float cx = origin.x + ux * s.x;
+            const float cy = -(origin.y + uy * s.y);
+            left = std::min(left, cx - s.x / 2 - kTrayPadding);
+            right = std::max(right, cx + s.x / 2 + kTrayPadding);
+            top = std::min(top, cy - s.y / 2 - kTrayPadding);
+            bottom = std::max(bottom, cy + s.y / 2 + kTrayPadding);
+        };
+        reach(place.start.x, place.start.y);
+        for (const auto& o : piece.indexesOffset) {
+            reach(place.start.x - static_cast<float>(o.y), place.start.y + static_cast<float>(o.x));
+        }
+    }
+    left = std::max(left, kTrayScreenEdge);
+    right = std::min(right, engine::Screen::kReferenceWidth - kTrayScreenEdge);
+    return {left, top, right - left, bottom - top};
+}
+
 void buildSampleScene(engine::Scene& scene) { buildSampleScene(scene, PuzzleLayout{}); }
 
 void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
@@ -123,25 +157,24 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
 
     // Templates.
     SceneObject& cellTemplate = scene.createTemplate("boardUnitGameObject");
-    auto cellLook = material("cell", {1, 1, 1, 1});
-    cellLook->setColor("_Ground", kCellGround);
-    cellTemplate.add<Renderer>(Renderer::Shape::PlaneXZ, cellLook).drawOrder = kDrawCell;
+    cellTemplate.add<Renderer>(Renderer::Shape::PlaneXZ, material(looks::cellLook(), {1, 1, 1, 1})).drawOrder =
+        kDrawCell;
 
     SceneObject& unitTemplate = scene.createTemplate("pieceUnit");
-    unitTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("piece", {1, 1, 1, 1})).drawOrder = kDrawPiece;
+    unitTemplate.add<Renderer>(Renderer::Shape::QuadXY, material(looks::pieceLook(), {1, 1, 1, 1})).drawOrder = kDrawPiece;
     unitTemplate.add<engine::BoxHitVolume>().size = {1, 1, kUnitHitDepth};
 
     SceneObject& fixedTemplate = scene.createTemplate("fixedPieceUnit");
-    fixedTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("fixed", kFixedFace)).drawOrder = kDrawFixed;
+    fixedTemplate.add<Renderer>(Renderer::Shape::QuadXY, material(looks::fixedLook(), looks::kFixedFace)).drawOrder = kDrawFixed;
     fixedTemplate.add<engine::BoxHitVolume>().size = {1, 1, kUnitHitDepth};
 
     // No hit volume: the outline never takes a press.
     SceneObject& landingTemplate = scene.createTemplate("landingUnit");
-    landingTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("landing", kLandingOutline)).drawOrder = kDrawLanding;
+    landingTemplate.add<Renderer>(Renderer::Shape::QuadXY, material(looks::landingLook(), looks::kLandingOutline)).drawOrder = kDrawLanding;
 
     SceneObject& handleTemplate = scene.createTemplate("touchHandleGameObjectt");
-    auto& handleLook = handleTemplate.add<Renderer>(Renderer::Shape::QuadXY, material("handle", {1, 1, 1, 0}));
-    handleLook.visible = false;  // a touch area, not a picture
+    // A touch area, not a picture: no look.
+    handleTemplate.add<Renderer>(Renderer::Shape::QuadXY, std::make_shared<engine::Material>()).visible = false;
     handleTemplate.add<engine::BoxHitVolume>().size = {1, 1, kHandleHitDepth};
 
     // The board, carrying the puzzle table and its audio source.
@@ -150,22 +183,32 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     board.setPosition(canvasToWorld(b.x + b.width / 2, b.y + b.height / 2, kBoardZ));
     board.setRotation({-90, 0, 0});  // the floor tile stands up, facing the camera
     board.setLocalScale({b.width, 1, b.height});
-    board.add<Renderer>(Renderer::Shape::PlaneXZ, material("board", kBoardFrame)).drawOrder = kDrawBoard;
+    board.add<Renderer>(Renderer::Shape::PlaneXZ, material(looks::boardLook(), looks::kBoardFrame)).drawOrder = kDrawBoard;
     board.add<engine::AudioSource>();
     auto& boardBehaviour = board.add<game::table::Board>();
     boardBehaviour.boardUnitGameObject = &cellTemplate;
     auto& creator = board.add<game::table::PieceCreator>();
 
-    // The tray and the origin its rows start from.
+    // The tray and the origin its rows start from. The tray's width sets the
+    // size of the pieces at home; what is drawn of it is a panel around all
+    // of them (a row of slots can be wider than the tray).
     SceneObject& tray = scene.create("piecesBoardGameObject");
     const Rect& t = layout.tray;
     tray.setPosition(canvasToWorld(t.x + t.width / 2, t.y + t.height / 2, kTrayZ));
     tray.setLocalScale({t.width, t.height, 1});
-    tray.add<Renderer>(Renderer::Shape::QuadXY, material("tray", {0.16f, 0.18f, 0.22f, 1})).drawOrder = kDrawTray;
+    tray.add<Renderer>(Renderer::Shape::QuadXY, std::make_shared<engine::Material>()).visible = false;
+
+    const PlixData::Game noLevel{};
+    const PlixData::Game& level = manager.game ? *manager.game : noLevel;
+    SceneObject& trayPanel = scene.create("trayPanel");
+    const Rect p = trayPanelRect(layout, level);
+    trayPanel.setPosition(canvasToWorld(p.x + p.width / 2, p.y + p.height / 2, kTrayZ));
+    trayPanel.setLocalScale({p.width, p.height, 1});
+    trayPanel.add<Renderer>(Renderer::Shape::QuadXY, material(looks::trayLook(), looks::kTrayFace)).drawOrder =
+        kDrawTray;
 
     SceneObject& origin = scene.create("CreateOrigin");
-    const PlixData::Game noLevel{};
-    origin.setPosition(layout.origin ? *layout.origin : trayOrigin(layout, manager.game ? *manager.game : noLevel));
+    origin.setPosition(layout.origin ? *layout.origin : trayOrigin(layout, level));
 
     // The camera, carrying the game screen.
     SceneObject& cameraObject = scene.create("mainCamera");
@@ -178,9 +221,10 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     creator.piecesBoardGameObject = &tray;
     creator.touchHandleGameObjectt = &handleTemplate;
     creator.landingUnit = &landingTemplate;
-    creator.hintCopyLook = "hint";
-    creator.hintCopyStartLook = "hint_start";
+    creator.hintCopyLook = &looks::hintLook();
+    creator.hintCopyStartLook = &looks::hintStartLook();
     creator.mainCamera = &cameraObject;
+    screen.attach(creator);
     creator.levelEndSound = {"levelEndSound"};
     creator.pieceSound = {"pieceSound"};
     creator.piecesResetSound = {"piecesResetSound"};
@@ -259,18 +303,85 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     auto& shade = shadeObject.add<engine::Image>();
     shade.color = {0, 0, 0, 0.6f};
     shade.blocksPointer = true;
-    SceneObject& card = uiObject(scene, "endGameCard", {140, shadeTop + 8, 800, br.y - shadeTop - 24}, &panel,
+    const float cardWidth = 800;
+    const float cardHeight = br.y - shadeTop - 24;
+    SceneObject& card = uiObject(scene, "endGameCard", {140, shadeTop + 8, cardWidth, cardHeight}, &panel,
                                  kEndPanelLayer);
     card.add<engine::Image>().color = {0.13f, 0.15f, 0.19f, 1};
     card.get<engine::Image>()->cornerRadius = 40;
     // The heading keeps a margin from the card's edges in every language.
-    SceneObject& done = uiObject(scene, "nextLevelText", {56, 50, 800 - 2 * 56, 160}, &card, kEndPanelLayer);
-    screen.nextLevelText = &label(done, 72, accent);
+    SceneObject& done = uiObject(scene, "nextLevelText", {48, 18, cardWidth - 2 * 48, 120}, &card, kEndPanelLayer);
+    screen.nextLevelText = &label(done, 64, accent);
     screen.nextLevelText->bold = true;
-    screen.nextLevelButton = &button(scene, "nextLevelButton", {100, 260, 600, 150}, accent, "", &card, kEndPanelLayer);
+    // What the player did: the time, the hints, the size's progress, a row
+    // each (its caption at the start of the reading, its figure at the end),
+    // the size's progress also as a bar under them.
+    const float rowX = 80;
+    const float rowWidth = cardWidth - 2 * rowX;
+    constexpr float kRowHeight = 60;
+    auto figure = [&](const char* name, int k, engine::Label*& value, engine::Label*& caption) {
+        SceneObject& row = uiObject(scene, std::string(name) + "Row", {rowX, 142 + 62 * static_cast<float>(k), rowWidth, kRowHeight},
+                                    &card, kEndPanelLayer);
+        SceneObject& c = uiObject(scene, std::string(name) + "Caption", {0, 0, rowWidth * 0.68f, kRowHeight}, &row,
+                                  kEndPanelLayer);
+        caption = &label(c, 36, {0.72f, 0.75f, 0.8f, 1});
+        caption->align = engine::TextAlign::Left;
+        caption->maxLines = 1;
+        SceneObject& v = uiObject(scene, std::string(name) + "Value", {rowWidth * 0.68f, 0, rowWidth * 0.32f, kRowHeight}, &row,
+                                  kEndPanelLayer);
+        value = &label(v, 44);
+        value->bold = true;
+        value->align = engine::TextAlign::Right;
+        value->maxLines = 1;
+        if (rightToLeft) engine::mirrorHorizontally(row, cardWidth);
+    };
+    figure("time", 0, screen.figures.time, screen.figures.timeCaption);
+    figure("hints", 1, screen.figures.hints, screen.figures.hintsCaption);
+    figure("progress", 2, screen.figures.progress, screen.figures.progressCaption);
+    const Rect barRect{rowX, 336, rowWidth, 12};
+    SceneObject& track = uiObject(scene, "progressTrack", barRect, &card, kEndPanelLayer);
+    track.add<engine::Image>().color = {1, 1, 1, 0.1f};
+    track.get<engine::Image>()->cornerRadius = barRect.height / 2;
+    SceneObject& fill = uiObject(scene, "progressBar", {0, 0, barRect.width, barRect.height}, &track, kEndPanelLayer);
+    fill.add<engine::Image>().color = accent;
+    fill.get<engine::Image>()->cornerRadius = barRect.height / 2;
+    // The bar fills from the start of the reading.
+    if (rightToLeft) engine::mirrorHorizontally(track, cardWidth);
+    screen.figures.progressBar = fill.get<engine::UiRect>();
+    screen.figures.progressBarWidth = barRect.width;
+
+    screen.nextLevelButton =
+        &button(scene, "nextLevelButton", {100, 362, 600, 112}, accent, "", &card, kEndPanelLayer);
     screen.nextLevelButtonText = &caption(scene, "nextLevelButtonText", *screen.nextLevelButton, 56, kEndPanelLayer);
-    screen.closeButton = &button(scene, "closeButton", {325, 450, 150, 120}, {1, 1, 1, 0.12f}, "close", &card,
-                                 kEndPanelLayer);
+    screen.closeButton = &button(scene, "closeButton", {340, cardHeight - 104, 120, 86}, {1, 1, 1, 0.12f}, "close",
+                                 &card, kEndPanelLayer);
+
+    // A finished size: squares in the pieces' colours thrown up over the board.
+    SceneObject& burst = uiObject(scene, "sizeConfetti", {0, 0, engine::Screen::kReferenceWidth,
+                                                          engine::Screen::kReferenceHeight},
+                                  nullptr, kCelebrationLayer);
+    for (int i = 0; i < kConfettiSquares; ++i) {
+        const auto& c = levels::kPiecePalette[static_cast<size_t>(i) % levels::kPiecePalette.size()];
+        const float side = 28 + static_cast<float>(i % 3) * 10;
+        SceneObject& square = uiObject(scene, "confetti" + std::to_string(i), {0, 0, side, side}, &burst,
+                                       kCelebrationLayer);
+        square.add<engine::Image>().color = looks::rgb(c.r, c.g, c.b);
+        square.get<engine::Image>()->cornerRadius = side * 0.2f;
+    }
+    screen.confetti = &burst.add<game::screens::Confetti>();
+
+    // The name of a new size over its first level, for a moment.
+    SceneObject& banner = uiObject(scene, "sizeBanner", {190, b.y + b.height / 2 - 150, 700, 300}, nullptr,
+                                   kCelebrationLayer);
+    banner.add<engine::Image>().color = {0.08f, 0.09f, 0.11f, 0.97f};
+    banner.get<engine::Image>()->cornerRadius = 48;
+    SceneObject& bannerTitle = uiObject(scene, "sizeBannerTitle", {40, 30, 620, 150}, &banner, kCelebrationLayer);
+    screen.sizeBannerTitle = &label(bannerTitle, 130, accent);
+    screen.sizeBannerTitle->bold = true;
+    SceneObject& bannerText = uiObject(scene, "sizeBannerText", {40, 185, 620, 90}, &banner, kCelebrationLayer);
+    screen.sizeBannerText = &label(bannerText, 48);
+    banner.setActive(false);
+    screen.sizeBanner = &banner;
     screen.endGamePanel = &panel;
     screen.gameBoard = &board;
 }

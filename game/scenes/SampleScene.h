@@ -36,6 +36,11 @@ engine::Vec2 trayUnitSize(const PuzzleLayout& layout, int columns, int rows);
 // that the tray holds for the size are centred down it.
 engine::Vec3 trayOrigin(const PuzzleLayout& layout, const PlixData::Game& game);
 
+// The tray as it is drawn for a level: the layout's tray, widened (and
+// lengthened) as far as needed for every piece at home to lie inside it with
+// some room, never past the canvas's sides.
+engine::Rect trayPanelRect(const PuzzleLayout& layout, const PlixData::Game& game);
+
 // Builds the scene for the manager's current level.
 void buildSampleScene(engine::Scene& scene);
 void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout);

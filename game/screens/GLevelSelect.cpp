@@ -1,9 +1,10 @@
 #include "game/screens/GLevelSelect.h"
 
+
 #include "engine/Engine.h"
 #include "engine/ui/ScrollView.h"
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "game/strings/NoteTexts.h"
 
 namespace game::screens {
@@ -35,7 +36,7 @@ void GLevelSelect::start() {
         engine::SceneObject& row = scene().instantiate(*rowGameObject);
         row.setActive(true);
         setChildText(row, "Text", std::to_string(type.rowCount) + "x" + std::to_string(type.columnCount));
-        setChildText(row, "PercantText", std::to_string(type.solvedCount) + "/" + std::to_string(type.count));
+        setChildText(row, "PercantText", std::to_string(m.solvedLevelCount(type)) + "/" + std::to_string(type.count));
         row.setParent(scrollContentGameObject, false);
         if (auto* button = row.get<engine::Button>()) {
             button->addListener([this, i] { showLevels(levelTypes->levelTypes[i]); });
@@ -68,6 +69,9 @@ void GLevelSelect::showLevels(PlixData::PlixLevelType& levelType) {
     engine::SceneObject* content = viewport ? viewport->findChild("PageContent") : nullptr;
 
     const auto& levels = m.levels->levels;
+    const std::string currentFile = m.currentLevel ? m.currentLevel->fileName : std::string();
+    const int lastPlayed = m.lastPlayedLevel(levelType);
+    const int ringed = levelToRing(*m.levels, currentFile, lastPlayed);
     for (size_t i = 0; i < levels.size(); ++i) {
         const engine::SceneObject& item = levels[i].unlocked ? *unLockCellItem : *levelCellItem;
         engine::SceneObject& cell = scene().instantiate(item, content);
@@ -75,10 +79,9 @@ void GLevelSelect::showLevels(PlixData::PlixLevelType& levelType) {
         cell.setName("Cell_" + std::to_string(i));
         setChildText(cell, "CellText", std::to_string(i + 1));
         if (levels[i].unlocked) {
-            // The level played last counts as current only on its own size's page.
-            const bool current = m.currentLevel && m.currentLevel->fileName == levels[i].fileName;
+            const bool current = ringed > 0 && levels[i].level == ringed;
             if (auto* mark = cell.findChild(kCurrentMarkName)) mark->setActive(current);
-            if (auto* mark = cell.findChild(kSolvedMarkName)) mark->setActive(levelSolved(*m.levels, i, levelType));
+            if (auto* mark = cell.findChild(kSolvedMarkName)) mark->setActive(m.levelSolved(levelType, levels[i].level));
         }
         if (auto* buttonObject = cell.findChild("Button")) {
             if (auto* button = buttonObject->get<engine::Button>()) {
@@ -91,21 +94,40 @@ void GLevelSelect::showLevels(PlixData::PlixLevelType& levelType) {
         levelItems.push_back(&cell);
     }
 
-    if (m.currentLevel && scrollView) {
-        int q = (m.currentLevel->level - 1) / kLevelsPerRow;
-        scrollView->setNormalizedPosition({0, 1 + static_cast<float>(q) / -kRowsInGrid});
-    } else if (scrollView) {
-        // Without a current level a size opens at its first levels, not
-        // wherever another size's grid was left.
-        scrollView->setNormalizedPosition({0, 1});
+    if (scrollView) {
+        const int target = levelToOpenAt(*m.levels, currentFile, lastPlayed);
+        scrollView->setNormalizedPosition({0, scrollPositionOf(std::max(target, 1))});
     }
 }
 
-bool GLevelSelect::levelSolved(const PlixData::PlixLevels& levels, size_t i, const PlixData::PlixLevelType& type) {
-    const auto& list = levels.levels;
-    if (i >= list.size() || !list[i].unlocked) return false;
-    if (i + 1 < list.size()) return list[i + 1].unlocked;
-    return type.solvedCount == list[i].level;
+namespace {
+
+template <typename Pick>
+int firstOpen(const PlixData::PlixLevels& levels, Pick pick) {
+    for (const PlixData::PlixLevel& l : levels.levels) {
+        if (l.unlocked && pick(l)) return l.level;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int GLevelSelect::levelToRing(const PlixData::PlixLevels& levels, const std::string& currentFile, int lastPlayed) {
+    // The level being played counts however its lock is stored.
+    for (const PlixData::PlixLevel& l : levels.levels) {
+        if (!currentFile.empty() && l.fileName == currentFile) return l.level;
+    }
+    return firstOpen(levels, [&](const auto& l) { return lastPlayed > 0 && l.level == lastPlayed; });
+}
+
+int GLevelSelect::levelToOpenAt(const PlixData::PlixLevels& levels, const std::string& currentFile, int lastPlayed) {
+    if (int k = levelToRing(levels, currentFile, lastPlayed)) return k;
+    return firstOpen(levels, [](const auto&) { return true; });
+}
+
+float GLevelSelect::scrollPositionOf(int level) {
+    const int q = (level - 1) / kLevelsPerRow;
+    return 1 + static_cast<float>(q) / -kRowsInGrid;
 }
 
 void GLevelSelect::selectLevel(const std::shared_ptr<PlixData::PlixLevel>& level) {
@@ -116,11 +138,11 @@ void GLevelSelect::selectLevel(const std::shared_ptr<PlixData::PlixLevel>& level
         return;
     }
     m.currentLevel = level;
-    startRoutine(loadScene(game::scenes::kPuzzleScene));
+    startRoutine(loadScene(game::navigation::kPuzzleScene));
 }
 
 engine::Routine GLevelSelect::loadScene(std::string sceneName) {
-    co_await engine::waitSeconds(game::scenes::kSceneLoadDelaySeconds);
+    co_await engine::waitSeconds(game::navigation::kSceneLoadDelaySeconds);
     engine().loadScene(sceneName);
 }
 
@@ -130,9 +152,9 @@ void GLevelSelect::back(bool atOnce) {
         m.currentLevel.reset();
         m.currentLevelType = nullptr;
         if (atOnce) {
-            engine().loadScene(game::scenes::kMainMenuScene);
+            engine().loadScene(game::navigation::kMainMenuScene);
         } else {
-            startRoutine(loadScene(game::scenes::kMainMenuScene));
+            startRoutine(loadScene(game::navigation::kMainMenuScene));
         }
         return;
     }

@@ -2,7 +2,8 @@
 // The level selection screen: a page of board sizes with the player's progress
 // in each, and a page with the levels of one size, three to a row, where an
 // unlocked level opens. Coming back from a puzzle opens the levels page of the
-// current size, scrolled to the current level's row.
+// current size, scrolled to the current level's row; every size's page opens
+// at the row of its own level to go on with (levelToOpenAt).
 
 #include <memory>
 #include <string>
@@ -23,11 +24,16 @@ public:
     static constexpr const char* kCurrentMarkName = "CurrentMark";
     static constexpr const char* kSolvedMarkName = "SolvedMark";
 
-    // Whether level i + 1 of a list has been solved. Solving a level is what
-    // unlocks the next one, so a level is solved when the one after it is
-    // open; the last level of a size counts as solved when it is the size's
-    // last solved level (`solvedCount`), the only record that speaks of it.
-    static bool levelSolved(const PlixData::PlixLevels& levels, size_t i, const PlixData::PlixLevelType& type);
+    // Where a size's grid opens: the current level when it is of this size
+    // (`currentFile` names it), else the size's level played last (0: none),
+    // else its first open level; 0 when no level of the list is open.
+    static int levelToOpenAt(const PlixData::PlixLevels& levels, const std::string& currentFile, int lastPlayed);
+    // The level ringed on a size's grid: the current level when it is of this
+    // size, else the size's level played last if it is open; 0 for none.
+    static int levelToRing(const PlixData::PlixLevels& levels, const std::string& currentFile, int lastPlayed);
+    // The grid's scroll position that shows level k's row (rows of three, a
+    // fiftieth a row).
+    static float scrollPositionOf(int level);
 
     // Set in the scene. Templates are copied, never shown themselves.
     engine::SceneObject* rowGameObject = nullptr;

@@ -1,8 +1,14 @@
 #include "game/screens/GameScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
+#include "engine/ui/Appear.h"
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
+#include "game/screens/Confetti.h"
+#include "game/strings/Phrases.h"
 #include "game/table/PieceCreator.h"
 
 namespace game::screens {
@@ -15,16 +21,23 @@ void listen(engine::Button* button, std::function<void()> handler) {
 
 }  // namespace
 
+void GameScene::attach(game::table::PieceCreator& table) {
+    pieceCreator = &table;
+    table.onLevelSolved = [this] { endLevel(); };
+}
+
 void GameScene::start() {
     // The table is built in the board's start step, which may already have
     // found the level solved (saved progress that completes it); the panel
     // then stays up, or the player would face a board that takes no input.
     if (endGamePanel && !isGameEnded) endGamePanel->setActive(false);
-    pieceCreator = gameBoard ? gameBoard->get<game::table::PieceCreator>() : nullptr;
+    if (!pieceCreator && gameBoard) {
+        if (auto* table = gameBoard->get<game::table::PieceCreator>()) attach(*table);
+    }
     showHintCount();
 
-    listen(closeButton, [this] { startRoutine(loadScene(game::scenes::kLevelSelectScene)); });
-    listen(backButton, [this] { startRoutine(loadScene(game::scenes::kLevelSelectScene)); });
+    listen(closeButton, [this] { startRoutine(loadScene(game::navigation::kLevelSelectScene)); });
+    listen(backButton, [this] { startRoutine(loadScene(game::navigation::kLevelSelectScene)); });
     listen(useHintButton, [this] { onUseHint(); });
     listen(resetButton, [this] { onReset(); });
     listen(stepBackButton, [this] { onStepBack(); });
@@ -42,9 +55,45 @@ void GameScene::start() {
     RequestInterstitial();
 
     setupLangs();
+    if (manager.newSizeOpened) {
+        manager.newSizeOpened = false;
+        nameNewSize();
+    }
+    // A level found solved while the table was built shows its figures now
+    // that the labels have their words.
+    if (isGameEnded) showFigures();
 }
 
-void GameScene::update() { showControlStates(); }
+void GameScene::update() {
+    countPlayTime();
+    // A hint that solves the level joins the table's hinted pieces only once
+    // its move is over: the figures are told again in the frame after.
+    if (figuresPending_) {
+        figuresPending_ = false;
+        showFigures();
+    }
+    showControlStates();
+}
+
+void GameScene::countPlayTime() {
+    if (isGameEnded) return;
+    const auto clock = engine().time().utcNow;
+    if (lastClock_) {
+        const double step = std::chrono::duration<double>(clock - *lastClock_).count();
+        if (step > 0) playSeconds_ += std::min(step, kLongestCountedPause);
+    }
+    lastClock_ = clock;
+}
+
+std::string GameScene::formatDuration(double seconds) {
+    const long total = std::lround(std::max(0.0, seconds));
+    const long h = total / 3600;
+    const long m = total / 60 % 60;
+    const long s = total % 60;
+    auto two = [](long v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    if (h > 0) return std::to_string(h) + ":" + two(m) + ":" + two(s);
+    return std::to_string(m) + ":" + two(s);
+}
 
 void GameScene::showControlStates() {
     auto remember = [](ControlLook& look, engine::Button* button) {
@@ -57,6 +106,7 @@ void GameScene::showControlStates() {
     };
     remember(undoLook_, stepBackButton);
     remember(hintLook_, useHintButton);
+    remember(resetLook_, resetButton);
     auto show = [](ControlLook& look, bool dim) {
         if (!look.image || look.dim == dim) return;
         look.dim = dim;
@@ -67,23 +117,84 @@ void GameScene::showControlStates() {
     };
     const bool nothingToUndo = isGameEnded || !pieceCreator || pieceCreator->steps().empty();
     show(undoLook_, nothingToUndo);
-    show(hintLook_, PlixData::Manager::Instance().userStatistics.hintCount <= 0);
+    show(hintLook_, isGameEnded || PlixData::Manager::Instance().userStatistics.hintCount <= 0);
+    show(resetLook_, isGameEnded);
 }
 
 void GameScene::fixedUpdate() {
     engine::Engine& e = engine();
-    if (e.device().platform == "Android" && e.input().keyHeld("Escape")) e.loadScene(game::scenes::kLevelSelectScene);
+    if (e.device().platform == "Android" && e.input().keyHeld("Escape")) e.loadScene(game::navigation::kLevelSelectScene);
 }
 
 void GameScene::endLevel() {
     showInterstitialIfLoaded();
-    PlixData::Manager::Instance().levelEnded();
+    PlixData::Manager& m = PlixData::Manager::Instance();
+    m.levelEnded();
+    countPlayTime();
+    const bool first = !isGameEnded;
     isGameEnded = true;
-    if (endGamePanel) endGamePanel->setActive(true);
+    showFigures();
+    figuresPending_ = true;
+    if (first && m.currentLevel && m.currentLevelType && !m.levels->levels.empty() &&
+        m.currentLevel->level == m.levels->levels.back().level && confetti) {
+        confetti->burst();
+    }
+    if (endGamePanel) {
+        endGamePanel->setActive(true);
+        if (first) bringPanelIn();
+    }
+}
+
+void GameScene::bringPanelIn() {
+    auto* appear = endGamePanel->get<engine::Appear>();
+    if (!appear) appear = &endGamePanel->add<engine::Appear>();
+    const double waveOver = pieceCreator ? pieceCreator->celebrationEndsAt() : 0;
+    appear->startsAt = std::max(engine().time().time, waveOver);
+    appear->seconds = kPanelInSeconds;
+    engine().requestFrame();
+    scene().markChanged();
+}
+
+void GameScene::showFigures() {
+    PlixData::Manager& m = PlixData::Manager::Instance();
+    if (figures.time) figures.time->setText(formatDuration(playSeconds_));
+    if (figures.hints) figures.hints->setText(std::to_string(pieceCreator ? pieceCreator->hintPieces().size() : 0));
+    const PlixData::PlixLevelType* type = m.currentLevelType;
+    if (!type) return;
+    const int solved = m.solvedLevelCount(*type);
+    if (figures.progress) figures.progress->setText(std::to_string(solved) + "/" + std::to_string(type->count));
+    if (figures.progressCaption) figures.progressCaption->setText(type->title);
+    if (figures.progressBar && type->count > 0) {
+        const float share = std::clamp(static_cast<float>(solved) / static_cast<float>(type->count), 0.0f, 1.0f);
+        figures.progressBar->rect.width = figures.progressBarWidth * share;
+        figures.progressBar->object().setActive(share > 0);
+    }
+    // The last level of a size: the heading tells that the size is done.
+    if (nextLevelText && m.currentLevel && !m.levels->levels.empty() &&
+        m.currentLevel->level == m.levels->levels.back().level) {
+        nextLevelText->setText(PlixData::phraseText(PlixData::Phrase::SizeCompleted, m.plixStrings.langCode, type->title));
+    }
+    scene().markChanged();
+}
+
+void GameScene::nameNewSize() {
+    const PlixData::Manager& m = PlixData::Manager::Instance();
+    if (!sizeBanner || !m.currentLevelType) return;
+    if (sizeBannerTitle) sizeBannerTitle->setText(m.currentLevelType->title);
+    if (sizeBannerText) {
+        sizeBannerText->setText(std::string(PlixData::phraseText(PlixData::Phrase::NewBoardSize, m.plixStrings.langCode)));
+    }
+    sizeBanner->setActive(true);
+    auto* appear = sizeBanner->get<engine::Appear>();
+    if (!appear) appear = &sizeBanner->add<engine::Appear>();
+    appear->startsAt = engine().time().time;
+    appear->seconds = kPanelInSeconds;
+    appear->hidesAt = appear->startsAt + kSizeBannerSeconds;
+    engine().requestFrame();
 }
 
 engine::Routine GameScene::loadScene(std::string sceneName) {
-    co_await engine::waitSeconds(game::scenes::kSceneLoadDelaySeconds);
+    co_await engine::waitSeconds(game::navigation::kSceneLoadDelaySeconds);
     engine().loadScene(sceneName);
 }
 
@@ -92,6 +203,10 @@ void GameScene::setupLangs() {
     if (nextLevelText) nextLevelText->setText(strings.level_complated);
     if (getHintButtonText) getHintButtonText->setText(strings.get_free_hint);
     if (nextLevelButtonText) nextLevelButtonText->setText(strings.next_level);
+    // The end panel's captions, beside the interface texts.
+    auto phrase = [&](PlixData::Phrase p) { return std::string(PlixData::phraseText(p, strings.langCode)); };
+    if (figures.timeCaption) figures.timeCaption->setText(phrase(PlixData::Phrase::Time));
+    if (figures.hintsCaption) figures.hintsCaption->setText(phrase(PlixData::Phrase::HintsUsed));
 }
 
 void GameScene::showHintCount() {
@@ -121,9 +236,13 @@ void GameScene::onNextLevel() {
     // The next level is already current and its scene on the way: a second
     // quick press must not skip a level (into one that may still be locked).
     if (nextLevelOnTheWay_) return;
-    if (PlixData::Manager::Instance().nextLevel()) {
+    PlixData::Manager& m = PlixData::Manager::Instance();
+    const PlixData::PlixLevelType* before = m.currentLevelType;
+    if (m.nextLevel()) {
+        // From a size's last level on to the next size: its first level names it.
+        m.newSizeOpened = m.currentLevelType != before;
         nextLevelOnTheWay_ = true;
-        startRoutine(loadScene(game::scenes::kPuzzleScene));
+        startRoutine(loadScene(game::navigation::kPuzzleScene));
     }
 }
 

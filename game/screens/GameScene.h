@@ -3,7 +3,9 @@
 // shows the title and the hint counter, and shows the end panel when the
 // table reports the level solved.
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -19,6 +21,8 @@ class PieceCreator;
 }
 
 namespace game::screens {
+
+class Confetti;
 
 class GameScene : public engine::Behaviour {
 public:
@@ -54,11 +58,48 @@ public:
     engine::Label* getHintButtonText = nullptr;
     engine::Label* nextLevelButtonText = nullptr;
 
+    // Set in the scene: what the end panel tells of the level just solved.
+    struct Figures {
+        engine::Label* time = nullptr;  // "1:23"
+        engine::Label* timeCaption = nullptr;
+        engine::Label* hints = nullptr;  // hints that placed a piece of this level
+        engine::Label* hintsCaption = nullptr;
+        engine::Label* progress = nullptr;  // the size's solved levels, "24/150"
+        engine::Label* progressCaption = nullptr;  // the size, "5x5"
+        // A bar as wide as the size's progress, of at most this width.
+        engine::UiRect* progressBar = nullptr;
+        float progressBarWidth = 0;
+    };
+    Figures figures;
+    // Set in the scene: the burst over the screen when a size is finished,
+    // and the banner that names a new size as its first level opens.
+    Confetti* confetti = nullptr;
+    engine::SceneObject* sizeBanner = nullptr;
+    engine::Label* sizeBannerTitle = nullptr;
+    engine::Label* sizeBannerText = nullptr;
+
+    // The end panel comes in once the wave over the solved board is over.
+    static constexpr double kPanelInSeconds = 0.25;
+    // How long the new size's name stays over its first level.
+    static constexpr double kSizeBannerSeconds = 1.8;
+    // The longest pause between two frames that counts as time on the level
+    // (a window left alone is not hours of play).
+    static constexpr double kLongestCountedPause = 30;
+
+    // A time on the level as a player reads it: "0:42", "12:05", "1:02:03".
+    static std::string formatDuration(double seconds);
+    // Seconds spent on the level since the screen opened, up to its solve.
+    double playSeconds() const { return playSeconds_; }
+
     void start() override;
     void update() override;
     void fixedUpdate() override;
     // Releases the interstitial, then the banner (game/screens/GameSceneAds.cpp).
     void onUnload() override;
+
+    // Takes the puzzle table this screen drives and has it report a solved
+    // level to endLevel(). Called by the scene builder as it wires the scene.
+    void attach(game::table::PieceCreator& table);
 
     // Called by the puzzle table each time its completion test finds the level solved.
     void endLevel();
@@ -99,8 +140,18 @@ private:
 
     bool nextLevelOnTheWay_ = false;
 
+    // The end panel's figures and heading, and its coming in.
+    void showFigures();
+    void bringPanelIn();
+    void nameNewSize();
+    void countPlayTime();
+    bool figuresPending_ = false;
+    double playSeconds_ = 0;
+    std::optional<std::chrono::system_clock::time_point> lastClock_;
+
     // The controls' looks: undo faint with nothing to undo, the hint button
-    // spent at a count of 0. Presses act as always; only the look tells.
+    // spent at a count of 0, and hint, undo and reset faint once the level is
+    // solved. Presses act as always; only the look tells.
     void showControlStates();
     struct ControlLook {
         engine::Image* image = nullptr;
@@ -110,6 +161,7 @@ private:
     };
     ControlLook undoLook_;
     ControlLook hintLook_;
+    ControlLook resetLook_;
 };
 
 }  // namespace game::screens

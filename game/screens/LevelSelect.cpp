@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "game/screens/PageSwiper.h"
 
 namespace game::screens {
@@ -23,7 +23,7 @@ void LevelSelect::start() {
         swiper_->padding = padding * f;
         swiper_->totalPages = static_cast<int>(levelTypes.levelTypes.size());
     }
-    if (backButton) backButton->addListener([this] { engine().loadScene(game::scenes::kMainMenuScene); });
+    if (backButton) backButton->addListener([this] { engine().loadScene(game::navigation::kMainMenuScene); });
 }
 
 }  // namespace game::screens

@@ -5,8 +5,9 @@
 #include "engine/services/ShareSheet.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "game/strings/NoteTexts.h"
+#include "game/strings/Phrases.h"
 
 namespace game::screens {
 
@@ -24,6 +25,13 @@ void MainMenu::start() {
     hintButton->addListener([this] { onHint(); });
     soundButton->addListener([this] { switchSound(); });
     applySound();
+    if (shapesButton) {
+        if (shapesText) {
+            shapesText->setText(std::string(PlixData::phraseText(PlixData::Phrase::ShapesOnPieces, strings.langCode)));
+        }
+        shapesButton->addListener([this] { switchShapes(); });
+        applyShapes();
+    }
 }
 
 void MainMenu::fixedUpdate() {
@@ -32,8 +40,8 @@ void MainMenu::fixedUpdate() {
 }
 
 engine::Routine MainMenu::loadScene() {
-    co_await engine::waitSeconds(game::scenes::kSceneLoadDelaySeconds);
-    engine().loadScene(game::scenes::kLevelSelectScene);
+    co_await engine::waitSeconds(game::navigation::kSceneLoadDelaySeconds);
+    engine().loadScene(game::navigation::kLevelSelectScene);
 }
 
 void MainMenu::showHintCount() {
@@ -62,6 +70,24 @@ void MainMenu::switchSound() {
     m.userSettings.sound = m.userSettings.sound == 1 ? 0 : 1;
     applySound();
     m.saveUserSettings();
+}
+
+void MainMenu::applyShapes() {
+    const bool on = Manager::Instance().pieceMarks.shapes == 1;
+    engine::SceneObject& o = shapesButton->object();
+    if (auto* knob = o.findChild("KnobOn")) knob->setActive(on);
+    if (auto* knob = o.findChild("KnobOff")) knob->setActive(!on);
+    if (auto* track = o.findChild("Track")) {
+        if (auto* image = track->get<engine::Image>()) image->color = on ? switchOnColor : switchOffColor;
+    }
+    scene().markChanged();
+}
+
+void MainMenu::switchShapes() {
+    Manager& m = Manager::Instance();
+    m.pieceMarks.shapes = m.pieceMarks.shapes == 1 ? 0 : 1;
+    applyShapes();
+    m.savePieceMarks();
 }
 
 std::string MainMenu::shareText(const std::string& shareStr, const std::string& iosStoreLink,

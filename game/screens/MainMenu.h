@@ -1,6 +1,8 @@
 #pragma once
 // The main menu: play, the hint counter and its rewarded-hint button, the
-// sound switch, sharing the game and rating it. The platform back key quits
+// sound switch, sharing the game and rating it, and the switch for shapes on
+// pieces (a symbol per colour on every square, for telling pieces apart
+// without colour). The platform back key quits
 // (on Android, where the key exists).
 
 #include <memory>
@@ -43,6 +45,13 @@ public:
     std::string onSoundImage;
     engine::Label* playText = nullptr;
 
+    // Set in the scene: the shapes switch, its caption, and its children
+    // "KnobOn" and "KnobOff" (one of them shown) and "Track" (coloured).
+    engine::Button* shapesButton = nullptr;
+    engine::Label* shapesText = nullptr;
+    engine::Color switchOnColor{0, 0.68f, 0.71f, 1};
+    engine::Color switchOffColor{0.5f, 0.5f, 0.5f, 1};
+
     void start() override;
     void fixedUpdate() override;
 
@@ -74,6 +83,8 @@ private:
     void onHint();
     void switchSound();
     void applySound();
+    void switchShapes();
+    void applyShapes();
     void share();
     void rate();
 };

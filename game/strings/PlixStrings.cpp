@@ -68,11 +68,11 @@ void PlixStrings::setEnglish() {
 void PlixStrings::setTurkish() {
     play = "Oyna";
     hint = "İpucu";
-    level = "Bulmaca";
+    level = "Seviye";
     levels = "Seviyeler";
     get_free_hint = "Bedava İpucu Kazan";
-    level_complated = "Bulmaca tamamlandı";
-    next_level = "Sonraki Bulmaca";
+    level_complated = "Seviye tamamlandı";
+    next_level = "Sonraki Seviye";
     shareStr = "Plix - Blok Bulmaca Oyunu'nu ücretsiz şekilde indirebilirsiniz.";
 }
 
@@ -81,36 +81,36 @@ void PlixStrings::setAfrikaans() {
     hint = "Wenk";
     level = "Vlak";
     levels = "Vlakke";
-    get_free_hint = "Kry gratis wenke";
+    get_free_hint = "Kry 'n gratis wenk";
     level_complated = "Vlak voltooi";
     next_level = "Volgende vlak";
     shareStr = "U kan Plix - Zaved Ovadud Adiz gratis aflaai.";
 }
 
 void PlixStrings::setArabic() {
-    play = "لعب";
+    play = "العب";
     hint = "تلميح";
     level = "مستوى";
     levels = "المستويات";
     get_free_hint = "احصل على تلميح مجاني";
-    level_complated = "اكتمال المستوى";
-    next_level = "المرحلة التالية";
+    level_complated = "اكتمل المستوى";
+    next_level = "المستوى التالي";
     shareStr = "يمكنك تنزيل Plix - Zaved Ovadud Adiz مجانًا.";
 }
 
 void PlixStrings::setGerman() {
-    play = "Abspielen";
+    play = "Spielen";
     hint = "Hinweis";
-    level = "Niveau";
-    levels = "Ebenen";
-    get_free_hint = "Holen Sie sich kostenlose Hinweise";
+    level = "Level";
+    levels = "Levels";
+    get_free_hint = "Gratis-Hinweis holen";
     level_complated = "Level abgeschlossen";
-    next_level = "Nächste Ebene";
+    next_level = "Nächstes Level";
     shareStr = "Sie können Plix - Zaved Ovadud Adiz kostenlos herunterladen.";
 }
 
 void PlixStrings::setSpanish() {
-    play = "Tocar";
+    play = "Jugar";
     hint = "Pista";
     level = "Nivel";
     levels = "Niveles";
@@ -133,7 +133,7 @@ void PlixStrings::setFrench() {
 
 void PlixStrings::setHungarian() {
     play = "Játék";
-    hint = "Célzás";
+    hint = "Tipp";
     level = "Szint";
     levels = "Szintek";
     get_free_hint = "Ingyenes tipp";
@@ -143,9 +143,9 @@ void PlixStrings::setHungarian() {
 }
 
 void PlixStrings::setIndonesian() {
-    play = "Bermain";
+    play = "Main";
     hint = "Petunjuk";
-    level = "Tingkat";
+    level = "Level";
     levels = "Level";
     get_free_hint = "Dapatkan Petunjuk Gratis";
     level_complated = "Level selesai";
@@ -154,7 +154,7 @@ void PlixStrings::setIndonesian() {
 }
 
 void PlixStrings::setItalian() {
-    play = "Giocare";
+    play = "Gioca";
     hint = "Suggerimento";
     level = "Livello";
     levels = "Livelli";
@@ -165,12 +165,12 @@ void PlixStrings::setItalian() {
 }
 
 void PlixStrings::setJapanese() {
-    play = "演奏する";
+    play = "プレイ";
     hint = "ヒント";
     level = "レベル";
     levels = "レベル";
     get_free_hint = "無料のヒントを入手";
-    level_complated = "レベル達成";
+    level_complated = "レベルクリア";
     next_level = "次のレベル";
     shareStr = "Plix-ブロックパズルゲームを無料でダウンロードできます。";
 }
@@ -178,27 +178,27 @@ void PlixStrings::setJapanese() {
 void PlixStrings::setKorean() {
     play = "플레이";
     hint = "힌트";
-    level = "수평";
+    level = "레벨";
     levels = "레벨";
     get_free_hint = "무료 힌트 받기";
     level_complated = "레벨 완료";
     next_level = "다음 레벨";
-    shareStr = "Plix-Block Puzzle Game을 무료로 다운로드 할 수 있습니다.";
+    shareStr = "Plix-Block Puzzle Game을 무료로 다운로드할 수 있습니다.";
 }
 
 void PlixStrings::setDucth() {
     play = "Speel";
     hint = "Hint";
-    level = "Niveau";
-    levels = "Niveaus";
+    level = "Level";
+    levels = "Levels";
     get_free_hint = "Ontvang gratis hint";
-    level_complated = "Niveau voltooid";
-    next_level = "Volgende niveau";
+    level_complated = "Level voltooid";
+    next_level = "Volgende level";
     shareStr = "Je kunt Plix - Zaved Ovadud Adiz gratis downloaden.";
 }
 
 void PlixStrings::setPolish() {
-    play = "Grać";
+    play = "Graj";
     hint = "Wskazówka";
     level = "Poziom";
     levels = "Poziomy";
@@ -209,19 +209,19 @@ void PlixStrings::setPolish() {
 }
 
 void PlixStrings::setPortuguese() {
-    play = "Toque";
+    play = "Jogar";
     hint = "Dica";
     level = "Nível";
     levels = "Níveis";
     get_free_hint = "Obter dica grátis";
-    level_complated = "Nível completo";
+    level_complated = "Nível concluído";
     next_level = "Próximo nível";
     shareStr = "Você pode baixar Plix - Zaved Ovadud Adiz gratuitamente.";
 }
 
 void PlixStrings::setRussian() {
-    play = "Играть в";
-    hint = "Намекать";
+    play = "Играть";
+    hint = "Подсказка";
     level = "Уровень";
     levels = "Уровни";
     get_free_hint = "Получите бесплатную подсказку";
@@ -232,7 +232,7 @@ void PlixStrings::setRussian() {
 
 void PlixStrings::setVietnamese() {
     play = "Chơi";
-    hint = "Dấu";
+    hint = "Gợi ý";
     level = "Cấp độ";
     levels = "Các cấp độ";
     get_free_hint = "Nhận gợi ý miễn phí";
@@ -242,25 +242,25 @@ void PlixStrings::setVietnamese() {
 }
 
 void PlixStrings::setCN() {
-    play = "玩";
-    hint = "暗示";
-    level = "等级";
-    levels = "等级";
+    play = "开始游戏";
+    hint = "提示";
+    level = "关卡";
+    levels = "关卡";
     get_free_hint = "获取免费提示";
-    level_complated = "等级完成";
-    next_level = "下一级";
-    shareStr = "您可以免费下载Plix-块益智游戏。";
+    level_complated = "关卡完成";
+    next_level = "下一关";
+    shareStr = "您可以免费下载Plix - 方块拼图游戏。";
 }
 
 void PlixStrings::setTW() {
-    play = "玩";
-    hint = "暗示";
-    level = "等級";
-    levels = "等級";
+    play = "開始遊戲";
+    hint = "提示";
+    level = "關卡";
+    levels = "關卡";
     get_free_hint = "獲取免費提示";
-    level_complated = "等級完成";
-    next_level = "下一級";
-    shareStr = "您可以免費下載Plix-塊益智遊戲。";
+    level_complated = "關卡完成";
+    next_level = "下一關";
+    shareStr = "您可以免費下載Plix - 方塊拼圖遊戲。";
 }
 
 }  // namespace PlixData

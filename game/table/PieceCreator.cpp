@@ -1,15 +1,17 @@
 #include "game/table/PieceCreator.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/physics/HitVolume.h"
 #include "engine/render/Renderer.h"
 #include "game/data/Manager.h"
-#include "game/screens/GameScene.h"
+#include "game/looks/BoardLooks.h"
 #include "game/table/Board.h"
 #include "game/table/ScaleToSize.h"
+#include "game/table/ShapeJoins.h"
 #include "game/table/TrayLayout.h"
 
 namespace game::table {
@@ -34,7 +36,6 @@ void PieceCreator::startStep() {
     game = PlixData::Manager::Instance().game;
     createOrigin = scene().find("CreateOrigin");
     board = object().get<Board>();
-    gameScene = mainCamera ? mainCamera->get<game::screens::GameScene>() : nullptr;
 }
 
 void PieceCreator::setSize(SceneObject& target, float width, float height) const {
@@ -119,6 +120,7 @@ void PieceCreator::createPieces(Vec3 unitSize) {
     const Vec2 s = trayUnitSize(T.x, game->column, {unitSize.x, unitSize.y});
     PlixData::Manager::Instance().pieceSelectScale = {s.x != 0 ? unitSize.x / s.x : 1, s.y != 0 ? unitSize.y / s.y : 1};
 
+    const bool marks = PlixData::Manager::Instance().pieceMarks.shapes == 1;
     // Movable pieces, in rows of slots going left and down from the origin.
     const Vec3 O = createOrigin ? createOrigin->position() : object().position();
     for (size_t i = 0; i < game->pieces.size(); ++i) {
@@ -146,6 +148,7 @@ void PieceCreator::createPieces(Vec3 unitSize) {
         startUnit.setName("start" + piece.name);
         record.pieceUnits.push_back(&startUnit);
         buildUnits(record, *pieceUnit, s, true, static_cast<int>(record.pieceUnits.size()));
+        joinUnits(record, marks);
         pieceGameObjects.push_back(&record);
     }
 
@@ -157,11 +160,13 @@ void PieceCreator::createPieces(Vec3 unitSize) {
             if (BoardUnit* cell = cellAt(k)) cell->fff = true;
         }
     }
+    joinFixedUnits();
 
     // Hidden hint copies at every movable piece's solved place.
     for (size_t i = 0; i < game->pieces.size(); ++i) {
         PieceGameObject& record = buildOnBoard(hintRecords_, game->pieces[i], "h_start", false, s);
         dressHintCopy(record);
+        joinUnits(record, marks);
         record.gameObject->setActive(false);
         pieceGameObjects[i]->hintObject = &record;
     }
@@ -174,6 +179,45 @@ std::vector<const PieceGameObject*> PieceCreator::piecesInLevelOrder() const {
     out.reserve(movableRecords_.size());
     for (const auto& r : movableRecords_) out.push_back(&r);
     return out;
+}
+
+void PieceCreator::joinUnits(PieceGameObject& record, bool withSymbol) const {
+    const std::vector<GridCell> cells = pieceCells(record.piece);
+    const std::set<GridCell> shape(cells.begin(), cells.end());
+    const int symbol = game::looks::symbolOf(record.piece.color);
+    // The start unit first, then the further units in the order of their offsets.
+    std::vector<SceneObject*> units{record.gameObject};
+    for (SceneObject* u : record.pieceUnits) {
+        if (u != record.gameObject) units.push_back(u);
+    }
+    for (size_t i = 0; i < units.size() && i < cells.size(); ++i) {
+        auto* r = units[i]->get<engine::Renderer>();
+        if (!r) continue;
+        r->joins = joinsOf(shape, cells[i]);
+        if (withSymbol && r->sharedMaterial().look) {
+            r->material().look = &game::looks::withSymbol(*r->sharedMaterial().look, symbol);
+        }
+    }
+}
+
+void PieceCreator::joinFixedUnits() {
+    if (!game) return;
+    std::set<GridCell> ledge;
+    auto squares = [&](const PieceGameObject& f) {
+        const GridCell start = boardCell(f.piece.startIndex, game->column);
+        std::vector<GridCell> out;
+        for (GridCell c : pieceCells(f.piece)) out.push_back({start.row + c.row, start.column + c.column});
+        return out;
+    };
+    for (const PieceGameObject& f : fixedRecords_) {
+        for (GridCell c : squares(f)) ledge.insert(c);
+    }
+    for (PieceGameObject& f : fixedRecords_) {
+        const std::vector<GridCell> cells = squares(f);
+        for (size_t i = 0; i < f.pieceUnits.size() && i < cells.size(); ++i) {
+            if (auto* r = f.pieceUnits[i]->get<engine::Renderer>()) r->joins = joinsOf(ledge, cells[i]);
+        }
+    }
 }
 
 void PieceCreator::play(const engine::AudioClip& clip) {

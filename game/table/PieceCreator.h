@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,14 +14,11 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Math.h"
+#include "engine/render/Look.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "levels/model/Game.h"
 #include "game/table/PieceGameObject.h"
-
-namespace game::screens {
-class GameScene;
-}
 
 namespace game::table {
 
@@ -62,8 +60,12 @@ private:
 public:
     engine::SceneObject* mainCamera = nullptr;
 
+    // Called each time the completion test finds the level solved. The puzzle
+    // screen attaches it when the scene is wired, before any start step, since
+    // saved progress can complete the level while the board builds the table.
+    std::function<void()> onLevelSolved;
+
 private:
-    game::screens::GameScene* gameScene = nullptr;
     bool isGameEnded = false;
     engine::AudioSource* audioSource = nullptr;
 
@@ -79,8 +81,8 @@ public:
     // The scene's looks for what the table adds of its own (empty or none:
     // left out). Hint copies keep their template and data; only their look
     // changes, so that a hinted piece keeps its colour and carries a mark.
-    std::string hintCopyLook;
-    std::string hintCopyStartLook;
+    const engine::Look* hintCopyLook = nullptr;
+    const engine::Look* hintCopyStartLook = nullptr;
     // One outline square of the cells a held piece would take if let go now.
     engine::SceneObject* landingUnit = nullptr;
 
@@ -90,7 +92,7 @@ public:
     static constexpr float kSettleDepth = -0.08f;
     static constexpr double kPopSeconds = 0.26;
     static constexpr double kPopWaveSeconds = 0.36;
-    static constexpr float kPopDepth = 0.16f;
+    static constexpr float kPopDepth = 0.08f;  // of a whole piece: its squares grow together
 
     // What a drop now would do, by the drop test's own walk: the candidate
     // cell (none: no free cell under the start unit), whether the piece fits
@@ -123,6 +125,8 @@ public:
     std::vector<int32_t> landingCells() const;
     bool holding() const { return onMove; }
     bool gameEnded() const { return isGameEnded; }
+    // When the wave over the solved board is over (game seconds; 0 before it).
+    double celebrationEndsAt() const { return celebrationEndsAt_; }
     engine::Vec3 unitSize() const { return _unitSize; }
     const Board* table() const { return board; }
     const PlixData::Game* level() const { return game.get(); }
@@ -153,6 +157,11 @@ private:
     void settle(const PieceGameObject& piece);
     void celebrate();
     void dressHintCopy(PieceGameObject& copy);
+    // Draws the piece's squares as one shape, with the symbol of its colour
+    // when the player has shapes on pieces.
+    void joinUnits(PieceGameObject& record, bool withSymbol) const;
+    // The fixed pieces' squares as one ledge of the board.
+    void joinFixedUnits();
 
     bool checkOverlap(PieceGameObject& pieceGameObject);
     void moveGameObject(PieceGameObject* pieceGameObject, int32_t boardIndex);
@@ -177,6 +186,7 @@ private:
     std::vector<engine::SceneObject*> landingSquares_;
     std::vector<int32_t> landingShown_;
     bool celebrated_ = false;
+    double celebrationEndsAt_ = 0;
     // Set when a move without the drop test (undo, reset, a hint) takes the
     // held piece; its release then leaves the piece where that move put it.
     bool heldPieceMoved_ = false;

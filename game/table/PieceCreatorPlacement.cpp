@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "game/screens/GameScene.h"
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
 
@@ -159,7 +158,7 @@ void PieceCreator::isLevelEnd() {
         play(levelEndSound);
         isGameEnded = true;
         celebrate();
-        if (gameScene) gameScene->endLevel();
+        if (onLevelSolved) onLevelSolved();
     }
 }
 

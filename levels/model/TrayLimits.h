@@ -4,11 +4,9 @@
 
 #include <array>
 
-namespace levels {
+#include "levels/model/BoardSizes.h"
 
-inline constexpr int kMinBoardSize = 5;
-inline constexpr int kMaxBoardSize = 15;
-inline constexpr int kLevelsPerSize = 150;
+namespace levels {
 
 // A tray slot is 6 x 6 tray units; a piece must leave a unit of margin.
 inline constexpr int kMaxPieceExtent = 5;

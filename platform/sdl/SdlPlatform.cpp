@@ -2,8 +2,12 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +25,52 @@ namespace platform::sdl {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// An SDL stream that appends what is written to a byte vector.
+SDL_RWops* intoBytes(std::vector<unsigned char>& bytes) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return nullptr;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* into = static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
+        const auto* from = static_cast<const unsigned char*>(data);
+        into->insert(into->end(), from, from + size * count);
+        return count;
+    };
+    stream->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* self, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1)->size());
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+
+// Writes the whole file, every error seen (a full disk fails here, not
+// later). Empty on success, else the reason.
+std::string writeWholeFile(const std::filesystem::path& file, const std::vector<unsigned char>& bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;  // no progress and no reason
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    const bool written = done == bytes.size() && (::fsync(fd) == 0 || errno == EINVAL);
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written) return std::strerror(error);
+    if (!closed) return std::strerror(errno);
+    return {};
+}
 
 // The window's size in screen coordinates: as asked, shrunk to the usable
 // desktop with room for its frame, the portrait shape kept.
@@ -329,8 +379,13 @@ bool SdlPlatform::screenshot(const std::filesystem::path& file, std::string& err
     if (ok) {
         std::error_code ec;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-        if (IMG_SavePNG(s, file.string().c_str()) != 0) {
-            error = std::string("cannot write ") + file.string() + ": " + IMG_GetError();
+        std::vector<unsigned char> png;
+        SDL_RWops* stream = intoBytes(png);
+        if (!stream || IMG_SavePNG_RW(s, stream, 1) != 0 || png.empty()) {
+            error = std::string("cannot make the picture for ") + file.string() + ": " + IMG_GetError();
+            ok = false;
+        } else if (std::string why = writeWholeFile(file, png); !why.empty()) {
+            error = "cannot write " + file.string() + ": " + why;
             ok = false;
         }
     }

@@ -60,7 +60,7 @@ json placement(const json& ads, const std::string& kind) {
 }
 
 TEST(AdWindow, ARewardedAdvertisementWatchedFromTheMenuAndFromThePuzzleGrantsAHintEachTime) {
-    if (support_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (support_test::findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
     if (!std::filesystem::exists(support_test::plixProgram())) GTEST_SKIP() << "the game is not built";
     support_test::TempDir dir;
     const auto shots = dir.path() / "shots";

@@ -9,6 +9,7 @@
 #include <map>
 #include <thread>
 
+#include "base/Cores.h"
 #include "game/ads/HouseAds.h"
 #include "game/data/Manager.h"
 #include "levels/model/LevelCheck.h"
@@ -40,7 +41,7 @@ std::vector<std::filesystem::path> shippedFiles() {
 std::vector<Solved> solve(const std::vector<std::filesystem::path>& files) {
     std::vector<Solved> out(files.size());
     std::vector<std::string> problems(files.size());
-    const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    const unsigned threads = std::min(8u, base::usableCores());
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {
@@ -165,11 +166,33 @@ TEST(HouseAdCreatives, TheCheckCatchesASolvedBoardDrawnAsAPicture) {
     }
 }
 
+TEST(HouseAdCreatives, AnInvitationsPictureHasTheSizeOfTheBoardItNames) {
+    support_test::FreshGame fresh;
+    game::ads::HouseAds house;
+    for (int i = 0; i < 14; ++i) {
+        for (AdKind kind : {AdKind::Interstitial, AdKind::Banner}) {
+            const HouseAdCreative c = house(kind);
+            SCOPED_TRACE(c.headline);
+            const int n = std::stoi(c.headline);
+            EXPECT_EQ(c.headline, std::to_string(n) + "x" + std::to_string(n));
+            EXPECT_EQ(c.miniatureColumns, n);
+            EXPECT_EQ(c.miniature.size(), static_cast<size_t>(n * n));
+        }
+    }
+}
+
 TEST(HouseAdCreatives, EveryPatternLeavesAnEmptySquareInEveryFiveByFiveWindow) {
     // No board is smaller than five by five, and a solved board has no empty cell.
+    std::vector<game::ads::BlockPattern> patterns;
     for (int which = 0; which < game::ads::HouseAds::patternCount(); ++which) {
+        patterns.push_back(game::ads::HouseAds::pattern(which));
+    }
+    for (int n = 5; n <= 15; ++n) {
+        for (int variant = 0; variant < 5; ++variant) patterns.push_back(game::ads::HouseAds::sizePattern(n, n, variant));
+    }
+    for (size_t which = 0; which < patterns.size(); ++which) {
         SCOPED_TRACE(which);
-        const game::ads::BlockPattern p = game::ads::HouseAds::pattern(which);
+        const game::ads::BlockPattern& p = patterns[which];
         ASSERT_GT(p.columns, 0);
         const int rows = static_cast<int>(p.squares.size()) / p.columns;
         ASSERT_EQ(static_cast<size_t>(rows * p.columns), p.squares.size());

@@ -3,6 +3,11 @@
 // over several solved levels of a new and of a seasoned player.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "engine/ads/InterstitialCap.h"
 #include "engine/ads/LocalAdPackage.h"
@@ -77,8 +82,40 @@ TEST(InterstitialCapMemory, RoundTripsAndRefusesDamagedOrImpossibleTexts) {
     EXPECT_EQ(back->cards, 4);
     for (const char* bad : {"", "{", "[]", R"({"lastCardAt":1})", R"({"playSeconds":-5})", R"({"playSeconds":"10"})",
                             R"({"playSeconds":10,"lastCardAt":20})", R"({"playSeconds":10,"cards":-1})",
-                            R"({"playSeconds":10,"opportunitiesSinceCard":1.5})", R"({"playSeconds":1e999})"}) {
+                            R"({"playSeconds":10,"opportunitiesSinceCard":1.5})", R"({"playSeconds":1e999})",
+                            // Beyond thirty years of play, a frame's time would soon no longer add up.
+                            R"({"playSeconds":1e17})", R"({"playSeconds":946080001})",
+                            R"({"playSeconds":10,"lastCardAt":-1})", R"({"playSeconds":10,"cards":100000001})"}) {
         EXPECT_FALSE(CapMemory::parse(bad)) << bad;
+    }
+}
+
+// Whatever lies where the memory file goes is read without blocking and
+// never beyond a few kilobytes; all but a sound file is a new player.
+TEST(InterstitialCapMemory, AFileThatIsNoSmallSoundFileIsANewPlayerWithOneLine) {
+    support_test::TempDir dir;
+    const auto at = [&](const char* name) { return dir.path() / name; };
+    std::filesystem::create_symlink("/dev/zero", at("zero.json"));
+    std::filesystem::create_symlink("/dev/urandom", at("random.json"));
+    ASSERT_EQ(::mkfifo(at("pipe.json").c_str(), 0600), 0);
+    support_test::writeFile(at("sparse.json"), "");
+    ASSERT_EQ(::truncate(at("sparse.json").c_str(), 4LL * 1024 * 1024 * 1024), 0);
+    std::filesystem::create_directory(at("folder.json"));
+    std::filesystem::create_symlink(at("nothing.json"), at("dangling.json"));
+    support_test::writeFile(at("bytes.json"), "{\"playSeconds\":\"\xff\"}");
+    support_test::writeFile(at("forever.json"), R"({"playSeconds":1e17,"lastCardAt":null,"opportunitiesSinceCard":0,"cards":0})");
+    for (const char* name : {"zero.json", "random.json", "pipe.json", "sparse.json", "folder.json", "dangling.json",
+                             "bytes.json", "forever.json"}) {
+        SCOPED_TRACE(name);
+        engine::Log log;
+        log.setEcho(false);
+        auto loaded = std::async(std::launch::async, [&] { return CapMemoryFile(at(name)).load(log); });
+        ASSERT_EQ(loaded.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the read blocked";
+        const CapMemory m = loaded.get();
+        EXPECT_EQ(m.playSeconds, 0);
+        EXPECT_EQ(m.cards, 0);
+        ASSERT_EQ(log.all().size(), 1u);
+        EXPECT_NE(log.all()[0].find("does not read"), std::string::npos) << log.all()[0];
     }
 }
 
@@ -338,6 +375,43 @@ TEST(InterstitialCapInTheGame, PlayTimeCarriesOverARestartAndTheOptionSwitchesTh
     }
     GameHarness s(cappedGame("load_delay=0.2,cap=0"));
     for (const char* level : kLevels) EXPECT_TRUE(solve(s, level, 1).card) << level;
+}
+
+// A card that comes up a beat after the solve, while the finger is on Next
+// Level: the press began before the card, so it goes to Next Level.
+TEST(InterstitialCapInTheGame, APressThatBeganBeforeTheCardGoesToWhatWasUnderTheFinger) {
+    GameHarness s(cappedGame("load_delay=0.2,cap=0"));
+    ASSERT_TRUE(s.openLevel("5x5_1.json"));
+    s.runFor(1.2);
+    auto* screen = s.engine().scene()->findBehaviour<game::screens::GameScene>();
+    for (int i = 0; i < 30 && !screen->ended(); ++i) {
+        s.tap("useHintButton");
+        s.frames(2);
+    }
+    ASSERT_TRUE(screen->ended());
+    s.runFor(0.75);  // the wave, then the panel
+    ASSERT_FALSE(s.has("adInterstitial"));
+    const engine::Rect next = s.object("nextLevelButton").get<engine::UiRect>()->canvasRect();
+    s.platform().pointerMove(s.engine().screen().canvasToScreen({next.x + next.width / 2, next.y + next.height / 2}));
+    s.platform().pointerDown();
+    s.runFor(0.5);
+    ASSERT_TRUE(s.has("adInterstitial")) << "the card came up under the finger";
+    s.platform().pointerUp();
+    s.frames(1);
+    EXPECT_EQ(PlixData::Manager::Instance().fileName, "5x5_2.json") << "the press was Next Level's";
+
+    // A press that begins on the card is the card's.
+    ASSERT_TRUE(s.openLevel("5x5_1.json"));
+    s.runFor(1.2);
+    screen = s.engine().scene()->findBehaviour<game::screens::GameScene>();
+    for (int i = 0; i < 30 && !screen->ended(); ++i) {
+        s.tap("useHintButton");
+        s.frames(2);
+    }
+    s.runFor(1.2);
+    ASSERT_TRUE(s.has("adInterstitial"));
+    s.tapAt({next.x + next.width / 2, next.y + next.height / 2});
+    EXPECT_EQ(PlixData::Manager::Instance().fileName, "5x5_1.json") << "the card takes it";
 }
 
 }  // namespace

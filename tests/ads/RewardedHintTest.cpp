@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "game/screens/GameScene.h"
 #include "tests/support/GameHarness.h"
 
@@ -38,7 +38,7 @@ void openScreen(GameHarness& s, const Screen& screen) {
     if (std::string(screen.name) == "SampleScene") {
         ASSERT_TRUE(s.openLevel("5x5_1.json"));
     } else {
-        s.engine().loadSceneNow(game::scenes::kMainMenuScene);
+        s.engine().loadSceneNow(game::navigation::kMainMenuScene);
     }
 }
 
@@ -111,7 +111,14 @@ TEST(RewardedHint, ClosedEarlyGrantsNothingAndAsksForTheNext) {
     s.tap("gainButton");
     s.runFor(0.5);
     EXPECT_EQ(s.text("adRewardedCountdown"), "1");
+    // The first press asks whether to give the hint up; the card stays.
+    EXPECT_FALSE(s.has("adRewardedQuestion"));
     s.tap("adRewardedClose");
+    ASSERT_TRUE(s.has("adRewarded"));
+    ASSERT_TRUE(s.has("adRewardedQuestion"));
+    EXPECT_EQ(s.text("adRewardedQuestionText"), "Give up your free hint? Press × again to close.");
+    s.tap("adRewardedClose");
+    EXPECT_FALSE(s.has("adRewarded")) << "the second press closes it";
     s.runFor(1.0);
     EXPECT_EQ(Manager::Instance().userStatistics.hintCount, 5);
     EXPECT_EQ(s.text("hintCounText"), "5");
@@ -119,6 +126,24 @@ TEST(RewardedHint, ClosedEarlyGrantsNothingAndAsksForTheNext) {
     for (const auto& line : s.log()) EXPECT_EQ(line.find("HandleRewardedAdRewarded"), std::string::npos) << line;
     EXPECT_EQ(rewarded(s).loadRequests, 2);
     EXPECT_TRUE(rewarded(s).loaded) << "the next one has come in";
+}
+
+TEST(RewardedHint, TheQuestionSpeaksThePlayersLanguageAndGoesOnceTheHintIsEarned) {
+    support_test::HarnessOptions options = adGame(kQuick);
+    options.language = "German";
+    GameHarness s(options);
+    ASSERT_TRUE(s.openLevel("5x5_1.json"));
+    s.runFor(0.5);
+    s.tap("gainButton");
+    s.runFor(0.2);
+    s.tap("adRewardedClose");
+    EXPECT_EQ(s.text("adRewardedQuestionText"), "Gratis-Hinweis aufgeben? Zum Schließen noch einmal auf × tippen.");
+    // Watched to its end after all: nothing to give up, and a press closes it with the hint.
+    s.runFor(1.0);
+    EXPECT_FALSE(s.has("adRewardedQuestion"));
+    s.tap("adRewardedClose");
+    EXPECT_FALSE(s.has("adRewarded"));
+    EXPECT_EQ(Manager::Instance().userStatistics.hintCount, 6);
 }
 
 TEST(RewardedHint, AShowThatFailsIsOnlyLogged) {
@@ -187,7 +212,7 @@ TEST(RewardedHint, FromZeroAWatchedAdvertisementMakesOneStoredAndShownEverywhere
 
     ASSERT_TRUE(s.openLevel("5x5_2.json"));
     EXPECT_EQ(s.text("hintCounText"), "1");
-    s.engine().loadSceneNow(game::scenes::kMainMenuScene);
+    s.engine().loadSceneNow(game::navigation::kMainMenuScene);
     EXPECT_EQ(s.text("HintCountText"), "1\nHint");
     s.restart();
     EXPECT_EQ(s.text("HintCountText"), "1\nHint");
@@ -269,7 +294,7 @@ TEST(Banner, IsNotShownOnTheMenuOrTheLevelSelection) {
     s.runFor(1.0);
     EXPECT_FALSE(s.has("adBanner"));
     EXPECT_TRUE(s.placements(AdKind::Banner).empty());
-    s.engine().loadSceneNow(game::scenes::kLevelSelectScene);
+    s.engine().loadSceneNow(game::navigation::kLevelSelectScene);
     s.runFor(1.0);
     EXPECT_TRUE(s.ads().placements().empty());
 }

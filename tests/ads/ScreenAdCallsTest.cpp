@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "game/screens/GameScene.h"
 #include "tests/support/GameHarness.h"
 #include "tests/ads/RecordingAdPackage.h"
@@ -24,7 +24,7 @@ class ScreenAdCalls : public ::testing::Test {
 protected:
     void SetUp() override {
         s.engine().provide<engine::ads::AdvertisingPackage>(&package);
-        s.engine().loadSceneNow(game::scenes::kMainMenuScene);
+        s.engine().loadSceneNow(game::navigation::kMainMenuScene);
         package.take();
     }
     void openPuzzle() {
@@ -50,7 +50,7 @@ TEST_F(ScreenAdCalls, ThePuzzleScreenRequestsRewardedBannerAndInterstitialInThat
 TEST_F(ScreenAdCalls, LeavingThePuzzleDestroysTheInterstitialThenTheBannerAndLeavesTheRewardedHandle) {
     openPuzzle();
     package.take();
-    s.engine().loadSceneNow(game::scenes::kLevelSelectScene);
+    s.engine().loadSceneNow(game::navigation::kLevelSelectScene);
     auto calls = package.take();
     // The handles are deleted with the screen afterwards, but destroy() is
     // called for these two only, interstitial first.
@@ -61,7 +61,7 @@ TEST_F(ScreenAdCalls, LeavingThePuzzleDestroysTheInterstitialThenTheBannerAndLea
 }
 
 TEST_F(ScreenAdCalls, TheMenuStartsThePackageAndRequestsTheRewardedAdOnlyWhenItHasStarted) {
-    s.engine().loadSceneNow(game::scenes::kMainMenuScene);
+    s.engine().loadSceneNow(game::navigation::kMainMenuScene);
     EXPECT_THAT(package.take(), ElementsAre("initialize"));
     s.tap("HintButton");
     EXPECT_TRUE(package.take().empty()) << "no handle yet: the press is only the sound";
@@ -71,9 +71,9 @@ TEST_F(ScreenAdCalls, TheMenuStartsThePackageAndRequestsTheRewardedAdOnlyWhenItH
 }
 
 TEST_F(ScreenAdCalls, TheStartCallbackAfterTheMenuIsGoneDoesNothing) {
-    s.engine().loadSceneNow(game::scenes::kMainMenuScene);
+    s.engine().loadSceneNow(game::navigation::kMainMenuScene);
     auto callback = package.record.startCallback;
-    s.engine().loadSceneNow(game::scenes::kLevelSelectScene);
+    s.engine().loadSceneNow(game::navigation::kLevelSelectScene);
     package.take();
     callback({});
     EXPECT_TRUE(package.take().empty());
@@ -89,7 +89,7 @@ TEST_F(ScreenAdCalls, TheRewardedButtonShowsWhenLoadedAndOtherwiseLoadsAgain) {
         if (std::string(c.screen) == "SampleScene") {
             openPuzzle();
         } else {
-            s.engine().loadSceneNow(game::scenes::kMainMenuScene);
+            s.engine().loadSceneNow(game::navigation::kMainMenuScene);
             package.record.startCallback({});
         }
         package.take();
@@ -193,7 +193,7 @@ TEST_F(ScreenAdCalls, ARewardAndACloseEachLoadTheNextOnTheSameHandle) {
         if (puzzle) {
             openPuzzle();
         } else {
-            s.engine().loadSceneNow(game::scenes::kMainMenuScene);
+            s.engine().loadSceneNow(game::navigation::kMainMenuScene);
             package.record.startCallback({});
         }
         auto* r = package.rewarded;
@@ -224,7 +224,7 @@ TEST_F(ScreenAdCalls, AnyRewardAddsExactlyOneHintUpdatesTheLabelAndFiresItsTrigg
         if (std::string(c.screen) == "SampleScene") {
             openPuzzle();
         } else {
-            s.engine().loadSceneNow(game::scenes::kMainMenuScene);
+            s.engine().loadSceneNow(game::navigation::kMainMenuScene);
             package.record.startCallback({});
         }
         auto* r = package.rewarded;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -59,6 +60,31 @@ TEST(HeadlessRun, AnswersEachCommandLineAndSurvivesMalformedOnes) {
 
 TEST(HeadlessRun, ABadCommandLineExitsWithStatusTwo) {
     EXPECT_EQ(run(plixBinary() + " --no-such-option </dev/null >/dev/null 2>&1"), 2);
+    // A language the game does not speak is refused, with the forms it takes.
+    support_test::TempDir dir;
+    const auto err = dir.path() / "err.txt";
+    EXPECT_EQ(run(plixBinary() + " --headless --lang xx_XX --data-dir " + (dir.path() / "d").string() +
+                  " </dev/null >/dev/null 2>" + err.string()),
+              2);
+    const std::string message = support_test::readFile(err);
+    EXPECT_NE(message.find("plix: --lang xx_XX: "), std::string::npos) << message;
+    EXPECT_NE(message.find("German (de)"), std::string::npos) << message;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "d")) << "refused before anything was stored";
+}
+
+TEST(HeadlessRun, ALocaleOnTheCommandLinePicksTheLanguage) {
+    support_test::TempDir dir;
+    support_test::writeFile(dir.path() / "in.txt", "{\"cmd\":\"frames\",\"n\":3,\"dt\":0.02}\n{\"cmd\":\"state\"}\n");
+    const auto out = dir.path() / "out.txt";
+    ASSERT_EQ(run(plixBinary() + " --headless --lang de_DE.UTF-8 --data-dir " + (dir.path() / "d").string() + " <" +
+                  (dir.path() / "in.txt").string() + " >" + out.string() + " 2>/dev/null"),
+              0);
+    std::istringstream lines(support_test::readFile(out));
+    std::string line;
+    std::getline(lines, line);
+    ASSERT_TRUE(std::getline(lines, line));
+    const nlohmann::json state = nlohmann::json::parse(line);
+    EXPECT_EQ(state["labels"]["PlayText"], "Spielen") << line;
 }
 
 TEST(HeadlessRun, ASecondGameOnTheSameDataFolderExitsWithStatusOneAndNamesTheFolder) {
@@ -75,7 +101,8 @@ TEST(HeadlessRun, ASecondGameOnTheSameDataFolderExitsWithStatusOneAndNamesTheFol
     for (const char* mode : {" --headless", " --frames 1"}) {
         SCOPED_TRACE(mode);
         const auto err = dir.path() / "err.txt";
-        EXPECT_EQ(run(plixBinary() + mode + " --data-dir " + data.string() + " </dev/null >/dev/null 2>" + err.string()),
+        EXPECT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY " + plixBinary() + mode + " --data-dir " + data.string() +
+                      " </dev/null >/dev/null 2>" + err.string()),
                   1);
         const std::string message = support_test::readFile(err);
         EXPECT_NE(message.find(data.string()), std::string::npos) << message;
@@ -84,6 +111,38 @@ TEST(HeadlessRun, ASecondGameOnTheSameDataFolderExitsWithStatusOneAndNamesTheFol
     EXPECT_EQ(WEXITSTATUS(pclose(first)), 0);
     // Once the first has gone, the folder is free again.
     EXPECT_EQ(run(plixBinary() + " --headless --data-dir " + data.string() + " </dev/null >/dev/null 2>&1"), 0);
+}
+
+// A lock file that is not one would let two games share the folder: no game
+// starts on it, and the message names the file and what is wrong with it.
+TEST(HeadlessRun, ABrokenLockFileStopsTheGameWithStatusOneAndAMessageNamingTheFile) {
+    struct Case {
+        const char* what;
+        const char* says;
+    };
+    const Case cases[] = {{"folder", "is a folder"}, {"dangling link", "is a symbolic link that leads nowhere"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        support_test::TempDir dir;
+        const auto data = dir.path() / "data";
+        std::filesystem::create_directories(data);
+        const auto lock = data / "plix.lock";
+        if (std::string(c.what) == "folder") {
+            std::filesystem::create_directory(lock);
+        } else {
+            std::filesystem::create_symlink(dir.path() / "nowhere", lock);
+        }
+        for (const char* mode : {" --headless", " --frames 1"}) {
+            SCOPED_TRACE(mode);
+            const auto err = dir.path() / "err.txt";
+            EXPECT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY " + plixBinary() + mode + " --data-dir " + data.string() +
+                          " </dev/null >/dev/null 2>" + err.string()),
+                      1);
+            const std::string message = support_test::readFile(err);
+            EXPECT_NE(message.find("plix: the lock file " + lock.string() + " " + c.says), std::string::npos) << message;
+        }
+        EXPECT_FALSE(std::filesystem::exists(engine::preferenceFile(data))) << "the game did not start";
+    }
 }
 
 TEST(HeadlessRun, RandomBytesOnTheInputGetValidJsonRepliesAndStatusZero) {

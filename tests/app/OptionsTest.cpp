@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/core/Options.h"
+#include "engine/device/SystemLanguage.h"
+#include "game/strings/PlixStrings.h"
 
 using app::parseOptions;
 
@@ -57,4 +60,73 @@ TEST(Options, TheLargestNumbersStillFit) {
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_EQ(*p.options->frames, 2147483647);
     EXPECT_EQ(*p.options->seed, 18446744073709551615ull);
+}
+
+TEST(Options, TheLanguageIsANameACodeOrALocale) {
+    struct Case {
+        const char* value;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"German", "German"},
+        {"german", "German"},
+        {"de", "German"},
+        {"DE", "German"},
+        {"de_DE.UTF-8", "German"},
+        {"de-AT", "German"},
+        {"de_CH@euro", "German"},
+        {"pt_BR", "Portuguese"},
+        {"pt-PT.UTF-8", "Portuguese"},
+        {"en", "English"},
+        {"en_GB.UTF-8", "English"},
+        {"C", "English"},
+        {"in_ID", "Indonesian"},
+        {"zh_CN", "ChineseSimplified"},
+        {"zh_CN.UTF-8", "ChineseSimplified"},
+        {"zh_TW", "ChineseTraditional"},
+        {"zh_HK", "ChineseTraditional"},
+        {"zh_Hant", "ChineseTraditional"},
+        {"zh-Hans-HK", "ChineseSimplified"},
+        {"zh", "ChineseSimplified"},
+        {"Chinese", "ChineseSimplified"},
+        {"chinesetraditional", "ChineseTraditional"},
+    };
+    for (const Case& c : cases) {
+        auto p = parse({"--lang", c.value});
+        ASSERT_TRUE(p.options) << c.value << ": " << p.error;
+        EXPECT_EQ(*p.options->lang, c.language) << c.value;
+    }
+    // Every language of the game, by its name and by the code the refusal names.
+    std::vector<std::string> names{"English"};
+    for (std::string_view name : PlixData::PlixStrings::languageNames()) names.emplace_back(name);
+    for (const std::string& name : names) {
+        const std::string code = engine::localeOfLanguage(name);
+        EXPECT_EQ(app::interfaceLanguage(name), name);
+        EXPECT_EQ(app::interfaceLanguage(code), name) << code;
+    }
+}
+
+TEST(Options, ALanguageTheGameDoesNotSpeakIsRefusedNamingTheFormsItTakes) {
+    struct Case {
+        const char* value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"xx", "no language of the game"},       {"Klingon", "no language of the game"},
+        {"", "no language of the game"},         {"Ducth", "no language of the game"},
+        {"deu", "no language of the game"},      {"German ", "no language of the game"},
+        {"cs_CZ.UTF-8", "no Czech texts"},       {"el", "no Greek texts"},
+        {"Czech", "no language of the game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.value + "\"");
+        auto p = parse({"--lang", c.value});
+        ASSERT_FALSE(p.options);
+        EXPECT_EQ(p.error.rfind(std::string("--lang ") + c.value + ": ", 0), 0u) << p.error;
+        for (const char* part : {c.reason, "ISO 639-1", "de_DE.UTF-8", "English (en)", "German (de)",
+                                 "ChineseSimplified (zh_CN)", "ChineseTraditional (zh_TW)"}) {
+            EXPECT_NE(p.error.find(part), std::string::npos) << part << " in: " << p.error;
+        }
+    }
+    EXPECT_FALSE(parse({"--lang"}).options);
 }

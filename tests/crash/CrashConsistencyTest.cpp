@@ -14,6 +14,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -25,7 +28,11 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sys/mount.h>
 
+#include "engine/core/Log.h"
+#include "engine/store/SqlitePreferenceStore.h"
+#include "game/strings/NoteTexts.h"
 #include "tests/support/DropPoint.h"
 #include "tests/support/TestSupport.h"
 
@@ -63,7 +70,8 @@ Records readRecords(const fs::path& dataDir) {
 // The game with its standard input and output on pipes.
 class Game {
 public:
-    explicit Game(const fs::path& dataDir) {
+    // `environment`: NAME=VALUE settings for the game's process.
+    explicit Game(const fs::path& dataDir, const std::vector<std::string>& environment = {}) {
         int in[2];
         int out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -77,6 +85,7 @@ public:
             const int devNull = open("/dev/null", O_WRONLY);
             dup2(devNull, 2);
             alarm(120);  // never outlive a test that failed to kill us
+            for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
             execl(binary.c_str(), binary.c_str(), "--headless", "--seed", "3", "--lang", "English", "--data-dir",
                   data.c_str(), "--assets", assets.c_str(), static_cast<char*>(nullptr));
             _exit(127);
@@ -317,4 +326,177 @@ TEST(CrashConsistency, AfterAnyKillTheStoreHoldsTheStateBeforeOrAfterEachCommand
     std::printf("crash consistency: %d kills, %d before the first reply, %d torn\n", kills, beforeFirstReply, torn);
 }
 
+// --- a store that cannot be written when the game starts ----------------
+
+// A player with progress: three hints left, levels 2 and 3 of 5x5 open.
+void makeProgress(const fs::path& dataDir) {
+    {
+        Game first(dataDir);  // the first run's setup
+        first.command({{"cmd", "state"}});
+        EXPECT_EQ(first.finish(), 0);
+    }
+    engine::Log log;
+    log.setEcho(false);
+    auto store = engine::SqlitePreferenceStore::open(dataDir / "prefs.sqlite3", log);
+    store->setString("UserStatistics", R"({"hintCount":3})");
+    json levels = json::parse(store->getString("5x5_levels"));
+    levels["levels"][1]["unlocked"] = true;
+    levels["levels"][2]["unlocked"] = true;
+    store->setString("5x5_levels", levels.dump());
+}
+
+// A short session on that progress: the progress shows, then a hint, then
+// (after `between`, where a test frees the disk) another hint. Returns the
+// replies of the three `state` commands.
+std::vector<json> playOnProgress(Game& game, const std::function<void()>& between = {}) {
+    std::vector<json> states;
+    states.push_back(game.command({{"cmd", "state"}}));
+    EXPECT_EQ(game.command({{"cmd", "open_level"}, {"file", "5x5_3.json"}})["ok"], true) << "level 3 is open";
+    game.command({{"cmd", "frames"}, {"n", 5}, {"dt", 0.02}});
+    game.command({{"cmd", "click"}, {"name", "useHintButton"}});
+    game.command({{"cmd", "frames"}, {"n", 30}, {"dt", 0.02}});
+    states.push_back(game.command({{"cmd", "state"}}));
+    if (between) between();
+    game.command({{"cmd", "click"}, {"name", "useHintButton"}});
+    game.command({{"cmd", "frames"}, {"n", 30}, {"dt", 0.02}});
+    states.push_back(game.command({{"cmd", "state"}}));
+    return states;
+}
+
+bool showsNote(const json& state) {
+    const std::string note(PlixData::noteText(PlixData::Note::ProgressNotSaved, "English"));
+    for (const auto& [name, text] : state["labels"].items()) {
+        if (text == note) return true;
+    }
+    return false;
+}
+
+class UnwritableAtStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        makeProgress(progress);
+        ASSERT_FALSE(HasFailure());
+        // What the session leaves on a disk that takes every write.
+        fs::copy(progress, dir.path() / "control", fs::copy_options::recursive);
+        Game game(dir.path() / "control");
+        playOnProgress(game);
+        EXPECT_EQ(game.finish(), 0);
+        expected = readRecords(dir.path() / "control");
+        ASSERT_NE(expected, readRecords(progress)) << "the session writes";
+    }
+    // The session on `data` must show the progress and leave `expected`.
+    void expectShownAndKept(const std::vector<json>& states, const fs::path& data, const std::string& what) {
+        ASSERT_EQ(states.size(), 3u);
+        EXPECT_EQ(states[0]["hintCount"], 3) << what << ": the progress shows at the start";
+        EXPECT_EQ(states[1]["hintCount"], 2) << what;
+        EXPECT_EQ(states[2]["hintCount"], 1) << what;
+        EXPECT_EQ(readRecords(data), expected) << what << ": the store holds " << describe(readRecords(data));
+    }
+
+    support_test::TempDir dir;
+    fs::path progress = dir.path() / "progress";
+    Records expected;
+};
+
+// One write of the opening refused, for each of its writes in turn (a full
+// disk's ENOSPC and a failing disk's EIO by turns).
+TEST_F(UnwritableAtStart, AWriteRefusedAtEachWriteOfTheOpeningLosesNothing) {
+#ifndef PLIX_WRITE_FAULTS
+    GTEST_SKIP() << "built without the write-fault library";
+#else
+    const fs::path countFile = dir.path() / "count";
+    auto faults = [&](const fs::path& data, long at, int error) {
+        return std::vector<std::string>{
+            std::string("LD_PRELOAD=") + PLIX_WRITE_FAULTS, "PLIX_FAULT_DIR=" + fs::absolute(data).string(),
+            "PLIX_FAULT_AT=" + std::to_string(at), "PLIX_FAULT_ERRNO=" + std::to_string(error),
+            "PLIX_FAULT_COUNT=" + countFile.string(), "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+    };
+    long opening = 0;
+    {
+        const fs::path data = dir.path() / "counted";
+        fs::copy(progress, data, fs::copy_options::recursive);
+        Game game(data, faults(data, 0, 0));
+        game.command({{"cmd", "state"}});
+        opening = std::stol(support_test::readFile(countFile));
+        EXPECT_EQ(game.finish(), 0);
+    }
+    ASSERT_GT(opening, 0) << "the opening writes";
+    std::printf("unwritable at the start: %ld writes in the opening\n", opening);
+    for (long at = 1; at <= opening; ++at) {
+        const int error = at % 2 ? ENOSPC : EIO;
+        const std::string what = "write " + std::to_string(at) + " refused with " + std::strerror(error);
+        const fs::path data = dir.path() / ("fault" + std::to_string(at));
+        fs::copy(progress, data, fs::copy_options::recursive);
+        Game game(data, faults(data, at, error));
+        const std::vector<json> states = playOnProgress(game);
+        EXPECT_EQ(game.finish(), 0) << what;
+        expectShownAndKept(states, data, what);
+        fs::remove_all(data);
+    }
+#endif
+}
+
+// A real small disk, full or read-only when the game starts, with room
+// again later: a tmpfs (CI runs as root); skipped where it cannot be mounted.
+TEST_F(UnwritableAtStart, AFullOrReadOnlyDiskShowsTheProgressAndTakesTheRunWhenItHasRoom) {
+    const fs::path mountPoint = dir.path() / "small";
+    fs::create_directories(mountPoint);
+    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+    auto remount = [&](bool readOnly) {
+        ASSERT_EQ(mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | (readOnly ? MS_RDONLY : 0), "size=1m"), 0);
+    };
+    const fs::path filler = mountPoint / "filler";
+    auto fill = [&] {
+        FILE* f = std::fopen(filler.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        const std::string block(1024, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+        }
+        std::fclose(f);
+    };
+    struct Case {
+        const char* what;
+        bool readOnly;
+        bool withLockFile;  // a folder of earlier runs has one; a copied one may not
+    };
+    const Case cases[] = {{"a full disk", false, true},
+                          {"a read-only folder", true, true},
+                          {"a read-only folder without a lock file", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = mountPoint / "data";
+        fs::remove_all(data);
+        fs::copy(progress, data, fs::copy_options::recursive);
+        if (!c.withLockFile) fs::remove(data / "plix.lock");
+        if (c.readOnly) {
+            ASSERT_NO_FATAL_FAILURE(remount(true));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(fill());
+        }
+        std::vector<json> states;
+        {
+            Game game(data);
+            states = playOnProgress(game, [&] {
+                if (c.readOnly) {
+                    remount(false);
+                } else {
+                    fs::remove(filler);
+                }
+            });
+            EXPECT_EQ(game.finish(), 0);
+        }
+        EXPECT_TRUE(showsNote(states[0]) || showsNote(states[1])) << "the player is told: " << states[1]["labels"].dump();
+        expectShownAndKept(states, data, c.what);
+        // And the next run starts on it.
+        Game again(data);
+        EXPECT_EQ(again.command({{"cmd", "state"}})["hintCount"], 1);
+        EXPECT_EQ(again.finish(), 0);
+    }
+}
+
 }  // namespace
+

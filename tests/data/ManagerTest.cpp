@@ -133,6 +133,36 @@ TEST(ManagerSeeding, UnreadableStoredRecordsCountAsAbsent) {
     EXPECT_EQ(game.log().all().size(), 3u);
 }
 
+// A record far longer than anything the game writes is a bad record, though
+// its text would parse: one line each, and it counts as absent.
+TEST(ManagerSeeding, StoredRecordsBeyondTheirBoundCountAsAbsent) {
+    struct Case {
+        const char* key;
+        std::string text;
+        const char* says;
+    };
+    const std::string padding(300 * 1024, ' ');
+    const Case cases[] = {
+        {"UserStatistics", R"({"hintCount":3)" + std::string(5000, ' ') + "}", "larger than 4096 bytes"},
+        {"LevelTypes", R"({"levelTypes":[])" + padding + "}", "larger than 65536 bytes"},
+        {"SolvedLevels", R"({"5x5":[[1,2]])" + padding + "}", "larger than 262144 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        FreshGame game;
+        game.store().setString(c.key, c.text);
+        game.reopen();
+        Manager& m = manager();
+        EXPECT_EQ(m.userStatistics.hintCount, std::string(c.key) == "UserStatistics" ? 0 : 5);
+        EXPECT_EQ(m.levelTypes.levelTypes.size(), 11u) << "the catalogue falls back to the initial one";
+        EXPECT_EQ(m.solvedLevelCount(m.levelTypes.levelTypes[0]), 0);
+        const auto lines = game.log().all();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.key), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+    }
+}
+
 TEST(ManagerReadGame, AFirstOpenStoresAnEmptyProgressRecord) {
     FixtureAssets assets;
     assets.add("5x5_1.json", "5x5_1.json");
@@ -191,6 +221,20 @@ TEST(ManagerReadGame, BadLevelFilesDoNotOpen) {
         {"field of the wrong type", edited([](auto& j) { j["pieces"][0]["name"] = 5; })},
         {"number too large for a double", "{\"column\": 1e999}"},
         {"colour too large for a float", edited([](auto& j) { j["pieces"][0]["color"]["r"] = 1e300; })},
+        {"a level number other than the file name's", edited([](auto& j) { j["level"] = 2; })},
+        {"more movable pieces than the tray holds", edited([](auto& j) {
+             // Every cell a movable single square: 25 pieces for a tray of 6.
+             auto square = j["pieces"][0];
+             square["indexes"] = ordered_json::array();
+             square["indexesOffset"] = ordered_json::array();
+             j["pieces"] = ordered_json::array();
+             j["fixedPieces"] = ordered_json::array();
+             for (int cell = 0; cell < 25; ++cell) {
+                 square["startIndex"] = cell;
+                 square["name"] = "S" + std::to_string(cell);
+                 j["pieces"].push_back(square);
+             }
+         })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,18 +299,28 @@ TEST(ManagerReadGame, LevelsThatBendNoRuleOpenAsWritten) {
     };
     const Case cases[] = {
         {"no fixed pieces", edited([](auto& j) {
-             j["pieces"].push_back(j["fixedPieces"][0]);
+             // Five movable bars, one per row.
+             auto bar = j["pieces"][0];
+             j["pieces"] = ordered_json::array();
              j["fixedPieces"] = ordered_json::array();
+             for (int row = 0; row < 5; ++row) {
+                 bar["startIndex"] = 5 * row;
+                 bar["indexes"] = ordered_json::array();
+                 bar["indexesOffset"] = ordered_json::array();
+                 for (int k = 1; k < 5; ++k) {
+                     bar["indexes"].push_back(5 * row + k);
+                     bar["indexesOffset"].push_back({{"x", 0}, {"y", -k}});
+                 }
+                 bar["name"] = "R" + std::to_string(row);
+                 j["pieces"].push_back(bar);
+             }
          })},
         {"a movable piece flagged fixed", edited([](auto& j) { j["pieces"][0]["fixedPiece"] = true; })},
-        {"any totalPoint and level", edited([](auto& j) {
-             j["totalPoint"] = -3;
-             j["level"] = 99;
-         })},
+        {"any totalPoint", edited([](auto& j) { j["totalPoint"] = -3; })},
         {"single squares", edited([](auto& j) {
              // H's three cells as three single squares.
              auto h = j["fixedPieces"][0];
-             j["fixedPieces"] = ordered_json::array();
+             j["fixedPieces"].erase(0);
              for (int cell : {20, 21, 22}) {
                  auto square = h;
                  square["startIndex"] = cell;

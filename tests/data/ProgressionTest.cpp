@@ -15,18 +15,20 @@ using nlohmann::ordered_json;
 namespace {
 
 // An asset folder where every level file of the given sizes exists (all copies
-// of one fixture per size), so that any level can be opened.
+// of one fixture per size, each with the level number of its name), so that
+// any level can be opened.
 class AllLevels {
 public:
     explicit AllLevels(const std::vector<int>& sizes) {
         for (int n : sizes) {
             std::string fixture = n == 5 ? "5x5_1.json" : "6x6_1.json";
-            std::string text = support_test::readFile(support_test::fixturesDir() / "data" / fixture);
-            if (n > 6) text = squareOfMonominoes(n);
+            ordered_json level = n > 6 ? squareOfMonominoes(n)
+                                       : ordered_json::parse(support_test::readFile(support_test::fixturesDir() / "data" / fixture));
             for (int k = 1; k <= 150; ++k) {
+                level["level"] = k;
                 support_test::writeFile(dir_.path() / "game_data" / (std::to_string(n) + "x" + std::to_string(n) + "_" +
                                                                   std::to_string(k) + ".json"),
-                                     text);
+                                     level.dump());
             }
         }
     }
@@ -34,7 +36,7 @@ public:
 
 private:
     // A sound level of any size: every cell a fixed single square but one.
-    static std::string squareOfMonominoes(int n) {
+    static ordered_json squareOfMonominoes(int n) {
         Game g;
         g.row = g.column = n;
         for (int i = 0; i < n * n; ++i) {
@@ -45,7 +47,7 @@ private:
             p.name = name;
             (i == 0 ? g.pieces : g.fixedPieces).push_back(p);
         }
-        return ordered_json(g).dump();
+        return ordered_json(g);
     }
     support_test::TempDir dir_;
 };
@@ -243,4 +245,104 @@ TEST(Progression, ASizeWithoutLevelsDoesNotKeepThePreviousSizesList) {
     m.setCurrentLevelType(unknown);
     EXPECT_EQ(m.currentLevelType, &unknown);
     EXPECT_TRUE(m.levels->levels.empty());
+}
+
+TEST(Progression, AReplayedLevelKeepsTheSizesSolvedLevelsWhileTheCountGoesBackAsBefore) {
+    AllLevels assets({5});
+    support_test::FreshGame game(assets.root());
+    Manager& m = Manager::Instance();
+    const PlixLevelType& fives = m.levelTypes.levelTypes[0];
+    for (int k : {1, 2, 3, 2}) {
+        open(m, 0, k);
+        m.levelEnded();
+    }
+    EXPECT_EQ(fives.solvedCount, 2) << "the catalogue's count is the level solved last";
+    EXPECT_EQ(m.solvedLevelCount(fives), 3);
+    for (int k : {1, 2, 3}) EXPECT_TRUE(m.levelSolved(fives, k)) << k;
+    EXPECT_FALSE(m.levelSolved(fives, 4));
+    EXPECT_EQ(game.store().getString("SolvedLevels"), R"({"5x5":[[1,3]]})");
+    EXPECT_EQ(unlockedLevels(storedList(game, "5x5")), (std::vector<int>{1, 2, 3, 4}));
+
+    // Level 150 solved, then level 3 replayed: the size stays finished.
+    game.store().setString("SolvedLevels", R"({"5x5":[[1,150]]})");
+    game.reopen();
+    Manager& again = Manager::Instance();
+    open(again, 0, 3);
+    again.levelEnded();
+    EXPECT_EQ(again.solvedLevelCount(again.levelTypes.levelTypes[0]), 150);
+    EXPECT_TRUE(again.levelSolved(again.levelTypes.levelTypes[0], 150));
+}
+
+TEST(Progression, EveryLevelOpenedIsItsSizesLevelPlayedLastAcrossARestart) {
+    AllLevels assets({5, 6});
+    support_test::FreshGame game(assets.root());
+    Manager& m = Manager::Instance();
+    EXPECT_EQ(m.lastPlayedLevel(m.levelTypes.levelTypes[0]), 0);
+    open(m, 0, 24);
+    open(m, 1, 3);
+    ASSERT_TRUE(m.nextLevel());
+    EXPECT_EQ(game.store().getString("LastPlayedLevels"), R"({"5x5":24,"6x6":4})");
+    game.reopen();
+    Manager& again = Manager::Instance();
+    EXPECT_EQ(again.lastPlayedLevel(again.levelTypes.levelTypes[0]), 24);
+    EXPECT_EQ(again.lastPlayedLevel(again.levelTypes.levelTypes[1]), 4);
+    EXPECT_EQ(again.lastPlayedLevel(again.levelTypes.levelTypes[2]), 0);
+}
+
+TEST(Progression, ProgressFromBeforeTheSolvedRecordCountsFromTheStoredUnlocks) {
+    PlixLevels levels;
+    for (int k = 1; k <= 4; ++k) levels.levels.push_back({"5x5_" + std::to_string(k) + ".json", k <= 3, k});
+    PlixLevelType type;
+    type.count = 4;
+    type.solvedCount = 2;
+    EXPECT_EQ(solvedFromUnlocks(levels, type), (LevelSet{1, 2}));
+    // Every level open: the last counts only when it was solved last.
+    levels.levels[3].unlocked = true;
+    EXPECT_EQ(solvedFromUnlocks(levels, type), (LevelSet{1, 2, 3}));
+    type.solvedCount = 4;
+    EXPECT_EQ(solvedFromUnlocks(levels, type), (LevelSet{1, 2, 3, 4}));
+
+    // In the game: a size the record does not speak of, its first 24 solved.
+    AllLevels assets({5});
+    support_test::FreshGame game(assets.root());
+    PlixLevels stored = storedList(game, "5x5");
+    for (int k = 1; k <= 25; ++k) stored.levels[static_cast<size_t>(k - 1)].unlocked = true;
+    game.store().setString("5x5_levels", toJsonText(stored));
+    game.reopen();
+    EXPECT_EQ(Manager::Instance().solvedLevelCount(Manager::Instance().levelTypes.levelTypes[0]), 24);
+}
+
+TEST(Progression, DamagedSizeRecordsAreOneLogLineAndCountAsAbsent) {
+    struct Case {
+        const char* what;
+        const char* solved;
+        const char* lastPlayed;
+        int solvedCount;  // of 5x5, afterwards
+        int last;         // of 5x5
+        int last6;        // of 6x6
+    };
+    const Case cases[] = {
+        {"sound", R"({"5x5":[[1,3],[5,6]]})", R"({"5x5":9,"6x6":2})", 5, 9, 2},
+        {"not JSON", "{[", "seven", 0, 0, 0},
+        {"not objects", "[1,2]", "[9]", 0, 0, 0},
+        {"levels out of range", R"({"5x5":[[0,3]]})", R"({"5x5":151,"6x6":2})", 0, 0, 2},
+        {"a run backwards, a level not a number", R"({"5x5":[[4,2]]})", R"({"5x5":"9"})", 0, 0, 0},
+        {"a run of three", R"({"5x5":[[1,2,3]]})", R"({"5x5":1.5})", 0, 0, 0},
+        {"huge numbers", R"({"5x5":[[1,99999999999999999999]]})", R"({"5x5":-1})", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AllLevels assets({5});
+        support_test::FreshGame game(assets.root());
+        game.store().setString("SolvedLevels", c.solved);
+        game.store().setString("LastPlayedLevels", c.lastPlayed);
+        const size_t linesBefore = game.log().all().size();
+        game.reopen();
+        Manager& m = Manager::Instance();
+        EXPECT_EQ(m.solvedLevelCount(m.levelTypes.levelTypes[0]), c.solvedCount);
+        EXPECT_EQ(m.lastPlayedLevel(m.levelTypes.levelTypes[0]), c.last);
+        EXPECT_EQ(m.lastPlayedLevel(m.levelTypes.levelTypes[1]), c.last6);
+        const bool sound = std::string(c.what) == "sound";
+        EXPECT_EQ(game.log().all().size() - linesBefore, sound ? 0u : 2u) << "one line per damaged record";
+    }
 }

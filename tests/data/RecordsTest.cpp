@@ -109,8 +109,9 @@ TEST(RecordJson, ShippedFixtureParsesIntoTheModel) {
     EXPECT_EQ(game.row, 5);
     EXPECT_EQ(game.column, 5);
     ASSERT_FALSE(game.pieces.empty());
-    ASSERT_EQ(game.fixedPieces.size(), 1u);
+    ASSERT_EQ(game.fixedPieces.size(), 2u);
     EXPECT_EQ(game.fixedPieces[0].name, "H");
+    EXPECT_EQ(game.fixedPieces[1].name, "G");
     // A further unit at offset (x, y) lies at startIndex - x * column - y.
     for (const auto& p : game.pieces) {
         ASSERT_EQ(p.indexes.size(), p.indexesOffset.size());

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/core/Bot.h"
+#include "tests/support/Bot.h"
 #include "tests/e2e/Driven.h"
 
 namespace e2e_test {
@@ -35,14 +35,14 @@ struct BotGame {
     }
 
     GameHarness game;
-    app::Bot bot;
+    support_test::Bot bot;
 };
 
 TEST(BotCards, ClosesTheInterstitialOfALevelsEndAndGoesOn) {
     BotGame s("cap=0");  // a new player would see no card for minutes
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "5x5_1.json"}})["ok"].get<bool>());
     s.send({{"cmd", "frames"}, {"n", 90}});  // the level's interstitial loads meanwhile
-    app::BotResult r = s.bot.playLevel();
+    support_test::BotResult r = s.bot.playLevel();
     ASSERT_TRUE(r.solved) << r.error;
     s.send({{"cmd", "frames"}, {"n", 90}});  // the card comes up a beat after the level's end
     ASSERT_EQ(s.ads()["showing"], "interstitial") << "the card the bot has to meet";
@@ -76,7 +76,7 @@ TEST(BotCards, ACardUpWhenPlayStartsIsClosedFirst) {
         s.send({{"cmd", "frames"}, {"n", 2}});
         ASSERT_EQ(s.ads()["showing"], "rewarded");
 
-        app::BotResult r = s.bot.playLevel();
+        support_test::BotResult r = s.bot.playLevel();
         ASSERT_TRUE(r.solved) << r.error;
         EXPECT_EQ(r.refused, 0);
         EXPECT_GE(r.cardsClosed, 1);

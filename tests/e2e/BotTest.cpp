@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/Bot.h"
+#include "tests/support/Bot.h"
 #include "levels/model/LevelCheck.h"
 #include "tests/e2e/Driven.h"
 
@@ -29,11 +29,11 @@ void expectRecorded(GameHarness& s, int n, int k) {
 
 TEST(Bot, PlaysTheFirstTwoShippedLevelsOfEverySize) {
     GameHarness s(driven());
-    app::Bot bot(s.driver());
+    support_test::Bot bot(s.driver());
     for (int n = 5; n <= 15; ++n) {
         ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", levels::levelFileName(n, 1)}})["ok"].get<bool>());
         for (int k = 1; k <= 2; ++k) {
-            app::BotResult r = bot.playLevel();
+            support_test::BotResult r = bot.playLevel();
             ASSERT_TRUE(r.solved) << n << "x" << n << "_" << k << ": " << r.error;
             EXPECT_EQ(r.refused, 0);
             json st = bot.state();
@@ -55,8 +55,8 @@ TEST(Bot, SolvesOnALetterboxedScreenFromAMessedUpRecord) {
     s.session().store().setString("8x8_1.json", R"({"userMoves":[{"pieceName":"A","startIndex":9},)"
                                              R"({"pieceName":"C","startIndex":20}],"usedHints":[]})");
     ASSERT_TRUE(s.send({{"cmd", "open_level"}, {"file", "8x8_1.json"}})["ok"].get<bool>());
-    app::Bot bot(s.driver());
-    app::BotResult r = bot.playLevel();
+    support_test::Bot bot(s.driver());
+    support_test::BotResult r = bot.playLevel();
     EXPECT_TRUE(r.solved) << r.error;
     expectRecorded(s, 8, 1);
 }

@@ -15,13 +15,15 @@ TEST(Driver, MalformedLinesGetAnErrorAndTheDriverGoesOn) {
     GameHarness s(driven());
     for (const char* line : {"not json", "[1, 2]", R"({"cmd": 5})", R"({"nocmd": 1})", R"({"cmd":"nope"})",
                              R"({"cmd":"pointer","x":"left","y":3})", R"({"cmd":"frames","n":-1})",
-                             R"({"cmd":"frames","n":2,"dt":0})", R"({"cmd":"click"})", R"({"cmd":"key","name":1})",
+                             R"({"cmd":"frames","n":2,"dt":0})", R"({"cmd":"frames","n":1000000,"dt":10})",
+                             R"({"cmd":"frames","n":60001,"dt":0.01})", R"({"cmd":"click"})", R"({"cmd":"key","name":1})",
                              R"({"cmd":"open_level","file":"../secrets.json"})", R"({"cmd":"pref"})"}) {
         json reply = s.send(std::string(line));
         EXPECT_FALSE(reply["ok"].get<bool>()) << line;
         EXPECT_TRUE(reply["error"].is_string() && !reply["error"].get<std::string>().empty()) << line;
     }
     EXPECT_TRUE(s.send(R"({"cmd":"frames","n":2,"dt":0.02})")["ok"].get<bool>());
+    EXPECT_TRUE(s.send(R"({"cmd":"frames","n":60,"dt":10})")["ok"].get<bool>()) << "ten minutes of game time";
 }
 
 TEST(Driver, RunAnswersEveryLineAndEndsWithStatusZero) {

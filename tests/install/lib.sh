@@ -135,14 +135,11 @@ check_metadata() {  # DESKTOP_FILE METAINFO_FILE SOURCE_DIR
       grep -q "^$key\[$code\]=." "$desktop" || fail "$desktop has no $key[$code] ($lang)"
     done
     grep -q "<summary xml:lang=\"$code\">" "$metainfo" || fail "$metainfo has no summary for $code ($lang)"
-    [ "$(grep -c "<caption xml:lang=\"$code\">" "$metainfo")" -eq "$(grep -c '<caption>' "$metainfo")" ] ||
-      fail "$metainfo lacks screenshot captions for $code ($lang)"
     count=$((count + 1))
   done < <(game_languages "$src")
   [ "$count" -eq 18 ] || fail "expected the 18 translated languages of the game, found $count"
-  local shots
-  shots=$(grep -c '<caption>' "$metainfo")
-  [ "$shots" -ge 4 ] || fail "expected captions for the four screenshots, found $shots"
+  # The project has no web address: no homepage, no screenshot address, no invented link.
+  ! grep -qE 'https?://' "$metainfo" || fail "$metainfo names a web address: $(grep -oE 'https?://[^<"]*' "$metainfo" | head -1)"
   grep -q '<content_rating type="oars-1.1">' "$metainfo" || fail "no OARS content rating"
   grep -q '<project_license>' "$metainfo" || fail "no project licence"
   note "launcher entry and AppStream metadata valid, 18 translations each"

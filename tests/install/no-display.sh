@@ -29,6 +29,16 @@ bare_env SDL_VIDEODRIVER=offscreen "$program" --data-dir "$SCRATCH/data" --frame
 expect_file "$SCRATCH/shot.png"
 note "SDL_VIDEODRIVER=offscreen still runs"
 
+# A screenshot that cannot be written (a full disk) fails with a message.
+set +e
+err=$(bare_env SDL_VIDEODRIVER=offscreen "$program" --data-dir "$SCRATCH/data" --frames 1 \
+  --screenshot /dev/full 2>&1 >/dev/null </dev/null)
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "a screenshot onto a full disk exited with $status, not 1: $err"
+expect_contains "$err" "cannot write /dev/full" "the screenshot's message"
+note "a screenshot that cannot be written fails"
+
 # make run says it before building anything (a timeout guards against a build).
 need make timeout
 set +e

@@ -9,7 +9,7 @@
 
 #include "levels/CampaignTargets.h"
 #include "levels/ColourVision.h"
-#include "levels/Cores.h"
+#include "base/Cores.h"
 #include "levels/Generator.h"
 #include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
@@ -109,7 +109,7 @@ const std::vector<ShippedLevel>& shipped() {
 std::vector<SizeFigures> shippedFigures() {
     std::vector<const Game*> games;
     for (const auto& l : shipped()) games.push_back(&l.game);
-    const auto measures = measureLevels(games, usableCores());
+    const auto measures = measureLevels(games, static_cast<int>(base::usableCores()));
     std::map<int, std::vector<MeasuredLevel>> bySize;
     for (std::size_t i = 0; i < measures.size(); ++i) bySize[shipped()[i].size].push_back({shipped()[i].level, measures[i]});
     std::vector<SizeFigures> figures;

@@ -25,7 +25,7 @@ std::string shippedText(int size, int level) {
 }
 
 // Candidates (size, number) one of whose versions became a shipped level.
-constexpr std::pair<int, int> kShippedCandidates[] = {{9, 9}, {12, 81}, {15, 14}};
+constexpr std::pair<int, int> kShippedCandidates[] = {{9, 30}, {12, 18}, {15, 12}};
 
 TEST(Regeneration, SmallSizesRegenerateByteForByte) {
     const auto sizes = generateSizes(6, kShippedSeed, 4);

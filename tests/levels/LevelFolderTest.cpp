@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "levels/Commands.h"
 #include "levels/LevelFiles.h"
@@ -85,8 +88,8 @@ TEST(VerifyFolder, EveryBadFileIsReportedWithItsReason) {
         EXPECT_NE(lines[p.asName].find(p.reason), std::string::npos) << p.asName << ": " << lines[p.asName];
     }
     EXPECT_EQ(lines["5x5_18.json"], "not a regular file");
-    EXPECT_EQ(lines["5x5_19.json"], "missing");
-    EXPECT_EQ(lines["15x15_150.json"], "missing");
+    EXPECT_EQ(lines["5x5_19.json"], "the file is missing");
+    EXPECT_EQ(lines["15x15_150.json"], "the file is missing");
 
     // 1650 expected names (all but one planted file missing or bad) plus two strays.
     EXPECT_NE(out.find("verified 1652 level files in " + folder.path().string() + ": 1 good, 1651 bad"),
@@ -94,10 +97,35 @@ TEST(VerifyFolder, EveryBadFileIsReportedWithItsReason) {
         << out.substr(out.rfind("verified"));
 }
 
+// The same puzzle under a second name: the same cells for every piece, though
+// the pieces come in another order with other names and colours and the
+// level number matches the new name.
+TEST(VerifyFolder, ASecondFileWithALevelAlreadyThereIsBad) {
+    testing::TempFolder folder;
+    fs::copy_file(testing::fixture("sound.json"), folder.path() / "5x5_1.json");
+    auto copy = nlohmann::ordered_json::parse(support_test::readFile(testing::fixture("sound.json")));
+    copy["level"] = 2;
+    std::reverse(copy["pieces"].begin(), copy["pieces"].end());
+    copy["pieces"][0]["name"] = "renamed";
+    copy["pieces"][0]["color"]["r"] = 1.0;
+    support_test::writeFile(folder.path() / "5x5_2.json", copy.dump());
+    // Another level of the same size that differs in one piece's cells is no copy.
+    auto other = nlohmann::ordered_json::parse(support_test::readFile(testing::fixture("two-tilings.json")));
+    other["level"] = 3;
+    support_test::writeFile(folder.path() / "5x5_3.json", other.dump());
+
+    const FolderReport report = checkLevelFolder(folder.path(), 1);
+    std::map<std::string, std::string> problems;
+    for (const auto& level : report.levels) problems[level.name] = level.problem.value_or("");
+    EXPECT_EQ(problems["5x5_1.json"], "");
+    EXPECT_EQ(problems["5x5_2.json"], "the same level as 5x5_1.json");
+    EXPECT_NE(problems["5x5_3.json"], "the same level as 5x5_1.json");
+}
+
 TEST(VerifyFolder, AnAbsentFolderIsBadNotACrash) {
     std::string out;
     EXPECT_EQ(runTool({"verify", "/nonexistent/plix/levels"}, out), 1);
-    EXPECT_NE(out.find("5x5_1.json: missing"), std::string::npos);
+    EXPECT_NE(out.find("5x5_1.json: the file is missing"), std::string::npos);
 }
 
 TEST(VerifyFolder, OversizedFilesAreNotRead) {
@@ -108,7 +136,7 @@ TEST(VerifyFolder, OversizedFilesAreNotRead) {
     }
     const LevelReport report = checkLevelFile(folder.path() / "5x5_1.json");
     ASSERT_TRUE(report.problem.has_value());
-    EXPECT_NE(report.problem->find("too large"), std::string::npos);
+    EXPECT_NE(report.problem->find("larger than 1048576 bytes"), std::string::npos) << *report.problem;
 }
 
 TEST(VerifyFolder, HostileTextsAreBadFilesWithAReason) {
@@ -124,7 +152,7 @@ TEST(VerifyFolder, HostileTextsAreBadFilesWithAReason) {
          R"("fixedPiece":false,"indexes":[],"indexesOffset":[],"name":"A","color":{"r":1e300,"g":0,"b":0}}]})",
          "does not fit in a float"},
         {"arrays nested very deep", std::string(100000, '[') + std::string(100000, ']'), "not an object"},
-        {"bytes that are not UTF-8", "\xff\xfe{}", "malformed JSON"},
+        {"bytes that are not UTF-8", "\xff\xfe{}", "the file is not valid UTF-8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -57,11 +57,13 @@ void returnFromPuzzle(GameHarness& s, size_t type, int k) {
 
 }  // namespace
 
-TEST(LevelSelect, TheTypesPageHasOneRowPerSizeWithItsStoredProgress) {
+TEST(LevelSelect, TheTypesPageHasOneRowPerSizeWithItsSolvedLevels) {
     GameHarness s(screens());
+    // The count of levels solved, not the level solved last (a replay of level 3).
     s.session().store().setString(
-        "LevelTypes", R"({"levelTypes":[{"rowCount":5,"columnCount":5,"title":"5x5","count":150,"solvedCount":12},)"
+        "LevelTypes", R"({"levelTypes":[{"rowCount":5,"columnCount":5,"title":"5x5","count":150,"solvedCount":3},)"
                       R"({"rowCount":6,"columnCount":7,"title":"6x7","count":40,"solvedCount":0}]})");
+    s.session().store().setString("SolvedLevels", R"({"5x5":[[1,12]]})");
     s.restart();
     openSelection(s);
     EXPECT_EQ(s.text("TitleText"), "Levels");
@@ -246,25 +248,47 @@ TEST(LevelSelect, ComingBackFromAPuzzleOpensItsSizeScrolledToTheLevelsRow) {
     }
 }
 
-TEST(LevelSelect, TheScrollFollowsTheCurrentLevelWhateverItsSizeAndIsLeftAloneWithoutOne) {
+TEST(LevelSelect, ASizeOpensAtItsOwnLevelToGoOnWith) {
+    // Levels `firstOpen` to `lastOpen` open; `current` the file of the level being played.
+    struct Case {
+        const char* what;
+        int firstOpen;
+        int lastOpen;
+        const char* current;
+        int lastPlayed;
+        int at;
+        int ringed;
+    };
+    const Case cases[] = {
+        {"the current level of this size", 1, 30, "5x5_24.json", 7, 24, 24},
+        {"the current level, however its lock is stored", 1, 3, "5x5_24.json", 7, 24, 24},
+        {"another size's current level: the level played last here", 1, 30, "6x6_24.json", 7, 7, 7},
+        {"nothing played here: the first open level", 1, 30, "6x6_24.json", 0, 1, 0},
+        {"a fresh size", 1, 1, "", 0, 1, 0},
+        {"the level played last is locked (a damaged list)", 1, 2, "", 9, 1, 0},
+        {"level 1 locked (a damaged list): the first open one", 5, 8, "", 0, 5, 0},
+        {"no level open at all", 0, -1, "", 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlixData::PlixLevels levels;
+        for (int k = 1; k <= 150; ++k) {
+            levels.levels.push_back({"5x5_" + std::to_string(k) + ".json", k >= c.firstOpen && k <= c.lastOpen, k});
+        }
+        EXPECT_EQ(game::screens::GLevelSelect::levelToOpenAt(levels, c.current, c.lastPlayed), c.at);
+        EXPECT_EQ(game::screens::GLevelSelect::levelToRing(levels, c.current, c.lastPlayed), c.ringed);
+    }
+}
+
+TEST(LevelSelect, AnotherSizeOpensAtItsOwnRowNotAtTheCurrentLevelsNumber) {
     {
-        // Level 10 of 5x5 is current; back shows the sizes, and 6x6 opens at that row.
+        // Level 24 of 5x5 is current; 6x6, never played, opens at its one open level.
         GameHarness s(screens());
-        returnFromPuzzle(s, 0, 10);
+        returnFromPuzzle(s, 0, 24);
+        EXPECT_FLOAT_EQ(grid(s).normalizedPosition().y, 1 + 7 / -50.0f);
         s.tap("BackButton");
         s.tap(*rows(s)[1]);
         EXPECT_EQ(s.text("TitleText"), "6x6");
-        EXPECT_FLOAT_EQ(grid(s).normalizedPosition().y, 1 + 3 / -50.0f);
-    }
-    {
-        // With no level current a size opens at its top, wherever the grid was left.
-        GameHarness s(screens());
-        openSelection(s);
-        s.tap(*rows(s)[0]);
-        grid(s).setNormalizedPosition({0, 0.5f});
-        s.tap("BackButton");
-        s.tap(*rows(s)[1]);
-        EXPECT_EQ(Manager::Instance().currentLevel, nullptr);
         EXPECT_FLOAT_EQ(grid(s).normalizedPosition().y, 1.0f);
         s.runFor(0.02);
         engine::Rect view = s.object("Viewport").get<engine::UiRect>()->canvasRect();
@@ -272,31 +296,18 @@ TEST(LevelSelect, TheScrollFollowsTheCurrentLevelWhateverItsSizeAndIsLeftAloneWi
         EXPECT_GE(first.y, view.y);
         EXPECT_LE(first.y + first.height, view.y + view.height);
     }
-}
-
-TEST(LevelSelect, ALevelCountsAsSolvedWhenTheNextIsOpenAndTheLastWhenItWasSolvedLast) {
-    PlixData::PlixLevels levels;
-    for (int k = 1; k <= 4; ++k) levels.levels.push_back({"5x5_" + std::to_string(k) + ".json", k <= 3, k});
-    PlixData::PlixLevelType type;
-    type.count = 4;
-    struct Case {
-        size_t index;
-        int solvedCount;
-        bool solved;
-    };
-    for (const Case& c : {Case{0, 2, true}, Case{1, 2, true}, Case{2, 2, false}, Case{3, 2, false},
-                          Case{3, 4, false}, Case{9, 2, false}}) {
-        type.solvedCount = c.solvedCount;
-        EXPECT_EQ(game::screens::GLevelSelect::levelSolved(levels, c.index, type), c.solved) << c.index << " " << c.solvedCount;
+    {
+        // After a restart nothing is current: each size opens at, and rings, its level played last.
+        GameHarness s(screens());
+        s.session().store().setString("5x5_levels", fiveByFiveLevels(150));
+        s.session().store().setString("LastPlayedLevels", R"({"5x5":150})");
+        s.restart();
+        openSelection(s);
+        s.tap(*rows(s)[0]);
+        EXPECT_EQ(Manager::Instance().currentLevel, nullptr);
+        EXPECT_FLOAT_EQ(grid(s).normalizedPosition().y, 1 - 49 / 50.0f);
+        EXPECT_TRUE(s.object("Cell_149").findChild(game::screens::GLevelSelect::kCurrentMarkName)->activeSelf());
     }
-    // Every level open and the last one solved last: all four are solved.
-    levels.levels[3].unlocked = true;
-    type.solvedCount = 4;
-    for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(game::screens::GLevelSelect::levelSolved(levels, i, type)) << i;
-    // Replaying level 2 afterwards takes the mark off the last level only.
-    type.solvedCount = 2;
-    EXPECT_TRUE(game::screens::GLevelSelect::levelSolved(levels, 2, type));
-    EXPECT_FALSE(game::screens::GLevelSelect::levelSolved(levels, 3, type));
 }
 
 TEST(LevelSelect, SolvedLevelsCarryACheckAndTheCurrentLevelARingOnItsOwnSizeOnly) {

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "engine/audio/Audio.h"
 #include "game/data/Manager.h"
 #include "game/screens/MainMenu.h"
+#include "engine/render/Renderer.h"
+#include "game/table/PieceCreator.h"
 #include "tests/screens/ScreenOptions.h"
 
 using PlixData::Manager;
@@ -24,7 +29,7 @@ TEST(MainMenu, IsTheFirstSceneAndShowsPlayAndTheHintCounterInTheDevicesLanguage)
         const char* hintLabel;
     };
     for (const Case& c : {Case{"English", "Play", "5\nHint"}, Case{"Turkish", "Oyna", "5\nİpucu"},
-                          Case{"Japanese", "演奏する", "5\nヒント"}, Case{"Czech", "Play", "5\nHint"}}) {
+                          Case{"Japanese", "プレイ", "5\nヒント"}, Case{"Czech", "Play", "5\nHint"}}) {
         SCOPED_TRACE(c.language);
         GameHarness s(screens(c.language));
         EXPECT_EQ(s.sceneName(), "MainMenu");
@@ -78,6 +83,62 @@ TEST(MainMenu, AStoredSoundValueOtherThanOneStartsMutedAndOnePressTurnsSoundOn) 
         s.tap("SoundButton");
         EXPECT_EQ(s.session().store().getString("UserSettings"), R"({"sound":1})");
         EXPECT_FLOAT_EQ(s.engine().audio().globalVolume(), 1);
+    }
+}
+
+TEST(MainMenu, TheShapesSwitchKeepsItsOwnRecordAndPutsASymbolOnEverySquareOfThePieces) {
+    GameHarness s(screens());
+    EXPECT_EQ(s.text("ShapesText"), "Shapes on pieces");
+    auto on = [&] { return s.object("ShapesButton").findChild("KnobOn")->activeSelf(); };
+    EXPECT_FALSE(on()) << "off until the player asks";
+    EXPECT_FALSE(s.session().store().contains("PieceMarks"));
+    s.tap("ShapesButton");
+    EXPECT_TRUE(on());
+    EXPECT_EQ(s.session().store().getString("PieceMarks"), R"({"shapes":1})");
+    EXPECT_EQ(s.session().store().getString("UserSettings"), R"({"sound":1})") << "the sound switch is its own";
+    s.restart();
+    EXPECT_TRUE(on()) << "kept over a restart";
+
+    // On the puzzle: every square of a piece carries its colour's symbol,
+    // the same on all of a piece's squares, another on another colour's.
+    ASSERT_TRUE(s.openLevel("5x5_1.json"));
+    auto* creator = s.engine().scene()->findBehaviour<game::table::PieceCreator>();
+    ASSERT_NE(creator, nullptr);
+    std::map<int, const engine::VectorShape*> byColour;
+    for (const game::table::PieceGameObject* p : creator->movablePieces()) {
+        for (engine::SceneObject* unit : p->pieceUnits) {
+            const engine::Look* look = unit->get<engine::Renderer>()->sharedMaterial().look;
+            ASSERT_NE(look->mark, nullptr) << unit->name();
+            const int colour = p->piece.color.r * 65536 + p->piece.color.g * 256 + p->piece.color.b;
+            auto [it, fresh] = byColour.emplace(colour, look->mark);
+            EXPECT_EQ(it->second, look->mark) << unit->name();
+        }
+    }
+    std::set<const engine::VectorShape*> shapes;
+    for (const auto& [colour, mark] : byColour) shapes.insert(mark);
+    EXPECT_EQ(shapes.size(), byColour.size()) << "one symbol per colour";
+
+    // Switched off again: plain pieces.
+    s.engine().loadSceneNow("MainMenu");
+    s.tap("ShapesButton");
+    EXPECT_EQ(s.session().store().getString("PieceMarks"), R"({"shapes":0})");
+    ASSERT_TRUE(s.openLevel("5x5_1.json"));
+    creator = s.engine().scene()->findBehaviour<game::table::PieceCreator>();
+    for (const game::table::PieceGameObject* p : creator->movablePieces()) {
+        EXPECT_EQ(p->gameObject->get<engine::Renderer>()->sharedMaterial().look->mark, nullptr);
+    }
+}
+
+TEST(MainMenu, AStoredShapesValueOtherThanZeroOrOneIsOneLogLineAndCountsAsOff) {
+    for (const char* stored : {R"({"shapes":7})", R"({"shapes":"1"})", "not json"}) {
+        SCOPED_TRACE(stored);
+        GameHarness s(screens());
+        s.session().store().setString("PieceMarks", stored);
+        s.restart();
+        EXPECT_FALSE(s.object("ShapesButton").findChild("KnobOn")->activeSelf());
+        int lines = 0;
+        for (const std::string& line : s.log()) lines += line.find("PieceMarks") != std::string::npos;
+        EXPECT_EQ(lines, 1);
     }
 }
 

@@ -5,10 +5,16 @@
 #include "engine/render/DrawBounce.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
+#include "game/looks/BoardLooks.h"
+#include "game/looks/Icons.h"
+#include "game/screens/GameScene.h"
+#include "game/table/PieceCreator.h"
 #include "platform/sdl/draw/DrawList.h"
+#include "tests/support/GameHarness.h"
 
 using namespace platform::sdl;
 using engine::Renderer;
+namespace looks = game::looks;
 
 namespace {
 
@@ -23,9 +29,10 @@ protected:
             cam.add<engine::Camera>().orthographicSize = 960;
         });
         engine_.loadSceneNow("S");
+        engine_.provide<engine::LookBook>(&looks::lookBook());
     }
     engine::Scene& scene() { return *engine_.scene(); }
-    Renderer& square(const std::string& name, const std::string& look, engine::Vec3 at, float size, int order = 0) {
+    Renderer& square(const std::string& name, const engine::Look* look, engine::Vec3 at, float size, int order = 0) {
         auto m = std::make_shared<engine::Material>();
         m->look = look;
         m->setColor("_Color", {0.5f, 0.25f, 1, 1});
@@ -43,17 +50,17 @@ protected:
 }  // namespace
 
 TEST_F(DrawListTest, WorldObjectsAreDrawnFarthestFirstThenByDrawOrder) {
-    square("tray", "tray", {540, -1500, 5}, 400);
-    square("held", "piece", {300, -300, -1}, 50, 3);
-    square("cell", "cell", {100, -100, 1}, 50, 1);
-    square("board", "board", {540, -500, 1}, 900, 0);
-    square("onBoard", "piece", {200, -200, 1}, 50, 3);
+    square("tray", &looks::trayLook(), {540, -1500, 5}, 400);
+    square("held", &looks::pieceLook(), {300, -300, -1}, 50, 3);
+    square("cell", &looks::cellLook(), {100, -100, 1}, 50, 1);
+    square("board", &looks::boardLook(), {540, -500, 1}, 900, 0);
+    square("onBoard", &looks::pieceLook(), {200, -200, 1}, 50, 3);
     std::vector<DrawItem> list = items();
     ASSERT_EQ(list.size(), 6u);
     EXPECT_EQ(list[0].kind, DrawItem::Kind::Backdrop);
-    std::vector<std::string> looks;
-    for (size_t i = 1; i < list.size(); ++i) looks.push_back(list[i].name);
-    EXPECT_EQ(looks, (std::vector<std::string>{"tray", "board", "cell", "piece", "piece"}));
+    std::vector<std::string> names;
+    for (size_t i = 1; i < list.size(); ++i) names.push_back(list[i].name);
+    EXPECT_EQ(names, (std::vector<std::string>{"tray", "board", "cell", "piece", "piece"}));
     // The nearer piece (the held one, smaller z) comes last, on top.
     EXPECT_FLOAT_EQ(list[5].rect.x, 275);
     EXPECT_FLOAT_EQ(list[5].rect.y, 275);
@@ -61,35 +68,40 @@ TEST_F(DrawListTest, WorldObjectsAreDrawnFarthestFirstThenByDrawOrder) {
 
 TEST_F(DrawListTest, LooksPickTilesPanelsOrNothing) {
     struct Case {
-        const char* look;
+        const engine::Look* look;
         bool drawn;
         DrawItem::Kind kind;
     };
-    for (const Case& c : {Case{"piece", true, DrawItem::Kind::Tile}, Case{"fixed", true, DrawItem::Kind::Tile},
-                          Case{"hint", true, DrawItem::Kind::Tile}, Case{"cell", true, DrawItem::Kind::Tile},
-                          Case{"board", true, DrawItem::Kind::Panel}, Case{"tray", true, DrawItem::Kind::Panel},
-                          Case{"handle", false, DrawItem::Kind::Panel}}) {
+    for (const Case& c : {Case{&looks::pieceLook(), true, DrawItem::Kind::Tile},
+                          Case{&looks::fixedLook(), true, DrawItem::Kind::Tile},
+                          Case{&looks::hintLook(), true, DrawItem::Kind::Tile},
+                          Case{&looks::boardLook(), true, DrawItem::Kind::Panel},
+                          Case{&looks::trayLook(), true, DrawItem::Kind::Panel}, Case{nullptr, false, DrawItem::Kind::Panel}}) {
         SetUp();
-        square("x", c.look, {500, -500, 0}, 60);
+        const std::string name = c.look ? c.look->name : "none";
+        Renderer& r = square("x", c.look, {500, -500, 0}, 60);
+        r.joins = engine::kJoinLeft | engine::kJoinUp;
         std::vector<DrawItem> list = items();
-        ASSERT_EQ(list.size(), c.drawn ? 2u : 1u) << c.look;
+        ASSERT_EQ(list.size(), c.drawn ? 2u : 1u) << name;
         if (!c.drawn) continue;
-        EXPECT_EQ(list[1].kind, c.kind) << c.look;
-        EXPECT_EQ(list[1].color, (engine::Color{0.5f, 0.25f, 1, 1})) << c.look;
-        EXPECT_FLOAT_EQ(list[1].rect.width, 60) << c.look;
+        EXPECT_EQ(list[1].kind, c.kind) << name;
+        EXPECT_EQ(list[1].color, (engine::Color{0.5f, 0.25f, 1, 1})) << name;
+        EXPECT_FLOAT_EQ(list[1].rect.width, 60) << name;
+        if (c.kind == DrawItem::Kind::Tile) {
+            EXPECT_EQ(list[1].look, c.look) << name;
+            EXPECT_EQ(list[1].joins, engine::kJoinLeft | engine::kJoinUp) << "the square's joins go with it";
+        }
     }
-    EXPECT_EQ(tileLookOf("fixed"), TileLook::Fixed);
-    EXPECT_EQ(tileLookOf("board"), std::nullopt);
 }
 
 TEST_F(DrawListTest, HiddenObjectsAndInvisibleRenderersAreNotDrawn) {
-    square("a", "piece", {100, -100, 0}, 40).visible = false;
-    square("b", "piece", {200, -100, 0}, 40).object().setActive(false);
+    square("a", &looks::pieceLook(), {100, -100, 0}, 40).visible = false;
+    square("b", &looks::pieceLook(), {200, -100, 0}, 40).object().setActive(false);
     EXPECT_EQ(items().size(), 1u);
 }
 
 TEST_F(DrawListTest, UiDrawsOverTheWorldExceptNegativeLayersAndClipsToItsViewport) {
-    square("p", "piece", {100, -100, 0}, 40);
+    square("p", &looks::pieceLook(), {100, -100, 0}, 40);
     auto& back = scene().create("background");
     back.add<engine::UiRect>(engine::Rect{0, 0, 1080, 1920}).layer = -1;
     back.add<engine::Image>().color = {0, 0, 0, 1};
@@ -144,14 +156,14 @@ TEST_F(DrawListTest, TheHintTriggerPulsesTheLabelForAMomentAndKeepsFramesComing)
 TEST_F(DrawListTest, ALetterboxedScreenPlacesTheCanvasInTheMiddle) {
     engine_.screen().width = 2160;
     engine_.screen().height = 1920;  // wide: bars left and right
-    square("p", "piece", {540, -960, 0}, 100);
+    square("p", &looks::pieceLook(), {540, -960, 0}, 100);
     std::vector<DrawItem> list = items();
     EXPECT_EQ(list[0].rect, (engine::Rect{540, 0, 1080, 1920}));
     EXPECT_FLOAT_EQ(list[1].rect.x, 540 + 490);
 }
 
 TEST_F(DrawListTest, EqualScenesGiveEqualListsAndAMoveChangesIt) {
-    Renderer& r = square("p", "piece", {540, -960, 0}, 100);
+    Renderer& r = square("p", &looks::pieceLook(), {540, -960, 0}, 100);
     DrawList a = buildDrawList(engine_);
     EXPECT_TRUE(a == buildDrawList(engine_));
     r.object().setPosition({541, -960, 0});
@@ -194,8 +206,8 @@ TEST_F(DrawListTest, AWorldObjectAboveTheInterfaceComesAfterTheControlsButUnderC
     control("titleBar", 0, {0.1f, 0.1f, 0.1f, 1});
     control("endPanel", 10, {0.2f, 0.2f, 0.2f, 1});
     control("card", kModalLayer + 50, {0.9f, 0.9f, 0.9f, 1});
-    square("resting", "piece", {300, -300, 0}, 50, 3);
-    square("held", "piece", {300, -60, 0}, 50, Renderer::kAboveInterface + 3);
+    square("resting", &looks::pieceLook(), {300, -300, 0}, 50, 3);
+    square("held", &looks::pieceLook(), {300, -60, 0}, 50, Renderer::kAboveInterface + 3);
     std::vector<std::string> order;
     for (const DrawItem& item : items()) {
         if (item.kind == DrawItem::Kind::Tile) order.push_back(item.rect.y < 100 ? "held" : "resting");
@@ -204,17 +216,20 @@ TEST_F(DrawListTest, AWorldObjectAboveTheInterfaceComesAfterTheControlsButUnderC
     EXPECT_EQ(order, (std::vector<std::string>{"resting", "bar", "panel", "held", "card"}));
 }
 
-TEST_F(DrawListTest, ACellShowsATraceOfItsColourOverItsGround) {
-    Renderer& r = square("cell", "cell", {100, -100, 1}, 50, 1);
+TEST_F(DrawListTest, ALookWithAGroundShowsATraceOfTheObjectsColourOverIt) {
+    engine::Look grounded;
+    grounded.hasGround = true;
+    grounded.ground = {0, 0, 0, 1};
+    grounded.groundTint = 0.07f;
+    Renderer& r = square("cell", &grounded, {100, -100, 1}, 50, 1);
     r.material().setColor("_Color", {1, 1, 1, 1});
-    r.material().setColor("_Ground", {0, 0, 0, 1});
     const DrawItem cell = items().back();
-    EXPECT_NEAR(cell.color.r, kCellTint, 1e-6);
+    EXPECT_NEAR(cell.color.r, 0.07f, 1e-6);
     EXPECT_EQ(cell.color.a, 1);
 }
 
 TEST_F(DrawListTest, ABounceScalesThePictureOnlyAndKeepsFramesComingUntilItEnds) {
-    Renderer& r = square("start", "piece", {200, -200, 0}, 50, 3);
+    Renderer& r = square("start", &looks::pieceLook(), {200, -200, 0}, 50, 3);
     auto& child = scene().create("1_B", &r.object());
     child.setPosition({250, -200, 0});
     child.setLocalScale({1, 1, 1});
@@ -239,4 +254,50 @@ TEST_F(DrawListTest, ABounceScalesThePictureOnlyAndKeepsFramesComingUntilItEnds)
     EXPECT_FALSE(after.animating) << "the loop may sleep again";
     EXPECT_EQ(after, before);
     EXPECT_EQ(r.bounds().size().x, 50) << "bounds, and so hit tests, never bounce";
+
+    // About a point of the piece: its squares grow together and stay joined.
+    b.hasPivot = true;
+    b.pivot = {25, 0, 0};
+    DrawList joined = at(1.1);
+    const engine::Rect start = joined.items[1].rect;
+    const engine::Rect further = joined.items[2].rect;
+    EXPECT_NEAR(start.x + start.width, further.x, 1.01) << "no gap opens between the two squares";
+    EXPECT_NEAR(start.x + start.width, 225, 1.01) << "about the pivot";
+}
+
+// The real puzzle screen, headless: the end panel is drawn only once the wave
+// over the solved board is over, and comes in faint at first.
+TEST(EndPanelDrawing, ThePanelIsDrawnOnlyAfterTheWave) {
+    support_test::HarnessOptions options;
+    options.fixtureAssets = support_test::FixtureAssets{};
+    options.records = {{"UserStatistics", R"({"hintCount":50})"}};
+    support_test::GameHarness game(options);
+    ASSERT_TRUE(game.openLevel("5x5_1.json"));
+    game.runFor(0.5);
+    auto* screen = game.engine().scene()->findBehaviour<game::screens::GameScene>();
+    auto* table = game.engine().scene()->findBehaviour<game::table::PieceCreator>();
+    for (int i = 0; i < 20 && !screen->ended(); ++i) {
+        game.tap("useHintButton");
+        game.frames(2);
+        if (!screen->ended()) game.runFor(0.5);
+    }
+    ASSERT_TRUE(screen->ended());
+    auto panelText = [&]() -> const DrawItem* {
+        static DrawList list;
+        list = buildDrawList(game.engine());
+        for (const DrawItem& item : list.items) {
+            if (item.kind == DrawItem::Kind::Text && item.text == "Level Completed") return &item;
+        }
+        return nullptr;
+    };
+    ASSERT_GT(table->celebrationEndsAt(), game.engine().time().time) << "still waving";
+    EXPECT_EQ(panelText(), nullptr) << "not over the wave";
+    while (game.engine().time().time < table->celebrationEndsAt() + 0.05) game.frames(1);
+    const DrawItem* coming = panelText();
+    ASSERT_NE(coming, nullptr);
+    EXPECT_LT(coming->color.a, 1) << "faint as it comes in";
+    game.runFor(0.5);
+    const DrawItem* in = panelText();
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->color.a, 1);
 }

@@ -13,10 +13,12 @@
 #include <map>
 #include <sstream>
 
+#include "base/Utf8.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/Ui.h"
 #include "game/data/Manager.h"
 #include "game/strings/NoteTexts.h"
+#include "game/strings/Phrases.h"
 #include "game/strings/PlixStrings.h"
 #include "platform/sdl/text/TextFit.h"
 #include "platform/sdl/text/TextRenderer.h"
@@ -32,7 +34,7 @@ std::pair<int, int> fakeMeasure(const std::string& text, int size) {
     int widest = 0;
     int lines = 0;
     for (const std::string& line : splitLines(text)) {
-        widest = std::max(widest, static_cast<int>(decodeUtf8(line).size()) * size / 2);
+        widest = std::max(widest, static_cast<int>(base::decodeUtf8(line).size()) * size / 2);
         ++lines;
     }
     return {widest, lines * size * 6 / 5};
@@ -93,7 +95,7 @@ TEST(TextFit, ChineseAndJapaneseBreakBetweenLettersButNotBeforeTheMarksThatMayNo
     EXPECT_EQ(f.text, "無料のヒン\nトを入手");
     // Never before a long-vowel mark or a small kana, never after an opening bracket.
     for (size_t k : breakOpportunities("ヒントーっ「あ")) {
-        std::u32string rest = decodeUtf8(std::string("ヒントーっ「あ").substr(k));
+        std::u32string rest = base::decodeUtf8(std::string("ヒントーっ「あ").substr(k));
         EXPECT_NE(rest[0], U'ー');
         EXPECT_NE(rest[0], U'っ');
         EXPECT_NE(rest[0], U'あ') << "after 「";
@@ -187,6 +189,17 @@ std::vector<Placed> layOut(const PlixData::PlixStrings& strings, TextRenderer& t
     setLabel(e, "titleText", strings.level + " 150");
     setLabel(e, "hintCounText", "999");
     fitScene(e, text, placed);
+    // The end panel's figures at their widest, a finished size's heading, and
+    // the banner that names a new size.
+    const std::string lang = strings.langCode;
+    setLabel(e, "timeValue", "1:02:03");
+    setLabel(e, "hintsValue", "50");
+    setLabel(e, "progressValue", "150/150");
+    setLabel(e, "progressCaption", "15x15");
+    setLabel(e, "nextLevelText", PlixData::phraseText(PlixData::Phrase::SizeCompleted, lang, "15x15"));
+    setLabel(e, "sizeBannerTitle", "15x15");
+    setLabel(e, "sizeBannerText", std::string(PlixData::phraseText(PlixData::Phrase::NewBoardSize, lang)));
+    fitScene(e, text, placed);
     // The rewarded hint's card over the puzzle, with the words it shows.
     platform.runFrames(120, 0.02f);
     if (engine::Button* gain = engine::findButton(e, "gainButton")) gain->click();
@@ -220,7 +233,10 @@ TEST_F(LabelFit, EveryTextOfEveryLanguageFitsItsControlAtAReadableSize) {
                              "GLevelSelect/TitleText", "GLevelSelect/Text", "GLevelSelect/PercantText",
                              "GLevelSelect/CellText", "GLevelSelect/MessageText", "SampleScene/titleText",
                              "SampleScene/getHintButtonText", "SampleScene/nextLevelText",
-                             "SampleScene/nextLevelButtonText"}) {
+                             "SampleScene/nextLevelButtonText", "MainMenu/ShapesText", "SampleScene/timeCaption",
+                             "SampleScene/hintsCaption", "SampleScene/timeValue", "SampleScene/progressValue",
+                             "SampleScene/progressCaption", "SampleScene/sizeBannerTitle",
+                             "SampleScene/sizeBannerText", "SampleScene/adRewardedQuestionText"}) {
         EXPECT_GT(labelsSeen[name], 0) << name;
     }
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "game/looks/BoardLooks.h"
+#include "game/looks/Icons.h"
 #include "platform/sdl/draw/Painter.h"
 #include "platform/sdl/text/FontLibrary.h"
 #include "platform/sdl/text/TextRenderer.h"
@@ -28,10 +30,11 @@ DrawItem backdrop() {
     return d;
 }
 
-DrawItem tile(float x, float y, float size, TileLook look, engine::Color color) {
+DrawItem tile(float x, float y, float size, const engine::Look& look, engine::Color color, unsigned joins = 0) {
     DrawItem d;
     d.kind = DrawItem::Kind::Tile;
-    d.tile = look;
+    d.look = &look;
+    d.joins = joins;
     d.rect = {x, y, size, size};
     d.color = color;
     return d;
@@ -52,6 +55,7 @@ DrawItem icon(engine::Rect r, const char* name) {
     d.kind = DrawItem::Kind::Icon;
     d.rect = r;
     d.name = name;
+    d.icon = engine::findIcon(&game::looks::lookBook(), name);
     d.color = {1, 1, 1, 1};
     return d;
 }
@@ -75,16 +79,16 @@ DrawList screen(float x, float y, bool banner = true) {
     const engine::Color colours[] = {{0.9f, 0.4f, 0.1f, 1}, {0.3f, 0.6f, 0.9f, 1}, {0.9f, 0.8f, 0.2f, 1}};
     for (int row = 0; row < 8; ++row) {
         for (int col = 0; col < 8; ++col) {
-            l.items.push_back(tile(16.0f + 26 * col, 46.0f + 26 * row, 25, TileLook::Cell, {0.2f, 0.24f, 0.36f, 1}));
+            l.items.push_back(tile(16.0f + 26 * col, 46.0f + 26 * row, 25, game::looks::cellLook(), {0.2f, 0.24f, 0.36f, 1}));
             if ((row + col) % 3 == 0)
-                l.items.push_back(tile(16.0f + 26 * col, 46.0f + 26 * row, 25, TileLook::Piece, colours[(row * col) % 3]));
+                l.items.push_back(tile(16.0f + 26 * col, 46.0f + 26 * row, 25, game::looks::pieceLook(), colours[(row * col) % 3]));
             if ((row * col) % 7 == 1)
-                l.items.push_back(tile(16.0f + 26 * col, 46.0f + 26 * row, 25, TileLook::Fixed, {0.42f, 0.45f, 0.5f, 1}));
+                l.items.push_back(tile(16.0f + 26 * col, 46.0f + 26 * row, 25, game::looks::fixedLook(), {0.42f, 0.45f, 0.5f, 1}));
         }
     }
-    l.items.push_back(tile(x, y, 25, TileLook::Piece, colours[0]));
-    l.items.push_back(tile(x + 26, y, 25, TileLook::Piece, colours[0]));
-    l.items.push_back(tile(x, y + 27, 26, TileLook::Piece, colours[0]));  // stretched by a pixel
+    l.items.push_back(tile(x, y, 25, game::looks::pieceLook(), colours[0], engine::kJoinRight));
+    l.items.push_back(tile(x + 26, y, 25, game::looks::pieceLook(), colours[0], engine::kJoinLeft));
+    l.items.push_back(tile(x, y + 27, 26, game::looks::pieceLook(), colours[0]));  // stretched by a pixel
     l.items.push_back(panel({0, 0, kWidth, 30}, 0, {0.08f, 0.09f, 0.12f, 1}, false));
     l.items.push_back(label({40, 0, 160, 30}, "Level 1"));
     l.items.push_back(panel({8, 270, 60, 40}, 10, {1, 0.75f, 0.2f, 1}, true));
@@ -181,7 +185,8 @@ TEST_F(PainterTest, TilesOfManyLooksAndColoursAreOneDrawCall) {
     for (int i = 0; i < 120; ++i) {
         float shade = static_cast<float>(i) / 120.0f;
         l.items.push_back(tile(static_cast<float>(i % 12) * 20, static_cast<float>(i / 12) * 20, 18,
-                               static_cast<TileLook>(i % 4), {shade, 1 - shade, 0.5f, 1}));
+                               i % 2 ? game::looks::pieceLook(i % 5) : game::looks::hintLook(), {shade, 1 - shade, 0.5f, 1},
+                               static_cast<unsigned>(i % 16)));
         if (i % 10 == 0) l.items.push_back(panel({static_cast<float>(i), 250, 40, 30}, 6, {1, 1, 1, 0.5f}, true));
     }
     long before = c.painter->drawCalls();

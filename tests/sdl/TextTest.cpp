@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include "base/Utf8.h"
 #include "game/strings/PlixStrings.h"
 #include "platform/sdl/text/FontLibrary.h"
 #include "platform/sdl/text/TextRenderer.h"
@@ -35,9 +36,9 @@ TEST(TextRuns, SplitsLinesAtLineFeeds) {
 
 TEST(TextRuns, DecodesAndEncodesUtf8RoundTrip) {
     for (std::string s : {"Level", "İpucu", "مستوى", "ヒント", "힌트", "Cấp độ", "😀"}) {
-        EXPECT_EQ(encodeUtf8(decodeUtf8(s)), s);
+        EXPECT_EQ(base::encodeUtf8(base::decodeUtf8(s)), s);
     }
-    EXPECT_EQ(decodeUtf8("\xff" "a"), (std::u32string{0xFFFD, 'a'}));
+    EXPECT_EQ(base::decodeUtf8("\xff" "a"), (std::u32string{0xFFFD, 'a'}));
 }
 
 TEST(TextRuns, LatinAndCyrillicTextIsOneLeftToRightRun) {
@@ -119,7 +120,7 @@ TEST_F(Fonts, EveryTextOfEveryLanguageHasAllItsGlyphsAndRenders) {
                                      "15x15", "150/150"};
         for (const std::string& t : texts) {
             std::u32string missing = text.missingGlyphs(t);
-            EXPECT_TRUE(missing.empty()) << s.langCode << ": \"" << t << "\" misses " << encodeUtf8(missing);
+            EXPECT_TRUE(missing.empty()) << s.langCode << ": \"" << t << "\" misses " << base::encodeUtf8(missing);
             for (bool bold : {false, true}) {
                 SurfacePtr surface = text.render(t, 48, bold, {1, 1, 1, 1}, engine::TextAlign::Center);
                 ASSERT_TRUE(surface) << s.langCode << ": " << t;

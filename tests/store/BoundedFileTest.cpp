@@ -9,7 +9,7 @@
 #include <future>
 #include <string>
 
-#include "engine/assets/BoundedFile.h"
+#include "base/BoundedFile.h"
 #include "tests/store/StoreTestSupport.h"
 
 namespace {
@@ -48,43 +48,16 @@ TEST(BoundedFile, OnlyASmallRegularFileOpens) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A named pipe must not block the reader: run it with a deadline.
-        auto read = std::async(std::launch::async, [&] { return engine::readBoundedFile(dir / c.name, 1000); });
+        auto read = std::async(std::launch::async, [&] { return base::readBoundedFile(dir / c.name, 1000); });
         ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-        engine::BoundedRead result = read.get();
+        base::BoundedRead result = read.get();
         EXPECT_EQ(result.text.has_value(), c.opens);
         if (!c.opens) {
             EXPECT_NE(result.problem.find(c.problem), std::string::npos) << result.problem;
         }
     }
-    EXPECT_EQ(engine::readBoundedFile(dir / "small.json", 1000).text, "{\"column\":5}");
-    EXPECT_FALSE(engine::readBoundedFile(dir / "limit.json", 999).text);
-}
-
-TEST(Utf8, WellFormedTextPassesAndEveryBadByteIsReplaced) {
-    struct Case {
-        std::string text;
-        bool valid;
-        std::string repaired;
-    };
-    const std::string r = "\xEF\xBF\xBD";
-    const Case cases[] = {
-        {"", true, ""},
-        {"plain", true, "plain"},
-        {"Gr\xC3\xBC\xC3\x9F" "e \xE4\xBD\xA0 \xF0\x9F\x98\x80", true, "Gr\xC3\xBC\xC3\x9F" "e \xE4\xBD\xA0 \xF0\x9F\x98\x80"},
-        {"\xCD", false, r},                          // a lead byte alone
-        {"a\xFF\xFE" "b", false, "a" + r + r + "b"},  // never in UTF-8
-        {"\xC0\xAF", false, r + r},                   // overlong
-        {"\xED\xA0\x80", false, r + r + r},           // a surrogate
-        {"\xF4\x90\x80\x80", false, r + r + r + r},   // beyond U+10FFFF
-        {"\xE4\xBD", false, r + r},                   // cut short
-        {std::string("a\0b", 3), true, std::string("a\0b", 3)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.text));
-        EXPECT_EQ(engine::isValidUtf8(c.text), c.valid);
-        EXPECT_EQ(engine::toValidUtf8(c.text), c.repaired);
-        EXPECT_TRUE(engine::isValidUtf8(engine::toValidUtf8(c.text)));
-    }
+    EXPECT_EQ(base::readBoundedFile(dir / "small.json", 1000).text, "{\"column\":5}");
+    EXPECT_FALSE(base::readBoundedFile(dir / "limit.json", 999).text);
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ struct DamageCase {
     std::function<void(const fs::path&)> make;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 class DamagedStore : public ::testing::Test {
 protected:
     DamagedStore() { log.setEcho(false); }

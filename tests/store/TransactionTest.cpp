@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -155,12 +156,52 @@ TEST(DataFolderLockTest, OneHolderAtATimeAndTheLockGoesWithItsHolder) {
     first.reset();
     EXPECT_EQ(engine::DataFolderLock::take(folder, second, reason), engine::DataFolderLock::Result::Taken) << reason;
 
-    // A folder that cannot be made: the game goes on without a lock.
+    // A folder that cannot be made: no game can write there, the caller may go on.
     const fs::path blocked = dir / "file";
     store_test::writeBytes(blocked, "x");
     std::optional<engine::DataFolderLock> none;
     EXPECT_EQ(engine::DataFolderLock::take(blocked / "data", none, reason),
-              engine::DataFolderLock::Result::NotPossible);
+              engine::DataFolderLock::Result::FolderRefuses);
+}
+
+// A lock file that is not one cannot lock anything: no game may start on the
+// folder, and the reason names the file and what lies there.
+TEST(DataFolderLockTest, ALockFileThatIsNoFileIsBrokenWithAReasonNamingIt) {
+    struct Case {
+        const char* what;
+        void (*plant)(const fs::path& lockFile, const fs::path& elsewhere);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& f, const fs::path&) { fs::create_directory(f); }, "is a folder"},
+        {"a link to a file",
+         [](const fs::path& f, const fs::path& elsewhere) {
+             store_test::writeBytes(elsewhere, "");
+             fs::create_symlink(elsewhere, f);
+         },
+         "is a symbolic link, not a file"},
+        {"a dangling link", [](const fs::path& f, const fs::path& elsewhere) { fs::create_symlink(elsewhere, f); },
+         "is a symbolic link that leads nowhere"},
+        {"a named pipe", [](const fs::path& f, const fs::path&) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store_test::TempDir dir;
+        const fs::path folder = dir / "data";
+        fs::create_directories(folder);
+        const fs::path lockFile = engine::DataFolderLock::lockFile(folder);
+        c.plant(lockFile, dir / "elsewhere");
+        for (int game = 0; game < 2; ++game) {  // neither a first nor a second game gets in
+            std::optional<engine::DataFolderLock> lock;
+            std::string reason;
+            EXPECT_EQ(engine::DataFolderLock::take(folder, lock, reason), engine::DataFolderLock::Result::Broken);
+            EXPECT_FALSE(lock);
+            EXPECT_NE(reason.find(lockFile.string()), std::string::npos) << reason;
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        }
+        EXPECT_FALSE(fs::exists(dir / "elsewhere") && fs::file_size(dir / "elsewhere") > 0) << "nothing written through a link";
+    }
 }
 
 }  // namespace

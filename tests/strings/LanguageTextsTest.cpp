@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "engine/device/SystemLanguage.h"
 #include "game/strings/PlixStrings.h"
 #include "platform/sdl/text/TextRuns.h"
@@ -100,7 +101,7 @@ TEST(LanguageTexts, EachLanguageWritesItsWordsInItsOwnScript) {
         const Script script = scriptOf(name);
         const bool latinLanguage = script(U'a');
         for (const Text& t : textsOf(PlixStrings(name))) {
-            const std::u32string letters = platform::sdl::decodeUtf8(t.value);
+            const std::u32string letters = base::decodeUtf8(t.value);
             int own = 0;
             for (char32_t c : letters) {
                 ASSERT_NE(c, 0xFFFD) << name << " " << t.field << ": not UTF-8";
@@ -124,7 +125,7 @@ TEST(LanguageTexts, EachLanguageWritesItsWordsInItsOwnScript) {
 TEST(LanguageTexts, LabelsAreShortLinesAndTheShareTextIsOneSentenceNamingTheGame) {
     for (const PlixStrings& strings : PlixStrings::allLanguages()) {
         for (const Text& t : textsOf(strings)) {
-            const std::u32string letters = platform::sdl::decodeUtf8(t.value);
+            const std::u32string letters = base::decodeUtf8(t.value);
             const bool share = std::string(t.field) == "shareStr";
             const bool fullStop = !letters.empty() && (letters.back() == U'.' || letters.back() == U'。');
             EXPECT_EQ(fullStop, share) << strings.langCode << " " << t.field << ": \"" << t.value << "\"";

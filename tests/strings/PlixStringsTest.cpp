@@ -20,24 +20,24 @@ struct LanguageCase {
 
 const std::vector<LanguageCase> kLanguageTable = {
     {"English", "Level Completed"},
-    {"Turkish", "Bulmaca tamamlandı"},
+    {"Turkish", "Seviye tamamlandı"},
     {"Afrikaans", "Vlak voltooi"},
-    {"Arabic", "اكتمال المستوى"},
+    {"Arabic", "اكتمل المستوى"},
     {"German", "Level abgeschlossen"},
     {"Spanish", "Nivel completado"},
     {"French", "Niveau terminé"},
     {"Hungarian", "Szint teljesítve"},
     {"Indonesian", "Level selesai"},
     {"Italian", "Livello completato"},
-    {"Japanese", "レベル達成"},
+    {"Japanese", "レベルクリア"},
     {"Korean", "레벨 완료"},
-    {"Dutch", "Niveau voltooid"},
+    {"Dutch", "Level voltooid"},
     {"Polish", "Poziom ukończony"},
-    {"Portuguese", "Nível completo"},
+    {"Portuguese", "Nível concluído"},
     {"Russian", "Уровень пройден"},
     {"Vietnamese", "Cấp độ đã hoàn thành"},
-    {"ChineseSimplified", "等级完成"},
-    {"ChineseTraditional", "等級完成"},
+    {"ChineseSimplified", "关卡完成"},
+    {"ChineseTraditional", "關卡完成"},
 };
 
 std::vector<std::string> textsOf(const PlixStrings& s) {
@@ -73,11 +73,11 @@ TEST(PlixStringsLanguageTable, EnglishEndPanelReadsLevelCompleted) {
     EXPECT_EQ(strings.get_free_hint, "Get Free Hint");
 }
 
-TEST(PlixStringsLanguageTable, SimplifiedAndTraditionalChineseDifferButSharePlayAndHint) {
+TEST(PlixStringsLanguageTable, SimplifiedAndTraditionalChineseDifferButShareTheHint) {
     const PlixStrings simplified("ChineseSimplified");
     const PlixStrings traditional("ChineseTraditional");
-    EXPECT_EQ(simplified.play, traditional.play);
     EXPECT_EQ(simplified.hint, traditional.hint);
+    EXPECT_NE(simplified.play, traditional.play);
     EXPECT_NE(simplified.level, traditional.level);
     EXPECT_NE(simplified.get_free_hint, traditional.get_free_hint);
     EXPECT_NE(simplified.next_level, traditional.next_level);
@@ -85,14 +85,14 @@ TEST(PlixStringsLanguageTable, SimplifiedAndTraditionalChineseDifferButSharePlay
 }
 
 TEST(PlixStringsLanguageTable, LevelAndLevelsShareOneWordOnlyWhereTheLanguageDoes) {
-    for (const std::string name : {"Japanese", "ChineseSimplified", "ChineseTraditional"}) {
+    // Japanese, Chinese and Indonesian write a level and the levels alike.
+    for (const std::string name : {"Japanese", "ChineseSimplified", "ChineseTraditional", "Indonesian"}) {
         const PlixStrings strings(name);
         EXPECT_EQ(strings.level, strings.levels) << name;
     }
-    const PlixStrings indonesian("Indonesian");
-    EXPECT_EQ(indonesian.level, "Tingkat");
-    EXPECT_EQ(indonesian.levels, "Level");
-    EXPECT_NE(PlixStrings("English").level, PlixStrings("English").levels);
+    EXPECT_EQ(PlixStrings("Indonesian").levels, "Level");
+    for (const std::string name : {"English", "German", "Dutch", "Russian"})
+        EXPECT_NE(PlixStrings(name).level, PlixStrings(name).levels) << name;
 }
 
 TEST(PlixStringsTexts, ArabicShareTextCarriesTheTanweenBeforeTheFinalAlif) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <optional>
 #include <string>
 
@@ -17,10 +18,24 @@ struct LocaleCase {
     const char* language;
 };
 
+// How a case reads in the test list and in a failure.
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << '"' << c.locale << "\" -> " << c.language; }
+
 class LanguageFromLocale : public testing::TestWithParam<LocaleCase> {};
 
 TEST_P(LanguageFromLocale, NamesTheLanguage) {
     EXPECT_EQ(languageFromLocale(GetParam().locale), GetParam().language) << '"' << GetParam().locale << '"';
+}
+
+// Each case named after its locale, letters and digits kept and the rest as
+// '_', then its place in the list (two locales may differ only in a '-').
+std::string caseName(const testing::TestParamInfo<LocaleCase>& info) {
+    std::string name;
+    for (const char* c = info.param.locale; *c; ++c) {
+        const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+        name += plain ? *c : '_';
+    }
+    return (name.empty() ? "empty" : name) + "_" + std::to_string(info.index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chinese, LanguageFromLocale, testing::Values(
@@ -42,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Chinese, LanguageFromLocale, testing::Values(
     LocaleCase{"zh", "Chinese"},
     LocaleCase{"zh.UTF-8", "Chinese"},
     LocaleCase{"zh_US", "Chinese"},
-    LocaleCase{"zh_XYZW", "Chinese"}));
+    LocaleCase{"zh_XYZW", "Chinese"}), caseName);
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageFromLocale, testing::Values(
     LocaleCase{"en_US.UTF-8", "English"},
@@ -82,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanguageFromLocale, testing::Values(
     LocaleCase{"th_TH", "Thai"},
     LocaleCase{"uk_UA", "Ukrainian"},
     LocaleCase{"sr_RS@latin", "SerboCroatian"},
-    LocaleCase{"ca_ES@valencia", "Catalan"}));
+    LocaleCase{"ca_ES@valencia", "Catalan"}), caseName);
 
 INSTANTIATE_TEST_SUITE_P(FallBackToEnglish, LanguageFromLocale, testing::Values(
     LocaleCase{"", "English"},
@@ -97,7 +112,37 @@ INSTANTIATE_TEST_SUITE_P(FallBackToEnglish, LanguageFromLocale, testing::Values(
     LocaleCase{"-", "English"},
     LocaleCase{"trr", "English"},
     LocaleCase{"t", "English"},
-    LocaleCase{"Turkish", "English"}));
+    LocaleCase{"Turkish", "English"}), caseName);
+
+// Asked for by name, a locale of no known language gives nothing, where the
+// system's locale would fall back to English.
+TEST(KnownLanguageFromLocale, NamesOnlyLanguagesItKnows) {
+    struct Case {
+        const char* locale;
+        std::optional<std::string> language;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "German"}, {"pt-BR", "Portuguese"}, {"zh_Hant", "ChineseTraditional"},
+        {"zh", "Chinese"},         {"cs", "Czech"},         {"C", "English"},
+        {"POSIX", "English"},      {"C.UTF-8", "English"},  {"en", "English"},
+        {"", std::nullopt},        {"xx_XX", std::nullopt}, {"German", std::nullopt},
+        {"t", std::nullopt},       {"_DE", std::nullopt},   {"cc", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::knownLanguageFromLocale(c.locale), c.language) << '"' << c.locale << '"';
+}
+
+TEST(LocaleOfLanguage, GivesTheShortestLocaleThatNamesTheLanguageBack) {
+    for (const char* name : {"English", "German", "Turkish", "Indonesian", "Hebrew", "Norwegian", "SerboCroatian",
+                             "ChineseSimplified", "ChineseTraditional", "Chinese"}) {
+        const std::string locale = engine::localeOfLanguage(name);
+        EXPECT_FALSE(locale.empty()) << name;
+        EXPECT_EQ(languageFromLocale(locale), name) << locale;
+    }
+    EXPECT_EQ(engine::localeOfLanguage("German"), "de");
+    EXPECT_EQ(engine::localeOfLanguage("Indonesian"), "id");
+    EXPECT_EQ(engine::localeOfLanguage("ChineseTraditional"), "zh_TW");
+    for (const char* name : {"Klingon", "", "german", "Unknown"}) EXPECT_EQ(engine::localeOfLanguage(name), "") << name;
+}
 
 // An environment made of a few variables; anything else is unset.
 engine::EnvironmentLookup environment(std::map<std::string, std::string> vars) {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "game/data/Manager.h"
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 
 namespace support_test {
 
@@ -152,7 +152,7 @@ bool GameHarness::openLevel(const std::string& fileName) {
     auto level = m.levelAt(parsed->second);
     if (!level || !m.readGame(fileName)) return false;
     m.currentLevel = level;
-    engine().loadSceneNow(game::scenes::kPuzzleScene);
+    engine().loadSceneNow(game::navigation::kPuzzleScene);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "tests/support/WindowSession.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,41 +10,34 @@
 #include <stdexcept>
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
 
 namespace support_test {
-
-std::string findXvfbRun() {
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-        std::filesystem::path p = std::filesystem::path(dir) / "xvfb-run";
-        if (access(p.c_str(), X_OK) == 0) return p.string();
-    }
-    return {};
-}
 
 std::filesystem::path plixProgram() { return support_test::buildDir() / "app" / "plix"; }
 
 WindowSession::WindowSession(const std::filesystem::path& dataDir, const std::string& language,
                              const std::vector<std::string>& extraArguments) {
-    // One virtual display at a time: `xvfb-run -a` started twice at once may
-    // pick the same display number. Not inherited, so that a virtual display
-    // left behind by a killed test does not hold it.
-    lock_ = open("/tmp/plix-window-tests.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-    if (lock_ >= 0) flock(lock_, LOCK_EX);
+    // Each session has a display of its own, so window tests run side by side.
+    display_ = std::make_unique<VirtualDisplay>();
     int in[2];
     int out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+    // Close-on-exec, so that a game or display started later holds no end of
+    // these pipes and this game sees the end of its input when it comes.
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
     if (pid_ == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
         close(in[1]);
         close(out[0]);
+        setenv("DISPLAY", display_->name().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // Under the sanitizers, the display and GL libraries' own allocations
         // at exit are not the game's leaks.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        const std::vector<std::string> fixed = {findXvfbRun(), "-a", "-s", "-screen 0 1200x2200x24",
-                                                plixProgram().string(), "--data-dir", dataDir.string(),
+        const std::vector<std::string> fixed = {plixProgram().string(), "--data-dir", dataDir.string(),
                                                 "--assets", support_test::assetsDir().string(), "--lang", language,
                                                 "--seed", "7", "--script", "-"};
         std::vector<std::string> args = fixed;
@@ -89,16 +81,7 @@ nlohmann::json WindowSession::reply() {
     return nlohmann::json::parse(reply);
 }
 
-pid_t WindowSession::gameProcess() const {
-    // xvfb-run runs the game as its own child.
-    std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children");
-    for (pid_t child; children >> child;) {
-        std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
-        std::string name;
-        if (comm >> name && name == "plix") return child;
-    }
-    return -1;
-}
+pid_t WindowSession::gameProcess() const { return pid_; }
 
 void WindowSession::tap(double x, double y) {
     send({{"cmd", "pointer"}, {"x", x}, {"y", y}});
@@ -141,8 +124,7 @@ int WindowSession::finish() {
     if (from_) fclose(from_);
     from_ = nullptr;
     pid_ = -1;
-    if (lock_ >= 0) close(lock_);  // releases the display lock
-    lock_ = -1;
+    display_.reset();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

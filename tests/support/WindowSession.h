@@ -1,20 +1,21 @@
 #pragma once
-// The real game in its window under a virtual display (xvfb-run), driven
+// The real game in its window under a virtual display of its own, driven
 // through `plix --script -`: one JSON command out, one JSON reply back.
 
 #include <sys/types.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/VirtualDisplay.h"
+
 namespace support_test {
 
-// The xvfb-run program, or empty when it is not installed.
-std::string findXvfbRun();
 // The game built beside the tests.
 std::filesystem::path plixProgram();
 
@@ -32,8 +33,7 @@ public:
     // Sends a command without waiting; reply() reads its answer later.
     void post(const nlohmann::json& command);
     nlohmann::json reply();
-    // The game's own process (a child of xvfb-run), for signals; -1 when it
-    // is not found.
+    // The game's own process, for signals; -1 once it has ended.
     pid_t gameProcess() const;
     nlohmann::json state() { return send({{"cmd", "state"}}); }
     void frames(int n) { send({{"cmd", "frames"}, {"n", n}}); }
@@ -48,8 +48,8 @@ public:
     int finish();
 
 private:
+    std::unique_ptr<VirtualDisplay> display_;
     pid_t pid_ = -1;
-    int lock_ = -1;
     FILE* to_ = nullptr;
     FILE* from_ = nullptr;
 };

@@ -76,7 +76,8 @@ TEST(BoardGrid, OnlyFixedPieceCellsAreCoveredBeforeTheFirstFrame) {
     Table t;
     ASSERT_TRUE(t.open("5x5_1.json"));
     for (const BoardUnit& u : t.board().boardUnits) {
-        EXPECT_EQ(u.fff, u.index >= 18) << "cell " << u.index;  // X covers 18, 19; Y the bottom row
+        // G covers 17, X 18 and 19, Y the bottom row.
+        EXPECT_EQ(u.fff, u.index >= 17) << "cell " << u.index;
     }
 }
 

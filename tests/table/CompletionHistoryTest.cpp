@@ -20,10 +20,10 @@ void place(Table& t, std::initializer_list<const char*> names) {
 TEST(Completion, TheLastDropEndsTheLevelAndRecordsIt) {
     Table t;
     ASSERT_TRUE(t.open("5x5_1.json"));
-    place(t, {"A", "B", "C", "D", "E", "F"});
+    place(t, {"A", "B", "C", "D", "E"});
     EXPECT_FALSE(t.creator().gameEnded());
     t.sounds();
-    t.dropOnCell("G", 17);
+    t.dropOnCell("F", 11);
     EXPECT_EQ(t.sounds(), (Sounds{"pieceSound", "pieceSound", "levelEndSound"}));  // the press, the drop, the end
     EXPECT_TRUE(t.creator().gameEnded());
     EXPECT_TRUE(t.screen().ended());
@@ -33,7 +33,7 @@ TEST(Completion, TheLastDropEndsTheLevelAndRecordsIt) {
     EXPECT_EQ(t.manager().currentLevelType->solvedCount, 1);
     EXPECT_EQ(t.stored("5x5_1.json"), R"({"userMoves":[],"usedHints":[]})");
     // Input stops; pieces still glide.
-    t.press(t.grabPoint("G"));
+    t.press(t.grabPoint("F"));
     EXPECT_EQ(t.creator().selectedPiece(), nullptr);
     t.release();
     EXPECT_TRUE(t.sounds().empty());
@@ -46,9 +46,9 @@ TEST(Completion, EveryMovablePieceOnTheBoardEndsTheLevelWithCellsStillFree) {
     custom->fixedPieces.erase(custom->fixedPieces.begin());  // X leaves 18 and 19 free
     t.manager().game = custom;
     t.reload();
-    place(t, {"A", "B", "C", "D", "E", "F"});
+    place(t, {"A", "B", "C", "D", "E"});
     EXPECT_FALSE(t.creator().gameEnded());
-    t.dropOnCell("G", 17);
+    t.dropOnCell("F", 11);
     EXPECT_TRUE(t.creator().gameEnded());
     EXPECT_FALSE(t.cell(18).fff);
 }
@@ -62,8 +62,8 @@ TEST(Completion, EveryCellCoveredEndsTheLevelWithAPieceStillHome) {
     custom->pieces.push_back(spare);
     t.manager().game = custom;
     t.reload();
-    place(t, {"A", "B", "C", "D", "E", "F"});
-    t.dropOnCell("G", 17);
+    place(t, {"A", "B", "C", "D", "E"});
+    t.dropOnCell("F", 11);
     EXPECT_TRUE(t.creator().gameEnded());
     EXPECT_EQ(t.piece("Z").currentStartIndex, -1);
 }
@@ -71,8 +71,8 @@ TEST(Completion, EveryCellCoveredEndsTheLevelWithAPieceStillHome) {
 TEST(Completion, AnUndoThatPutsBackTheLastMissingPieceEndsTheLevel) {
     Table t;
     ASSERT_TRUE(t.open("5x5_1.json"));
-    place(t, {"B", "C", "D", "E", "F"});
-    t.dropOnCell("A", 17);
+    place(t, {"B", "C", "D", "E"});
+    t.dropOnCell("A", 11);
     t.waitMs(250);
     t.dropOnCell("A", 0);
     t.waitMs(250);
@@ -82,9 +82,9 @@ TEST(Completion, AnUndoThatPutsBackTheLastMissingPieceEndsTheLevel) {
     t.press(a);   // the second tap sends A home
     t.release();
     ASSERT_EQ(t.piece("A").currentStartIndex, -1);
-    seedFor(t, 2, 1);  // the hint takes G, not A
+    seedFor(t, 2, 1);  // the hint takes F, not A
     t.click("useHintButton");
-    ASSERT_EQ(t.piece("G").currentStartIndex, 17);
+    ASSERT_EQ(t.piece("F").currentStartIndex, 11);
     ASSERT_FALSE(t.creator().gameEnded());
     t.click("stepBackButton");
     EXPECT_EQ(t.piece("A").currentStartIndex, 0);
@@ -156,17 +156,17 @@ TEST(History, ResetSendsEveryPlayerPieceHomeWithOneSoundAndEmptiesTheHistory) {
     t.waitMs(250);
     t.dropOnCell("B", 1);
     t.waitMs(250);
-    seedFor(t, 5, 4);  // candidates C, D, E, F, G: the hint places G
+    seedFor(t, 4, 3);  // candidates C, D, E, F: the hint places F
     t.click("useHintButton");
-    ASSERT_EQ(t.piece("G").currentStartIndex, 17);
+    ASSERT_EQ(t.piece("F").currentStartIndex, 11);
     t.sounds();
     t.click("resetButton");
     EXPECT_EQ(t.sounds(), Sounds{"piecesResetSound"});
     EXPECT_TRUE(t.steps().empty());
     EXPECT_EQ(t.piece("A").currentStartIndex, -1);
     EXPECT_EQ(t.piece("B").currentStartIndex, -1);
-    EXPECT_EQ(t.piece("G").currentStartIndex, 17) << "the hint's piece stays";
-    EXPECT_TRUE(t.cell(17).fff);
+    EXPECT_EQ(t.piece("F").currentStartIndex, 11) << "the hint's piece stays";
+    EXPECT_TRUE(t.cell(11).fff && t.cell(12).fff && t.cell(13).fff);
     EXPECT_FALSE(t.creator().gameEnded());
     t.click("stepBackButton");
     EXPECT_EQ(t.sounds(), Sounds{}) << "nothing to undo after a reset";

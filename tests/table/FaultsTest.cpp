@@ -13,30 +13,23 @@ using Sounds = std::vector<std::string>;
 TEST(Faults, UndoOntoCellsThatAHintHasTakenIsSkipped) {
     Table t;
     ASSERT_TRUE(t.open("5x5_1.json"));
-    for (const char* n : {"B", "C", "D", "E"}) {
+    for (const char* n : {"B", "C", "D"}) {
         t.dropOnCell(n, t.piece(n).piece.startIndex);
         t.waitMs(250);
     }
-    t.dropOnCell("A", 17);  // step (-1, A)
+    t.dropOnCell("A", 11);  // step (-1, A)
     t.waitMs(250);
-    t.dropOnCell("A", 0);  // step (17, A)
-    // Candidates F and G; the hint takes G, whose solved cell is 17.
-    for (uint64_t s = 0;; ++s) {
-        engine::Device probe;
-        probe.seed(s);
-        if (probe.randomRange(0, 2) == 1) {
-            t.engine().device().seed(s);
-            break;
-        }
-    }
+    t.dropOnCell("A", 0);  // step (11, A)
+    // Candidates E and F; the hint takes F, whose solved cells are 11 to 13.
+    seedFor(t, 2, 1);
     t.click("useHintButton");
-    ASSERT_EQ(t.piece("G").currentStartIndex, 17);
+    ASSERT_EQ(t.piece("F").currentStartIndex, 11);
     t.engine().log().takeNew();
     t.sounds();
     t.click("stepBackButton");
     EXPECT_EQ(t.sounds(), Sounds{"stepBackSound"});
     EXPECT_EQ(t.piece("A").currentStartIndex, 0) << "A stays where it is";
-    EXPECT_EQ(t.steps().size(), 5u) << "the entry is dropped";
+    EXPECT_EQ(t.steps().size(), 4u) << "the entry is dropped";
     EXPECT_FALSE(t.invariant()) << t.invariant().value_or("");
     EXPECT_EQ(t.engine().log().takeNew().size(), 1u);
     t.click("stepBackButton");  // the next entry, (-1, A), still works
@@ -92,7 +85,7 @@ TEST(Faults, AReleaseAfterAButtonMovedTheHeldPieceRunsNoDropTest) {
             t.waitMs(250);
         }
         const size_t steps = t.steps().size();
-        seedFor(t, 7, 1);  // a hint takes B
+        seedFor(t, 6, 1);  // a hint takes B
         t.press(t.grabPoint("B"));
         t.pointerTo(t.pointerFor("B", t.cellCentre(12)));
         t.pointerTo(t.pointerFor("B", t.cellCentre(12)));

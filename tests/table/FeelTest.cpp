@@ -105,7 +105,7 @@ TEST(TableFeel, ASnapSettlesAndASolvedBoardPopsInAWaveWithoutMovingAnythingOrDel
 
     // Solve with drops on the solved cells; input is taken at once after every snap.
     t.waitMs(250);
-    for (const std::string name : {"A", "C", "D", "E", "F", "G"}) {
+    for (const std::string name : {"A", "C", "D", "E", "F"}) {
         t.dropOnCell(name, t.piece(name).piece.startIndex);
         EXPECT_NE(t.piece(name).currentStartIndex, -1) << name << " taken and placed in the frames right after a snap";
         t.waitMs(250);
@@ -116,28 +116,27 @@ TEST(TableFeel, ASnapSettlesAndASolvedBoardPopsInAWaveWithoutMovingAnythingOrDel
     double first = 1e9;
     double last = -1e9;
     for (const PieceGameObject* p : t.creator().piecesInLevelOrder()) {
-        for (engine::SceneObject* unit : p->pieceUnits) {
-            const auto* pop = unit->get<engine::DrawBounce>();
-            ASSERT_NE(pop, nullptr) << unit->name();
-            EXPECT_GT(pop->depth, 0);
-            first = std::min(first, pop->startsAt);
-            last = std::max(last, pop->startsAt + pop->seconds);
-        }
+        // Each piece pops whole, about its middle, so that its squares stay joined.
+        const auto* pop = p->gameObject->get<engine::DrawBounce>();
+        ASSERT_NE(pop, nullptr) << p->piece.name;
+        EXPECT_GT(pop->depth, 0);
+        EXPECT_TRUE(pop->hasPivot);
+        first = std::min(first, pop->startsAt);
+        last = std::max(last, pop->startsAt + pop->seconds);
     }
+    EXPECT_DOUBLE_EQ(t.creator().celebrationEndsAt(), last);
     EXPECT_GE(first, now - 0.3);
     EXPECT_GT(last - first, 0.3) << "a wave, not all at once";
     EXPECT_LT(last - now, 0.8) << "a few hundred milliseconds";
-    // The top-left piece pops before the bottom-right one.
+    // The top-left piece pops before the lowest one.
     auto startOf = [&](const std::string& name) {
         return t.piece(name).gameObject->get<engine::DrawBounce>()->startsAt;
     };
-    EXPECT_LT(startOf("A"), startOf("G"));
+    EXPECT_LT(startOf("A"), startOf("F"));
     bool running = false;
     t.frames(60);
     for (const PieceGameObject* p : t.creator().piecesInLevelOrder()) {
-        for (engine::SceneObject* unit : p->pieceUnits) {
-            EXPECT_EQ(unit->get<engine::DrawBounce>()->scaleAt(t.engine().time().time, running), 1);
-        }
+        EXPECT_EQ(p->gameObject->get<engine::DrawBounce>()->scaleAt(t.engine().time().time, running), 1);
     }
     EXPECT_FALSE(running) << "nothing keeps the loop awake once the wave is over";
 }
@@ -154,7 +153,8 @@ TEST(HintCopies, KeepTheirTemplateAndNamesButTakeTheirPiecesColourAndMark) {
         const engine::Color expected{p->piece.color.r / 255.0f, p->piece.color.g / 255.0f, p->piece.color.b / 255.0f, 1};
         auto check = [&](engine::SceneObject& unit, const char* look) {
             const engine::Material& m = unit.get<engine::Renderer>()->sharedMaterial();
-            EXPECT_EQ(m.look, look) << unit.name();
+            ASSERT_NE(m.look, nullptr) << unit.name();
+            EXPECT_EQ(m.look->name, look) << unit.name();
             const engine::Color c = m.color("_Color");
             EXPECT_TRUE(c.r == expected.r && c.g == expected.g && c.b == expected.b) << unit.name();
         };
@@ -166,7 +166,7 @@ TEST(HintCopies, KeepTheirTemplateAndNamesButTakeTheirPiecesColourAndMark) {
     }
     // The fixed pieces keep the fixed look.
     for (const PieceGameObject& f : t.creator().fixedPieceRecords()) {
-        EXPECT_EQ(f.gameObject->get<engine::Renderer>()->sharedMaterial().look, "fixed");
+        EXPECT_EQ(f.gameObject->get<engine::Renderer>()->sharedMaterial().look->name, "fixed");
     }
 }
 

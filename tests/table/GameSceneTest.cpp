@@ -162,6 +162,7 @@ TEST(GameScreen, AfterTheEndBackAndCloseStillLeaveAndNextLevelActsUnsolvedToo) {
         if (c.solved) {
             solve(t);
             ASSERT_TRUE(t.screen().ended());
+            t.platform().runFor(0.7, 0.02f);  // the panel comes in after the wave
         } else {
             for (engine::SceneObject* o : first->objects()) {
                 if (o->name() == "endGamePanel") o->setActive(true);

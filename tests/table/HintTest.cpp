@@ -43,7 +43,7 @@ TEST(Hint, TheLastHintIsSpentSavedShownAndThenUsed) {
 TEST(Hint, ThePiecePlaysItsSoundGlidesAndIsReplacedByItsCopyAfterFourTenths) {
     Table t;
     ASSERT_TRUE(t.open("5x5_1.json"));
-    seedFor(t, 7, 1);  // B
+    seedFor(t, 6, 1);  // B
     t.sounds();
     t.click("useHintButton");
     const PieceGameObject& b = t.piece("B");
@@ -69,7 +69,7 @@ TEST(Hint, ThePiecePlaysItsSoundGlidesAndIsReplacedByItsCopyAfterFourTenths) {
 TEST(Hint, AHintedPieceCannotBeTakenEvenWhileItGlides) {
     Table t;
     ASSERT_TRUE(t.open("5x5_1.json"));
-    seedFor(t, 7, 0);  // A
+    seedFor(t, 6, 0);  // A
     t.click("useHintButton");
     t.frames(1, 0.1f);
     t.press(t.toScreen(t.piece("A").gameObject->position()));
@@ -87,19 +87,19 @@ TEST(Hint, PiecesOnTheChosenPiecesCellsGoHomeAndLoseTheirEntries) {
     t.waitMs(250);
     t.dropOnCell("B", 0);  // B itself over part of its own cells (0, 1, 2)
     t.waitMs(250);
-    t.dropOnCell("G", 12);  // clear of them
+    t.dropOnCell("E", 12);  // clear of them
     t.waitMs(250);
     ASSERT_EQ(t.piece("B").currentStartIndex, 0);
-    // Candidates: A (on 3), B (on 0), C, D, E, F, G (on 12, not its 17).
-    seedFor(t, 7, 1);
+    // Candidates: A (on 3), B (on 0), C, D, E (on 12, not its 7), F.
+    seedFor(t, 6, 1);
     t.click("useHintButton");
     EXPECT_EQ(t.piece("B").currentStartIndex, 1);
     EXPECT_EQ(t.piece("A").currentStartIndex, -1) << "A covered cell 3";
-    EXPECT_EQ(t.piece("G").currentStartIndex, 12);
+    EXPECT_EQ(t.piece("E").currentStartIndex, 12);
     EXPECT_FALSE(t.cell(0).fff);
     auto d = t.storedDetail("5x5_1.json");
     ASSERT_EQ(d.userMoves.size(), 1u);
-    EXPECT_EQ(d.userMoves[0].pieceName, "G");
+    EXPECT_EQ(d.userMoves[0].pieceName, "E");
     // B glides straight from where it lay to its solved place.
     t.frames(1, 0.1f);
     EXPECT_FALSE(engine::differs(t.piece("B").gameObject->position(), t.cellCentre(1)));
@@ -109,11 +109,11 @@ TEST(Hint, PiecesOnTheChosenPiecesCellsGoHomeAndLoseTheirEntries) {
 TEST(Hint, APlayerPieceOnItsSolvedCellIsPassedOver) {
     Table t;
     ASSERT_TRUE(t.open("5x5_1.json"));
-    for (const char* n : {"A", "B", "C", "D", "E"}) {
+    for (const char* n : {"A", "B", "C", "D"}) {
         t.dropOnCell(n, t.piece(n).piece.startIndex);
         t.waitMs(250);
     }
-    // Candidates are F and G only; both picks place one of them.
+    // Candidates are E and F only; both picks place one of them.
     for (int pick : {0, 1}) {
         Table u;
         u.store().setString("5x5_1.json", t.stored("5x5_1.json"));
@@ -121,15 +121,15 @@ TEST(Hint, APlayerPieceOnItsSolvedCellIsPassedOver) {
         seedFor(u, 2, pick);
         u.click("useHintButton");
         ASSERT_EQ(u.creator().hintPieces().size(), 1u);
-        EXPECT_EQ(u.creator().hintPieces()[0]->piece.name, pick == 0 ? "F" : "G");
+        EXPECT_EQ(u.creator().hintPieces()[0]->piece.name, pick == 0 ? "E" : "F");
     }
 }
 
 // A piece is passed over only when the level's record lists it as placed
 // by the player and it lies on its solved start cell now; where its entry
-// says it lies does not matter. B to F lie listed on their solved cells and
-// G waits at home (cells 0 and 17 are free), so the hint takes A when A is a
-// candidate and G when not.
+// says it lies does not matter. B to E lie listed on their solved cells and
+// F waits at home (cells 0 and 11 to 13 are free), so the hint takes A when A
+// is a candidate and F when not.
 TEST(Hint, ThePassedOverPieceIsListedAndLiesOnItsSolvedCellNow) {
     struct Case {
         const char* what;
@@ -139,15 +139,15 @@ TEST(Hint, ThePassedOverPieceIsListedAndLiesOnItsSolvedCellNow) {
     };
     auto settle = [](Table& t) { t.waitMs(250); };
     const Case cases[] = {
-        {"listed on 0, lying on 0", [&](Table& t) { t.dropOnCell("A", 0); }, 0, "G"},
-        {"listed on 17, lying on 0 after an undo",
+        {"listed on 0, lying on 0", [&](Table& t) { t.dropOnCell("A", 0); }, 0, "F"},
+        {"listed on 11, lying on 0 after an undo",
          [&](Table& t) {
              t.dropOnCell("A", 0);
              settle(t);
-             t.dropOnCell("A", 17);
+             t.dropOnCell("A", 11);
              t.click("stepBackButton");
          },
-         0, "G"},
+         0, "F"},
         {"listed on 0, sent home by a double tap",
          [&](Table& t) {
              t.dropOnCell("A", 0);
@@ -163,7 +163,7 @@ TEST(Hint, ThePassedOverPieceIsListedAndLiesOnItsSolvedCellNow) {
          [&](Table& t) {
              t.dropOnCell("A", 0);
              settle(t);
-             t.dropOnCell("A", 17);
+             t.dropOnCell("A", 11);
              settle(t);
              t.dropOnCell("A", 4, {0, 0.8f});  // off the top: home, saved without A
              t.click("stepBackButton");
@@ -173,13 +173,13 @@ TEST(Hint, ThePassedOverPieceIsListedAndLiesOnItsSolvedCellNow) {
     for (const Case& c : cases) {
         Table t;
         ASSERT_TRUE(t.open("5x5_1.json"));
-        for (const char* n : {"B", "C", "D", "E", "F"}) {
+        for (const char* n : {"B", "C", "D", "E"}) {
             t.dropOnCell(n, t.piece(n).piece.startIndex);
             settle(t);
         }
         c.setUp(t);
         ASSERT_EQ(t.piece("A").currentStartIndex, c.aAt) << c.what;
-        ASSERT_EQ(t.piece("G").currentStartIndex, -1) << c.what;
+        ASSERT_EQ(t.piece("F").currentStartIndex, -1) << c.what;
         seedFor(t, 2, 0);  // of two candidates, the first: A when it is one
         t.click("useHintButton");
         ASSERT_EQ(t.creator().hintPieces().size(), 1u) << c.what;

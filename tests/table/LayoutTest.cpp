@@ -37,11 +37,10 @@ TEST(Layout, WorkedExampleOfFiveColumns) {
         Vec3 handle;
         Vec3 start;
     };
-    // Seven pieces in rows of 3, 3 and 1; D (index 3) starts the second row.
+    // Six pieces in two rows of 3; D (index 3) starts the second row.
     const Case cases[] = {
         {"A", {-9, 0, 5}, {-9, 0, 0}},    {"B", {-15, 0, 5}, {-16, 0, 0}}, {"C", {-21, 0, 5}, {-21, 0, 0}},
         {"D", {-9, -6, 5}, {-9.5f, -6, 0}}, {"E", {-15, -6, 5}, {-15.5f, -6, 0}}, {"F", {-21, -6, 5}, {-22, -6, 0}},
-        {"G", {-9, -12, 5}, {-9, -12, 0}},
     };
     for (const Case& c : cases) {
         const PieceGameObject& p = t.piece(c.piece);
@@ -216,11 +215,11 @@ TEST(Layout, TraySizeAndBoardSizeDifferBySelectScale) {
     expectNear(fixed.pieceUnits.back()->position(), t.cellCentre(fixed.piece.indexes.back()), "fixed last unit");
 }
 
-// The pieces at home of one level: inside the tray's height and on screen.
-// Across, they are inside the tray too, except where the pieces themselves
-// are wider than the tray (rows of 6 or 10 slots of 6 units against a tray
-// of 35 or 56 units, on 9x9 and 15x15); then they are centred on it.
-// Returns whether the pieces were wider than the tray.
+// The pieces at home of one level: inside the tray's height and on screen,
+// and inside the tray as it is drawn. The pieces can be wider than the tray
+// whose width sets their size (rows of 6 or 10 slots of 6 units against a
+// tray of 35 or 56 units, on 9x9 and 15x15): they are centred on it then,
+// and the drawn tray is widened round them. Returns whether they were wider.
 bool expectTrayFits(Table& t, const std::string& file) {
     const engine::Bounds tray =
         t.engine().scene()->find("piecesBoardGameObject")->get<engine::Renderer>()->bounds();
@@ -239,6 +238,13 @@ bool expectTrayFits(Table& t, const std::string& file) {
         EXPECT_LE(handle.max().y, tray.max().y) << file << " handle " << p->piece.name << " above the tray";
     }
     const float eps = 1e-3f;
+    const engine::Bounds drawn = t.engine().scene()->find("trayPanel")->get<engine::Renderer>()->bounds();
+    EXPECT_GE(lo.x, drawn.min().x - eps) << file << ": pieces left of the drawn tray";
+    EXPECT_LE(hi.x, drawn.max().x + eps) << file << ": pieces right of the drawn tray";
+    EXPECT_GE(lo.y, drawn.min().y - eps) << file << ": pieces below the drawn tray";
+    EXPECT_LE(hi.y, drawn.max().y + eps) << file << ": pieces above the drawn tray";
+    EXPECT_GE(drawn.min().x, 0) << file << ": the drawn tray off the screen";
+    EXPECT_LE(drawn.max().x, engine::Screen::kReferenceWidth) << file << ": the drawn tray off the screen";
     EXPECT_GE(lo.y, tray.min().y - eps) << file << ": pieces below the tray";
     EXPECT_LE(hi.y, tray.max().y + eps) << file << ": pieces above the tray";
     EXPECT_GE(lo.x, 0) << file << ": pieces off the left of the screen";
@@ -254,6 +260,7 @@ bool expectTrayFits(Table& t, const std::string& file) {
 }
 
 TEST(Layout, EveryShippedTrayRowLiesInsideTheTrayAndOnScreen) {
+    // Every piece of every shipped level, at home in the real puzzle scene.
     Table t(std::nullopt, support_test::assetsDir());
     int opened = 0;
     int wider = 0;

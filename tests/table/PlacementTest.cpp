@@ -56,20 +56,20 @@ TEST_F(Placement, AnAcceptedDropSnapsToTheCellCentreAndRecordsTheFormerPlace) {
 
 TEST_F(Placement, TheCellUnderTheStartUnitIsChosenWithinThreeQuartersOfACell) {
     struct Case {
-        Vec2 offset;  // in cells from cell 12's centre, world axes (y up)
+        Vec2 offset;  // in cells from cell 7's centre, world axes (y up)
         int cell;
     };
     const Case cases[] = {
-        {{0, 0}, 12},      {{0.24f, 0.24f}, 12}, {{-0.24f, -0.24f}, 12},
-        {{0.5f, 0}, 12},   // between 12 and 13: the left one first
-        {{-0.5f, 0}, 11},  // between 11 and 12
-        {{0, 0.5f}, 7},    // between 7 and 12: the upper one first
-        {{0.7f, -0.7f}, 12}, {{0.8f, 0}, 13}, {{0, -0.8f}, 17},
+        {{0, 0}, 7},      {{0.24f, 0.24f}, 7}, {{-0.24f, -0.24f}, 7},
+        {{0.5f, 0}, 7},   // between 7 and 8: the left one first
+        {{-0.5f, 0}, 6},  // between 6 and 7
+        {{0, 0.5f}, 2},   // between 2 and 7: the upper one first
+        {{0.7f, -0.7f}, 7}, {{0.8f, 0}, 8}, {{0, -0.8f}, 12},
     };
     for (const Case& c : cases) {
         Table fresh;
         ASSERT_TRUE(fresh.open("5x5_1.json"));
-        fresh.dropOnCell("A", 12, c.offset);
+        fresh.dropOnCell("A", 7, c.offset);
         EXPECT_EQ(fresh.piece("A").currentStartIndex, c.cell) << c.offset.x << ", " << c.offset.y;
         EXPECT_FALSE(fresh.invariant());
     }
@@ -130,7 +130,7 @@ TEST(PlacementRefused, ThreeQuartersOfACellOffACentreMissesThatCell) {
         int landsOn;  // -1: nothing found, home
     };
     const Case cases[] = {
-        {12, {0.75f, 0}, 13},  {12, {0, -0.75f}, 17}, {12, {0.74f, 0}, 12}, {12, {0, -0.74f}, 12},
+        {12, {0.75f, 0}, 13},  {7, {0, -0.75f}, 12},  {12, {0.74f, 0}, 12}, {7, {0, -0.74f}, 7},
         {0, {-0.75f, 0}, -1},  {4, {0, 0.75f}, -1},   {0, {-0.74f, 0}, 0},
     };
     for (const Case& c : cases) {

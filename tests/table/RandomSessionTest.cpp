@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/scenes/Scenes.h"
+#include "game/navigation/SceneNames.h"
 #include "tests/table/Table.h"
 
 namespace table_test {
@@ -24,12 +24,12 @@ void randomSession(const std::string& file, const std::filesystem::path& assets,
     auto frame = [&] {
         t.frames(1, std::uniform_real_distribution<float>(0.004f, 0.12f)(rng));
         ++frames;
-        if (t.engine().scene()->name() != game::scenes::kPuzzleScene) return;  // a tap on back
+        if (t.engine().scene()->name() != game::navigation::kPuzzleScene) return;  // a tap on back
         if (auto problem = t.invariant()) FAIL() << file << " frame " << frames << ": " << *problem;
     };
 
     for (int i = 0; i < steps && !::testing::Test::HasFatalFailure(); ++i) {
-        if (t.engine().scene()->name() != game::scenes::kPuzzleScene || t.creator().gameEnded()) {
+        if (t.engine().scene()->name() != game::navigation::kPuzzleScene || t.creator().gameEnded()) {
             // Start the level again from its (emptied) record.
             t.reload();
             continue;

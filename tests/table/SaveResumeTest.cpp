@@ -25,7 +25,7 @@ TEST(SaveResume, AFirstOpenMovesNothing) {
 
 TEST(SaveResume, ReopeningReplaysMovesInStoredOrderAndThenHints) {
     Table t;
-    t.store().setString("5x5_1.json", detailText({{"E", 12}, {"A", 0}}, {{"G", 17}}));
+    t.store().setString("5x5_1.json", detailText({{"E", 12}, {"A", 0}}, {{"D", 5}}));
     ASSERT_TRUE(t.open("5x5_1.json"));
     EXPECT_EQ(t.piece("E").currentStartIndex, 12);
     EXPECT_EQ(t.piece("A").currentStartIndex, 0);
@@ -36,8 +36,8 @@ TEST(SaveResume, ReopeningReplaysMovesInStoredOrderAndThenHints) {
     t.frames(1, 0.1f);
     EXPECT_FALSE(engine::differs(t.piece("E").gameObject->position(), t.cellCentre(12)));
     // The hint piece: its copy shows at once, without a sound, and it cannot be taken.
-    EXPECT_FALSE(t.piece("G").gameObject->activeSelf());
-    EXPECT_TRUE(t.piece("G").hintObject->gameObject->activeSelf());
+    EXPECT_FALSE(t.piece("D").gameObject->activeSelf());
+    EXPECT_TRUE(t.piece("D").hintObject->gameObject->activeSelf());
     EXPECT_TRUE(t.sounds().empty());
     EXPECT_TRUE(t.steps().empty());
     t.click("stepBackButton");
@@ -46,7 +46,7 @@ TEST(SaveResume, ReopeningReplaysMovesInStoredOrderAndThenHints) {
     // The next save writes the moves in the level's order.
     t.dropOnCell("B", 1);
     EXPECT_EQ(moves(t.storedDetail("5x5_1.json")), (Moves{{"A", 0}, {"B", 1}, {"E", 12}}));
-    EXPECT_EQ(moves(t.storedDetail("5x5_1.json"), true), (Moves{{"G", 17}}));
+    EXPECT_EQ(moves(t.storedDetail("5x5_1.json"), true), (Moves{{"D", 5}}));
 }
 
 TEST(SaveResume, LeavingAfterAnUndoOrAResetBringsBackTheLastSave) {

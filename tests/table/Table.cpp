@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Ui.h"
+#include "game/navigation/SceneNames.h"
 #include "game/scenes/Scenes.h"
 
 namespace table_test {
@@ -27,10 +28,10 @@ support_test::HarnessOptions tableGame(std::optional<game::scenes::PuzzleLayout>
     o.openMenu = false;
     o.scenes = [layout](engine::Engine& e) {
         if (layout) {
-            e.registerScene(game::scenes::kPuzzleScene, [l = *layout](engine::Scene& s) { game::scenes::buildSampleScene(s, l); });
+            e.registerScene(game::navigation::kPuzzleScene, [l = *layout](engine::Scene& s) { game::scenes::buildSampleScene(s, l); });
         }
         // The screen the puzzle leads back to, empty here.
-        e.registerScene(game::scenes::kLevelSelectScene, [](engine::Scene&) {});
+        e.registerScene(game::navigation::kLevelSelectScene, [](engine::Scene&) {});
     };
     return o;
 }
@@ -45,7 +46,7 @@ Table::Table(std::optional<game::scenes::PuzzleLayout> layout, std::filesystem::
 
 bool Table::open(const std::string& fileName) { return game_.openLevel(fileName); }
 
-void Table::reload() { engine().loadSceneNow(game::scenes::kPuzzleScene); }
+void Table::reload() { engine().loadSceneNow(game::navigation::kPuzzleScene); }
 
 game::table::PieceCreator& Table::creator() {
     auto* c = engine().scene() ? engine().scene()->findBehaviour<game::table::PieceCreator>() : nullptr;

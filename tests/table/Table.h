@@ -16,7 +16,7 @@
 #include "game/screens/GameScene.h"
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
-#include "game/table/TableInvariant.h"
+#include "tests/table/TableInvariant.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/GameHarness.h"
 
@@ -29,8 +29,8 @@ using game::table::PieceGameObject;
 
 std::filesystem::path fixtureAssets();
 
-// The puzzle scene with a narrower tray, so that the seven pieces of the
-// 5x5_1 fixture (one row more than a 5x5 tray holds) stay clear of the buttons.
+// The puzzle scene with a narrower tray, on which the table tests' places
+// are worked out.
 game::scenes::PuzzleLayout fixtureLayout();
 
 class Table {
@@ -88,7 +88,7 @@ public:
     PlixData::PlixUserGameDetail storedDetail(const std::string& fileName);
 
     // Why the covered flags disagree with the pieces, or none.
-    std::optional<std::string> invariant() { return game::table::coverageProblem(creator()); }
+    std::optional<std::string> invariant() { return table_test::coverageProblem(creator()); }
 
 private:
     support_test::GameHarness game_;

@@ -10,7 +10,9 @@
 
 #include <cstdlib>
 
+#include "base/Utf8.h"
 #include "game/strings/NoteTexts.h"
+#include "game/strings/Phrases.h"
 #include "game/strings/PlixStrings.h"
 #include "platform/sdl/text/FontLibrary.h"
 #include "platform/sdl/text/TextRenderer.h"
@@ -58,9 +60,13 @@ TEST_F(PageFonts, EveryTextOfEveryLanguageHasAllItsGlyphsAndRenders) {
                                           s.level_complated, s.next_level, s.shareStr, "5\n" + s.hint,
                                           "15x15", "150 / 150", "Ad", "+"};
         for (PlixData::Note note : PlixData::kAllNotes) texts.emplace_back(PlixData::noteText(note, s.langCode));
+        for (PlixData::Phrase phrase : PlixData::kAllPhrases) {
+            texts.push_back(PlixData::phraseText(phrase, s.langCode, "15x15"));
+        }
+        texts.insert(texts.end(), {"1:02:03", "150/150"});
         for (const std::string& t : texts) {
             std::u32string missing = text.missingGlyphs(t);
-            EXPECT_TRUE(missing.empty()) << s.langCode << ": \"" << t << "\" misses " << platform::sdl::encodeUtf8(missing);
+            EXPECT_TRUE(missing.empty()) << s.langCode << ": \"" << t << "\" misses " << base::encodeUtf8(missing);
             for (bool bold : {false, true}) {
                 platform::sdl::SurfacePtr surface = text.render(t, 48, bold, {1, 1, 1, 1}, engine::TextAlign::Center);
                 ASSERT_TRUE(surface) << s.langCode << ": " << t;

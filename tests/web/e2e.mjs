@@ -206,10 +206,10 @@ try {
     }
   }
   s = await waitFor(page, "the end panel", (st) => st.endPanelShown && st.screenEnded);
+  await sleep(1000);  // the wave over the solved board, then the panel's entrance
   await shot(page, "3-end-panel");
 
   step = "next level, one piece of level 2";
-  await sleep(1000);  // the panel's entrance
   // The house advertisement between levels: seen, then closed.
   const ads = await driver(page, { cmd: "ads" });
   if (ads.showing) {
@@ -266,7 +266,7 @@ try {
   log("the second tab started once the first had gone");
 
   step = "the language from the address";
-  for (const [lang, word] of [["German", "Abspielen"], ["Arabic", null], ["Japanese", null]]) {
+  for (const [lang, word] of [["de", "Spielen"], ["Arabic", null], ["Japanese", null]]) {
     await second.goto(server.address + "?test&lang=" + lang, { waitUntil: "load" });
     await second.waitForFunction(() => window.plixStarted === true && window.plixFirstFrameMs > 0, { timeout: 30000 });
     const st = JSON.parse(await second.evaluate(() => window.plixDriver('{"cmd":"state"}')));

@@ -19,7 +19,7 @@ namespace {
 class InterstitialCapWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (support_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
+        if (support_test::findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
         if (!std::filesystem::exists(support_test::plixProgram())) GTEST_SKIP() << "the game is not built";
     }
 

@@ -25,7 +25,7 @@ namespace {
 class ScreensWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (support_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
+        if (support_test::findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
         if (!std::filesystem::exists(support_test::plixProgram())) GTEST_SKIP() << "the game is not built";
     }
     support_test::TempDir dir_;

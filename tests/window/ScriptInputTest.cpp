@@ -2,9 +2,7 @@
 // window commands with odd fields all get one valid JSON reply each.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <random>
@@ -14,13 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tests/support/WindowSession.h"
 
 namespace {
 
 TEST(WindowScript, EveryLineOnStandardInputGetsAValidJsonReply) {
-    const std::string xvfb = support_test::findXvfbRun();
-    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (support_test::findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
     if (!std::filesystem::exists(support_test::plixProgram())) GTEST_SKIP() << "the game is not built";
     support_test::TempDir dir;
     std::string input = "\xcd\n\xff\xfe\n{\"cmd\":1}\n{\"cmd\":\"screenshot\",\"file\":\"" + dir.path().string() +
@@ -36,16 +34,13 @@ TEST(WindowScript, EveryLineOnStandardInputGetsAValidJsonReply) {
     input += "{\"cmd\":\"state\"}\n";
     support_test::writeFile(dir.path() / "in.bin", input);
 
-    // One virtual display at a time, as for the other window tests.
-    const int lock = open("/tmp/plix-window-tests.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-    if (lock >= 0) flock(lock, LOCK_EX);
-    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + xvfb +
-                                " -a -s '-screen 0 1200x2200x24' " + support_test::plixProgram().string() +
+    support_test::VirtualDisplay display;
+    const std::string command = "DISPLAY=" + display.name() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                                support_test::plixProgram().string() +
                                 " --data-dir " + (dir.path() / "data").string() + " --assets " +
                                 support_test::assetsDir().string() + " --script - <" + (dir.path() / "in.bin").string() +
                                 " >" + (dir.path() / "out.txt").string() + " 2>/dev/null";
     const int status = std::system(command.c_str());
-    if (lock >= 0) close(lock);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 

@@ -24,7 +24,7 @@ namespace {
 class WindowEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (support_test::findXvfbRun().empty()) GTEST_SKIP() << "xvfb-run is not installed";
+        if (support_test::findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
         if (!std::filesystem::exists(support_test::plixProgram())) GTEST_SKIP() << "the game is not built";
     }
     support_test::TempDir dir_;
@@ -117,6 +117,7 @@ TEST_F(WindowEndToEnd, APlayerGoesFromTheMenuToAPuzzleSolvesItAndTheProgressIsKe
         json levels = json::parse(game.send({{"cmd", "pref"}, {"key", "5x5_levels"}})["text"].get<std::string>());
         EXPECT_TRUE(levels["levels"][1]["unlocked"].get<bool>());
 
+        game.frames(60);  // the wave, then the panel comes in
         game.tapButton("nextLevelButton");
         game.frames(20);
         s = game.state();

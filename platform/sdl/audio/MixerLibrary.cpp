@@ -37,12 +37,19 @@ std::optional<MixerLibrary> open(std::string& error) {
         return std::nullopt;
     }
     MixerLibrary m{};
-    bool all = find(library, "Mix_OpenAudio", m.openAudio, error) & find(library, "Mix_CloseAudio", m.closeAudio, error) &
-               find(library, "Mix_AllocateChannels", m.allocateChannels, error) &
-               find(library, "Mix_MasterVolume", m.masterVolume, error) & find(library, "Mix_LoadWAV_RW", m.loadWav, error) &
-               find(library, "Mix_FreeChunk", m.freeChunk, error) &
-               find(library, "Mix_PlayChannelTimed", m.playChannel, error) & find(library, "Mix_Volume", m.volume, error) &
-               find(library, "Mix_Playing", m.playing, error) & find(library, "Mix_HaltChannel", m.haltChannel, error);
+    // Every name is looked up, even after one is missing, so that the error names them all.
+    bool all = true;
+    const auto need = [&](const char* name, auto& slot) { all = find(library, name, slot, error) && all; };
+    need("Mix_OpenAudio", m.openAudio);
+    need("Mix_CloseAudio", m.closeAudio);
+    need("Mix_AllocateChannels", m.allocateChannels);
+    need("Mix_MasterVolume", m.masterVolume);
+    need("Mix_LoadWAV_RW", m.loadWav);
+    need("Mix_FreeChunk", m.freeChunk);
+    need("Mix_PlayChannelTimed", m.playChannel);
+    need("Mix_Volume", m.volume);
+    need("Mix_Playing", m.playing);
+    need("Mix_HaltChannel", m.haltChannel);
     if (!all) {
         dlclose(library);
         return std::nullopt;

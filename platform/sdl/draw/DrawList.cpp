@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawBounce.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Appear.h"
 
 namespace platform::sdl {
 
@@ -14,15 +15,6 @@ using engine::Rect;
 
 namespace {
 
-const Color kBackdropTop{0.13f, 0.16f, 0.27f, 1};
-const Color kBackdropBottom{0.06f, 0.07f, 0.13f, 1};
-
-Color defaultColorOf(const std::string& look) {
-    if (look == "board") return {0.10f, 0.12f, 0.20f, 1};
-    if (look == "cell") return {0.20f, 0.24f, 0.36f, 1};
-    if (look == "tray") return {1, 1, 1, 0.06f};
-    return {0.85f, 0.85f, 0.90f, 1};
-}
 
 // White on dark or see-through faces, the ground colour on light ones.
 Color contrastOn(Color face) {
@@ -59,12 +51,21 @@ Rect snapped(Rect r) {
 }
 
 // The bounce of an object's drawing: its own, else its parent's (a piece's
-// start unit carries it for its further units).
-float bounceOf(const engine::SceneObject& o, double now, bool& animating) {
+// start unit carries it for its further units), and the world point it
+// grows about, when it names one.
+struct Bounce {
+    float scale = 1;
+    std::optional<engine::Vec3> pivot;
+};
+Bounce bounceOf(const engine::SceneObject& o, double now, bool& animating) {
     for (const engine::SceneObject* p = &o; p; p = p->parent()) {
-        if (auto* b = p->get<engine::DrawBounce>()) return b->scaleAt(now, animating);
+        if (auto* b = p->get<engine::DrawBounce>()) {
+            Bounce out{b->scaleAt(now, animating), std::nullopt};
+            if (b->hasPivot) out.pivot = p->position() + b->pivot;
+            return out;
+        }
     }
-    return 1;
+    return {};
 }
 
 // World objects in drawing order, split into those under the interface and
@@ -96,34 +97,38 @@ void addWorld(engine::Engine& engine, std::vector<DrawItem>& out, std::vector<Dr
         auto* r = o.get<engine::Renderer>();
         if (!r || !r->visible) continue;
         const engine::Material& m = r->sharedMaterial();
-        if (isInvisibleLook(m.look)) continue;
+        if (!m.look) continue;
         engine::Bounds b = r->bounds();
         engine::Vec2 a = screen.canvasToScreen(camera->worldToCanvas({b.min().x, b.max().y, b.center.z}));
         engine::Vec2 c = screen.canvasToScreen(camera->worldToCanvas({b.max().x, b.min().y, b.center.z}));
         Rect rect{std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
         if (rect.width < 0.5f || rect.height < 0.5f) continue;
-        const float bounce = bounceOf(o, engine.time().time, animating);
-        if (bounce != 1) rect = scaledAbout(rect, centreOf(rect), bounce);
-        DrawItem item;
-        item.color = m.hasColor("_Color") ? m.color("_Color") : defaultColorOf(m.look);
-        if (m.hasColor("_Ground")) {
-            // The cell look: the board's ground with a trace of the cell's own
-            // colour, so the two board colours make a quiet checker.
-            const Color g = m.color("_Ground");
-            const Color c = item.color;
-            item.color = {g.r + (c.r - g.r) * kCellTint, g.g + (c.g - g.g) * kCellTint, g.b + (c.b - g.b) * kCellTint, g.a};
+        const Bounce bounce = bounceOf(o, engine.time().time, animating);
+        if (bounce.scale != 1) {
+            engine::Vec2 about = centreOf(rect);
+            if (bounce.pivot) about = screen.canvasToScreen(camera->worldToCanvas(*bounce.pivot));
+            rect = scaledAbout(rect, about, bounce.scale);
         }
-        item.name = m.look;
-        if (auto tile = tileLookOf(m.look)) {
+        const engine::Look& look = *m.look;
+        DrawItem item;
+        item.color = m.hasColor("_Color") ? m.color("_Color") : Color{1, 1, 1, 1};
+        if (look.hasGround) {
+            // The ground with a trace of the object's own colour.
+            const Color g = look.ground;
+            const Color c = item.color;
+            const float t = look.groundTint;
+            item.color = {g.r + (c.r - g.r) * t, g.g + (c.g - g.g) * t, g.b + (c.b - g.b) * t, g.a};
+        }
+        item.name = look.name;
+        item.rect = snapped(rect);
+        if (look.kind == engine::Look::Kind::Tile) {
             item.kind = DrawItem::Kind::Tile;
-            item.tile = *tile;
-            item.rect = snapped(rect);
+            item.look = &look;
+            item.joins = r->joins;
         } else {
             item.kind = DrawItem::Kind::Panel;
-            item.rect = snapped(rect);
-            bool rounded = m.look == "board" || m.look == "tray";
-            item.radius = rounded ? std::round(std::min(rect.width, rect.height) * 0.035f) : 0;
-            item.shadow = m.look == "board";
+            item.radius = std::round(std::min(rect.width, rect.height) * look.panelRadius);
+            item.shadow = look.panelShadow;
         }
         entries.push_back({b.center.z, r->drawOrder, i, made.size()});
         made.push_back(std::move(item));
@@ -165,6 +170,14 @@ void addUiObject(engine::Engine& engine, engine::SceneObject& o, std::vector<Dra
     if (!image && !label) return;
 
     Rect rect = canvasToScreen(screen, ui->canvasRect());
+    // A control that comes in (or goes): faint and lower as it does, not
+    // there before or after.
+    float shown = 1;
+    if (const engine::Appear* a = engine::appearOf(o)) {
+        shown = a->shownAt(engine.time().time, animating);
+        if (shown <= 0) return;
+        rect.y += a->rise * (1 - shown) * screen.canvasScale();
+    }
     std::optional<Rect> clip;
     float scale = 1;
     bool pressedHere = false;
@@ -199,9 +212,10 @@ void addUiObject(engine::Engine& engine, engine::SceneObject& o, std::vector<Dra
         item.rect = rect;
         item.clip = clip;
         item.color = image->color;
+        item.color.a *= shown;
         if (pressedHere) item.color = {image->color.r * 0.82f, image->color.g * 0.82f, image->color.b * 0.82f, image->color.a};
-        const std::string icon = iconName(image->picture);
-        if (!icon.empty() && image->cornerRadius > 0) {
+        const engine::IconRef icon = engine::findIcon(engine.service<engine::LookBook>(), image->picture);
+        if (icon.shape && image->cornerRadius > 0) {
             // A picture on a rounded image is the face of a button: the
             // rounded image in its colour, the icon on it in a colour that
             // stands out.
@@ -212,16 +226,19 @@ void addUiObject(engine::Engine& engine, engine::SceneObject& o, std::vector<Dra
             if (item.color.a > 0.001f) out.push_back(item);
             DrawItem glyph;
             glyph.kind = DrawItem::Kind::Icon;
-            glyph.name = icon;
+            glyph.icon = icon;
+            glyph.name = image->picture;
             glyph.clip = clip;
             float side = std::min(rect.width, rect.height) * 0.58f;
             glyph.rect = snapped({rect.x + (rect.width - side) / 2, rect.y + (rect.height - side) / 2, side, side});
             glyph.color = contrastOn(image->color);
+            glyph.color.a *= shown;
             out.push_back(std::move(glyph));
             item.color.a = 0;  // already drawn
-        } else if (!icon.empty()) {
+        } else if (icon.shape) {
             item.kind = DrawItem::Kind::Icon;
-            item.name = icon;
+            item.icon = icon;
+            item.name = image->picture;
             item.rect = snapped(rect);
         } else {
             item.kind = DrawItem::Kind::Panel;
@@ -241,6 +258,7 @@ void addUiObject(engine::Engine& engine, engine::SceneObject& o, std::vector<Dra
         item.scale = scale;
         item.clip = clip;
         item.color = label->color;
+        item.color.a *= shown;
         item.text = label->text();
         item.fontPixels = std::round(label->fontSize * px);
         item.minFontPixels = std::round(label->minFontSize * px);
@@ -252,18 +270,6 @@ void addUiObject(engine::Engine& engine, engine::SceneObject& o, std::vector<Dra
 }
 
 }  // namespace
-
-std::optional<TileLook> tileLookOf(const std::string& look) {
-    if (look == "piece") return TileLook::Piece;
-    if (look == "fixed") return TileLook::Fixed;
-    if (look == "hint") return TileLook::Hint;
-    if (look == "hint_start") return TileLook::HintMarked;
-    if (look == "landing") return TileLook::Landing;
-    if (look == "cell") return TileLook::Cell;
-    return std::nullopt;
-}
-
-bool isInvisibleLook(const std::string& look) { return look == "handle"; }
 
 UnchangedEnds unchangedEnds(const DrawList& now, const DrawList& before) {
     const std::vector<DrawItem>& a = now.items;
@@ -301,8 +307,10 @@ DrawList buildDrawList(engine::Engine& engine) {
     DrawItem backdrop;
     backdrop.kind = DrawItem::Kind::Backdrop;
     backdrop.rect = screen.canvasViewport();
-    backdrop.color = kBackdropTop;
-    backdrop.color2 = kBackdropBottom;
+    const engine::LookBook fallback;
+    const engine::LookBook* book = engine.service<engine::LookBook>();
+    backdrop.color = (book ? book : &fallback)->pageTop;
+    backdrop.color2 = (book ? book : &fallback)->pageBottom;
     list.items.push_back(backdrop);
 
     engine::Scene* scene = engine.scene();

@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/render/Look.h"
 #include "engine/ui/Ui.h"
 #include "platform/sdl/draw/Raster.h"
 
@@ -18,19 +19,23 @@ namespace platform::sdl {
 struct DrawItem {
     enum class Kind {
         Backdrop,  // the canvas background (a vertical gradient from color to color2)
-        Tile,      // a unit square of the board in a TileLook
-        Panel,     // a rounded rectangle (board, tray, UI image); radius in pixels
-        Icon,      // a named vector picture
+        Tile,      // a square of a board in a tile look
+        Panel,     // a rounded rectangle (a world panel, a UI image); radius in pixels
+        Icon,      // a vector picture
         Text,      // a label
     };
     Kind kind = Kind::Panel;
     engine::Rect rect;  // drawable pixels
     engine::Color color;
     engine::Color color2;
-    TileLook tile = TileLook::Piece;
+    // Tile: its look and the neighbours it joins (engine::Join bits).
+    const engine::Look* look = nullptr;
+    unsigned joins = 0;
+    // Icon: its shape, turned and faint as its picture name says.
+    engine::IconRef icon;
     float radius = 0;
     bool shadow = false;
-    std::string name;  // icon name, or the world look for panels
+    std::string name;  // for people and tests: the picture or the look's name; never drawn by
     // Text only.
     std::string text;
     float fontPixels = 0;
@@ -80,19 +85,14 @@ DrawCounts countDraws(const DrawList& list);
 // UI layers from this one on (advertisement cards, notes) are drawn over the
 // world objects that stand above the interface (Renderer::kAboveInterface).
 inline constexpr int kModalLayer = 50;
-// How much of a cell's own colour shows over its material's "_Ground".
-inline constexpr float kCellTint = 0.07f;
 
 // Everything of the current scene: backdrop, UI controls of negative layers,
 // the world through the main camera (drawOrder; then farther first; then
 // creation order), then the other UI controls (layer, then creation order)
 // up to kModalLayer, the world objects above the interface, and the UI
 // controls of kModalLayer and up. A DrawBounce scales a world object's
-// picture about its centre (and keeps frames coming while it lasts).
+// picture about its centre (and keeps frames coming while it lasts). Icons
+// and the page's colours come from the engine's LookBook.
 DrawList buildDrawList(engine::Engine& engine);
-
-// The tile look of a world material look; nothing for panels and invisible looks.
-std::optional<TileLook> tileLookOf(const std::string& look);
-bool isInvisibleLook(const std::string& look);
 
 }  // namespace platform::sdl

@@ -361,8 +361,9 @@ void Painter::drawBackdrop(const DrawItem& item) {
 
 void Painter::drawTile(const DrawItem& item) {
     int size = std::max(2, static_cast<int>(std::lround(std::min(item.rect.width, item.rect.height))));
-    TileKey key{static_cast<int>(item.tile), size, packColor(item.color)};
-    auto make = [&] { return rasterTile(item.tile, size, item.color); };
+    if (!item.look) return;
+    TileKey key{reinterpret_cast<uintptr_t>(item.look), size, packColor(item.color), item.joins};
+    auto make = [&] { return rasterTile(*item.look, size, item.color, item.joins); };
     const int w = static_cast<int>(std::lround(item.rect.width));
     const int h = static_cast<int>(std::lround(item.rect.height));
     Sprite sprite;
@@ -414,11 +415,10 @@ void Painter::drawPanel(const DrawItem& item) {
 void Painter::drawIcon(const DrawItem& item) {
     int w = std::max(1, static_cast<int>(std::lround(item.rect.width)));
     int h = std::max(1, static_cast<int>(std::lround(item.rect.height)));
-    Sprite sprite = picture(atlasIcons_, icons_, IconKey{item.name, w, h}, [&] {
-        Pixels p;
-        rasterIcon(item.name, w, h, p);
-        return p;
-    });
+    if (!item.icon.shape) return;
+    const IconKey key{reinterpret_cast<uintptr_t>(item.icon.shape), item.icon.mirrored, item.icon.dim, w, h};
+    Sprite sprite = picture(atlasIcons_, icons_, key,
+                            [&] { return rasterIcon(*item.icon.shape, w, h, item.icon.mirrored, item.icon.dim); });
     if (!sprite.texture) return;
     batch_.add(sprite, toF(item.rect), colorOf(item.color));
 }
@@ -451,7 +451,9 @@ const Painter::Cached* Painter::placeText(const DrawItem& item, SDL_FRect& dst) 
     const FittedText& fitted = text_.fit(labelFit(item.text, size, static_cast<int>(item.minFontPixels), item.maxLines,
                                                   item.rect.width, item.rect.height),
                                          item.bold);
-    const Cached* c = textTexture(fitted.text, fitted.fontPixels, item.bold, item.color, item.align);
+    // The text's own see-through is the draw's: a fading label keeps its texture.
+    const engine::Color opaque{item.color.r, item.color.g, item.color.b, 1};
+    const Cached* c = textTexture(fitted.text, fitted.fontPixels, item.bold, opaque, item.align);
     if (!c) return nullptr;
     float w = static_cast<float>(c->width);
     float h = static_cast<float>(c->height);
@@ -471,7 +473,9 @@ const Painter::Cached* Painter::placeText(const DrawItem& item, SDL_FRect& dst) 
 
 void Painter::drawText(const DrawItem& item) {
     SDL_FRect dst;
-    if (const Cached* c = placeText(item, dst)) batch_.add({c->texture, 0, 0, 1, 1}, dst, kUntinted);
+    if (const Cached* c = placeText(item, dst)) {
+        batch_.add({c->texture, 0, 0, 1, 1}, dst, {255, 255, 255, channel(item.color.a)});
+    }
 }
 
 }  // namespace platform::sdl

@@ -57,8 +57,8 @@ private:
     };
     template <typename Key>
     using Cache = std::map<Key, Cached>;
-    using TileKey = std::tuple<int, int, uint32_t>;                      // look, size, colour
-    using IconKey = std::tuple<std::string, int, int>;                   // name, w, h
+    using TileKey = std::tuple<uintptr_t, int, uint32_t, unsigned>;      // look, size, colour, joins
+    using IconKey = std::tuple<uintptr_t, bool, bool, int, int>;         // shape, mirrored, dim, w, h
     using TextKey = std::tuple<std::string, int, bool, uint32_t, int>;   // text, size, bold, colour, align
 
     void drawItems(const std::vector<DrawItem>& items, size_t from, size_t to);

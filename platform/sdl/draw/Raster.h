@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Look.h"
 
 namespace platform::sdl {
 
@@ -21,33 +22,20 @@ struct Pixels {
     engine::Color colorAt(int x, int y) const;
 };
 
-// How a unit square of the board looks.
-enum class TileLook {
-    Piece,       // raised, bevelled, lit from the top left
-    Fixed,       // flat, filling its cell, sunk along the top and left, engraved
-                 // with faint diagonals: part of the board, not a thing on it
-    Hint,        // a piece placed by a hint: raised in its colour, with a dotted inner outline
-    Cell,        // an empty board cell, slightly sunk
-    HintMarked,  // as Hint, with a small bulb in the middle (the piece's start unit)
-    Landing,     // a see-through outline: where a held piece would land
-};
-
-// The tile for a square of `size` pixels, with the colour baked in.
-Pixels rasterTile(TileLook look, int size, engine::Color color);
+// The picture of a square of a board of `size` pixels in `look`, its face
+// in `face` (baked in), with no edge towards the neighbours in `joins`
+// (engine::Join bits), so that squares of one shape draw as one.
+Pixels rasterTile(const engine::Look& look, int size, engine::Color face, unsigned joins);
 
 // A white quarter disc of radius `radius`: its round side at the top left.
 // Four of them, mirrored, make the corners of a rounded panel.
 Pixels rasterCorner(int radius);
 
-// A white icon filling a w x h box (kept square, centred); false when the
-// name is not one we draw. Names: icon_sound_on, icon_sound_off, icon_share,
-// icon_rate, icon_hint, icon_lock, icon_back, icon_undo, icon_reset,
-// icon_close, icon_tray; the same without "icon_" ("hint", "undo") name them
-// too, and any of them with "_dim" ("undo_dim") is the faint one of a
-// control that has nothing to do.
-bool rasterIcon(const std::string& name, int width, int height, Pixels& out);
-bool knownIcon(const std::string& name);
-// The full icon name a picture stands for ("hint" -> "icon_hint"), or empty.
-std::string iconName(const std::string& picture);
+// A white icon filling a w x h box (kept square, centred), turned the other
+// way round when mirrored, faint when dim.
+Pixels rasterIcon(const engine::VectorShape& shape, int width, int height, bool mirrored, bool dim);
+
+// The tone a mark takes on a face: dark on light faces, light on dark ones.
+engine::Color markToneOn(engine::Color face);
 
 }  // namespace platform::sdl

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/Utf8.h"
 #include "platform/sdl/text/TextRuns.h"
 
 namespace platform::sdl {
@@ -27,8 +28,6 @@ bool mayNotEndLine(char32_t c) {
     static constexpr std::u32string_view kMarks = U"（「『【〔〈《";
     return kMarks.find(c) != std::u32string_view::npos;
 }
-
-size_t utf8Length(unsigned char b) { return b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1; }
 
 struct Measured {
     bool fits = false;
@@ -111,11 +110,16 @@ private:
 }  // namespace
 
 std::vector<size_t> breakOpportunities(const std::string& line) {
-    std::u32string cps = decodeUtf8(line);
     std::vector<size_t> offsets;
+    if (!base::isValidUtf8(line)) return offsets;  // not well formed: no breaks
+    std::u32string cps;
     std::vector<size_t> starts;
-    for (size_t i = 0; i < line.size(); i += utf8Length(static_cast<unsigned char>(line[i]))) starts.push_back(i);
-    if (starts.size() != cps.size()) return offsets;  // not well formed: no breaks
+    for (size_t i = 0; i < line.size();) {
+        const base::Utf8Step step = base::decodeUtf8Step(std::string_view(line).substr(i));
+        cps.push_back(step.codePoint);
+        starts.push_back(i);
+        i += step.length;
+    }
     for (size_t i = 1; i < cps.size(); ++i) {
         if (cps[i] == U' ') {
             // A space between two words, not at either end of the line.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Utf8.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -75,7 +77,7 @@ std::u32string TextRenderer::missingGlyphs(const std::string& text) {
     std::u32string missing;
     for (const std::string& line : splitLines(text)) {
         for (const TextRun& run : runsOf(line)) {
-            for (char32_t c : decodeUtf8(run.utf8)) {
+            for (char32_t c : base::decodeUtf8(run.utf8)) {
                 if (c < 0x20 || c == 0x7F) continue;
                 if (!covers(run.face, c) && missing.find(c) == std::u32string::npos) missing.push_back(c);
             }

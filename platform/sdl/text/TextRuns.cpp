@@ -2,52 +2,9 @@
 
 #include <algorithm>
 
+#include "base/Utf8.h"
+
 namespace platform::sdl {
-
-std::u32string decodeUtf8(std::string_view s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (n == 0 || i + n > s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-        bool ok = true;
-        for (int k = 1; k < n; ++k) {
-            auto cb = static_cast<unsigned char>(s[i + k]);
-            if ((cb & 0xC0) != 0x80) ok = false;
-            c = (c << 6) | (cb & 0x3F);
-        }
-        out.push_back(ok ? c : 0xFFFD);
-        i += ok ? n : 1;
-    }
-    return out;
-}
-
-std::string encodeUtf8(std::u32string_view text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
 
 bool isArabicLetter(char32_t c) {
     return (c >= 0x0600 && c <= 0x06FF && !(c >= 0x0660 && c <= 0x0669)) || (c >= 0x0750 && c <= 0x077F) ||
@@ -95,7 +52,7 @@ FaceKind faceFor(char32_t c, FaceKind wanted, const Covers& covers) {
 }  // namespace
 
 std::vector<TextRun> layoutLine(std::string_view line, const Covers& covers) {
-    std::u32string cps = decodeUtf8(line);
+    std::u32string cps = base::decodeUtf8(line);
     bool paragraphRtl = std::any_of(cps.begin(), cps.end(), isArabicLetter);
 
     // Direction of each letter: strong letters decide; digits read left to
@@ -166,7 +123,7 @@ std::vector<TextRun> layoutLine(std::string_view line, const Covers& covers) {
         }
     }
     std::vector<TextRun> runs;
-    for (auto& p : visual) runs.push_back({encodeUtf8(p.text), p.face, p.rtl});
+    for (auto& p : visual) runs.push_back({base::encodeUtf8(p.text), p.face, p.rtl});
     return runs;
 }
 

@@ -21,9 +21,6 @@ struct TextRun {
     bool operator==(const TextRun&) const = default;
 };
 
-std::u32string decodeUtf8(std::string_view text);
-std::string encodeUtf8(std::u32string_view text);
-
 // The kind of face a letter belongs to; nothing for spaces, digits and
 // punctuation, which take the face of the letters around them.
 bool isArabicLetter(char32_t c);

@@ -1,4 +1,4 @@
-#include "app/core/Bot.h"
+#include "tests/support/Bot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "app/core/Driver.h"
 
-namespace app {
+namespace support_test {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -19,6 +19,8 @@ constexpr int kMaxRefusals = 3;
 constexpr double kCardPatienceSeconds = 30;
 // Presses on one card's close control before the bot gives up on it.
 constexpr int kCloseAttempts = 3;
+// Game seconds the bot waits for a button that is coming in.
+constexpr double kButtonPatienceSeconds = 2;
 // Game seconds the bot looks at a solved board and its end panel before it
 // presses on, as a player does; a level's card comes up in that time.
 constexpr double kLookAtSolvedBoardSeconds = 1.5;
@@ -45,7 +47,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 }  // namespace
 
-Bot::Bot(Driver& driver, double frameSeconds) : driver_(driver), dt_(frameSeconds) {}
+Bot::Bot(app::Driver& driver, double frameSeconds) : driver_(driver), dt_(frameSeconds) {}
 
 ordered_json Bot::command(const json& c) {
     ordered_json reply = driver_.handle(c);
@@ -67,6 +69,12 @@ void Bot::press(double x, double y) {
 bool Bot::pressButton(const std::string& name, double waitSeconds) {
     closeCards();
     ordered_json s = state();
+    // A button on its way in (the end panel after the wave) is waited for.
+    for (int waited = 0; !s["buttons"].contains(name) && waited < static_cast<int>(std::ceil(kButtonPatienceSeconds / dt_));
+         ++waited) {
+        frames(1);
+        s = state();
+    }
     if (!s["buttons"].contains(name)) return false;
     const auto& at = s["buttons"][name];
     press(at[0].get<double>(), at[1].get<double>());
@@ -218,4 +226,4 @@ BotResult Bot::playLevel() {
     return result;
 }
 
-}  // namespace app
+}  // namespace support_test

@@ -1,11 +1,16 @@
-#include "game/table/TableInvariant.h"
+#include "tests/table/TableInvariant.h"
 
 #include <vector>
 
 #include "game/table/Board.h"
 #include "game/table/PieceCreator.h"
 
-namespace game::table {
+namespace table_test {
+
+using game::table::Board;
+using game::table::BoardUnit;
+using game::table::PieceCreator;
+using game::table::PieceGameObject;
 
 std::optional<std::string> coverageProblem(const PieceCreator& creator) {
     const Board* board = creator.table();
@@ -48,4 +53,4 @@ std::optional<std::string> coverageProblem(const PieceCreator& creator) {
     return std::nullopt;
 }
 
-}  // namespace game::table
+}  // namespace table_test

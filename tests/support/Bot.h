@@ -12,8 +12,10 @@
 #include <nlohmann/json.hpp>
 
 namespace app {
-
 class Driver;
+}
+
+namespace support_test {
 
 struct BotResult {
     bool solved = false;
@@ -25,7 +27,7 @@ struct BotResult {
 
 class Bot {
 public:
-    explicit Bot(Driver& driver, double frameSeconds = 1.0 / 60.0);
+    explicit Bot(app::Driver& driver, double frameSeconds = 1.0 / 60.0);
 
     // Plays the puzzle on screen to its end.
     BotResult playLevel();
@@ -53,9 +55,9 @@ private:
     bool dragOnto(const nlohmann::ordered_json& piece, const nlohmann::ordered_json& s);
     void press(double x, double y);
 
-    Driver& driver_;
+    app::Driver& driver_;
     double dt_;
     int cardsClosed_ = 0;
 };
 
-}  // namespace app
+}  // namespace support_test

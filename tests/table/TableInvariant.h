@@ -6,10 +6,12 @@
 #include <string>
 
 namespace game::table {
-
 class PieceCreator;
+}
+
+namespace table_test {
 
 // What breaks the rule, or none.
-std::optional<std::string> coverageProblem(const PieceCreator& creator);
+std::optional<std::string> coverageProblem(const game::table::PieceCreator& creator);
 
-}  // namespace game::table
+}  // namespace table_test
