@@ -587,8 +587,7 @@ constexpr double kFirstBelowMiddle = 0.9;
 
 class Chooser {
 public:
-    Chooser(int size, const SizeFigures* previous, const std::vector<GeneratedLevel>& pool)
-        : size_(size), previous_(previous), pool_(pool) {
+    Chooser(const SizeFigures* previous, const std::vector<GeneratedLevel>& pool) : previous_(previous) {
         std::set<Puzzle> seen;
         for (std::size_t i = 0; i < pool.size(); ++i) {
             if (!seen.insert(puzzleOf(pool[i].game)).second) continue;
@@ -851,9 +850,7 @@ private:
 
     void take(int o) { taken_[static_cast<std::size_t>(options_[static_cast<std::size_t>(o)].candidate)] = 1; }
 
-    int size_;
     const SizeFigures* previous_;
-    const std::vector<GeneratedLevel>& pool_;
     std::vector<Option> options_;
     std::vector<char> taken_;  // by candidate
 };
@@ -861,7 +858,7 @@ private:
 }  // namespace
 
 std::vector<GeneratedLevel> chooseLevels(int size, const SizeFigures* previous, const std::vector<GeneratedLevel>& pool) {
-    Chooser chooser(size, previous, pool);
+    Chooser chooser(previous, pool);
     std::vector<std::size_t> best;
     std::size_t fewest = 0;
     for (const Plan& plan : chooser.plans()) {
