@@ -18,11 +18,14 @@
 
 namespace levels {
 
-// Runs per level: the median of 15 runs moves by less than a tenth between
-// two independent sets of runs on the shipped levels (see the README).
-inline constexpr int kCasualRuns = 15;
-// Drops after which a casual player gives up: about an hour and a half of
-// play at a drop every three seconds.
+// Runs per level: one run's drops spread widely (a wrong piece early can cost
+// dozens), so it takes this many for the median to move by about 5 % only
+// between two independent sets of runs (see the README); an odd number, so
+// that the median is one run's figure.
+inline constexpr int kCasualRuns = 201;
+// Drops after which a casual player gives up: well over an hour and a half of
+// play at a drop every three seconds. A level most runs finish costs little
+// at this cap; only the runs that give up run to it.
 inline constexpr int kCasualDropCap = 2000;
 
 struct CasualPlayerReport {

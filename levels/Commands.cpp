@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -133,9 +134,15 @@ int generate(const Options& options, std::ostream& out, std::ostream& err) {
     // it is done.
     bool failed = false;
     std::vector<SizeFigures> figures;
+    const auto started = std::chrono::steady_clock::now();
     generateSizes(lastSize, seed, threadsOption(options), [&](const std::vector<GeneratedLevel>& levels) {
         figures.push_back(generatedFigures(levels));
         const int n = levels.empty() ? 0 : levels.front().game.row;
+        // Progress, on the error stream so that the last line of the output stays the summary.
+        char progress[80];
+        std::snprintf(progress, sizeof progress, "%dx%d chosen after %.1f s\n", n, n,
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        err << progress;
         if (failed || n < firstSize) return;
         for (const auto& level : levels) {
             if (onlyLevel && level.game.level != *onlyLevel) continue;

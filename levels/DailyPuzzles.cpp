@@ -53,7 +53,7 @@ DailyPuzzle generateDailyPuzzle(int64_t day, uint64_t seed) {
         // How many pieces start movable: anywhere from few to many, so that
         // candidates of every difficulty come up.
         const double stage = rng.unit();
-        auto versions = generateCandidate(plan.size, candidate, stage, daySeed, plan.leastMinutes);
+        auto versions = generateCandidate(plan.size, candidate, stage, daySeed);
         const GeneratedLevel* best = nullptr;
         for (const GeneratedLevel& v : versions) {
             const double minutes = v.measure.strong.minutes();

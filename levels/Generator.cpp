@@ -391,7 +391,7 @@ int freestPiece(int n, const std::vector<Shape>& pieces, const std::vector<bool>
 
 }  // namespace
 
-std::vector<GeneratedLevel> generateCandidate(int size, int candidate, double stage, uint64_t seed, double leastMinutes) {
+std::vector<GeneratedLevel> generateCandidate(int size, int candidate, double stage, uint64_t seed) {
     Random rng(mixSeed({seed, static_cast<uint64_t>(size), static_cast<uint64_t>(candidate)}));
     for (int attempt = 0; attempt < 10000; ++attempt) {
         auto cut = cutBoard(size, rng);
@@ -471,14 +471,12 @@ std::vector<GeneratedLevel> generateCandidate(int size, int candidate, double st
                         game.fixedPieces.push_back(makePiece(pieces[i], size, pieceName(named++),
                                                              kPiecePalette[static_cast<std::size_t>(colour[i])], true));
                     }
-                    level.searchRows = uniquenessSearchRows(game);
-                    level.difficulty = difficultyFigure(static_cast<int>(game.pieces.size()), level.searchRows);
                     // The models see the puzzle only, not names, colours or the tray's order.
                     level.measure = {strong, casual, preFilled};
                     versions.push_back(std::move(level));
                 }
             }
-            if ((strong.solved && !strong.capped && strong.minutes() < leastMinutes) || countTrue(movable) <= kMinMovable) break;
+            if (countTrue(movable) <= kMinMovable) break;
             movable[static_cast<std::size_t>(freestPiece(size, pieces, movable))] = false;
         }
         return versions;
@@ -512,7 +510,7 @@ Puzzle puzzleOf(const Game& game) {
 
 int candidatesPerSize(int size) { return kLevelsPerSize * (size <= 10 ? 8 : size <= 12 ? 4 : 6); }
 
-std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads, double leastMinutes) {
+std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads) {
     const int count = candidatesPerSize(size);
     std::vector<std::vector<GeneratedLevel>> versions(static_cast<std::size_t>(count));
     std::atomic<int> next{0};
@@ -522,7 +520,7 @@ std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads, d
         try {
             for (int j; (j = next++) < count;) {
                 const double stage = static_cast<double>(j % kLevelsPerSize) / (kLevelsPerSize - 1);
-                versions[static_cast<std::size_t>(j)] = generateCandidate(size, j, stage, seed, leastMinutes);
+                versions[static_cast<std::size_t>(j)] = generateCandidate(size, j, stage, seed);
             }
         } catch (...) {
             std::lock_guard lock(failureLock);
@@ -578,16 +576,18 @@ constexpr int kOpenerRegionOnly = 2;
 constexpr int kOpenerLength = kOpenerAllForced + kOpenerRegionOnly + 1;
 
 // A breather is this much easier than the curve (or than its third's median,
-// when that is lower), in both models.
+// when that is lower), in both models, and easier than this share (per cent)
+// of the regular levels of its third: the breathers among them pull the
+// third's median down a little.
 constexpr double kBreatherDip = 0.8;
+constexpr std::size_t kBreatherBelowShare = 40;
 // Level 1 of a size, open from the first start, stays this far below the
 // middle of the size before.
 constexpr double kFirstBelowMiddle = 0.9;
 
 class Chooser {
 public:
-    Chooser(int size, const SizeFigures* previous, const std::vector<GeneratedLevel>& pool)
-        : size_(size), previous_(previous), pool_(pool) {
+    Chooser(const SizeFigures* previous, const std::vector<GeneratedLevel>& pool) : previous_(previous) {
         std::set<Puzzle> seen;
         for (std::size_t i = 0; i < pool.size(); ++i) {
             if (!seen.insert(puzzleOf(pool[i].game)).second) continue;
@@ -606,58 +606,63 @@ public:
         taken_.assign(static_cast<std::size_t>(candidates), 0);
     }
 
+    // The plans to try: the strong player's curves in the order of how far
+    // they lift the next size's start (its middle, on which the largest
+    // size's ceiling rests), the gentlest first; then the casual player's,
+    // lowest and gentlest first (its drops too must stay within what the
+    // largest size's versions offer).
     std::vector<Plan> plans() const {
-        std::vector<std::array<double, 4>> grid;
-        std::vector<double> positions, climbs;
         std::array<std::vector<double>, 2> starts;
+        std::vector<double> climbs;
         if (!previous_) {
             // The smallest size: starts among the easier versions that are
             // not forced placements only.
-            const std::vector<double> quantiles = {0.1, 0.2, 0.3, 0.4, 0.5};
-            climbs = {0.7, 1.0, 1.3, 1.6, 2.0};
+            climbs = {0.6, 0.8, 1.0, 1.3, 1.6, 2.0};
             for (Model m : kModels) {
                 std::vector<double> values;
                 for (const auto& o : options_) {
                     if (!o.allForced) values.push_back(o.value[static_cast<std::size_t>(m)]);
                 }
                 std::sort(values.begin(), values.end());
-                for (double q : quantiles) {
+                for (double q : {0.05, 0.1, 0.2, 0.3, 0.4, 0.5}) {
                     starts[static_cast<std::size_t>(m)].push_back(
                         values.empty() ? 1 : std::exp(values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))]));
                 }
             }
         } else {
             // Between the middle and the end of the size before, nearer the middle first.
-            for (double a : {0.1, 0.25, 0.4, 0.55, 0.7, 0.85}) {
-                for (Model m : kModels) {
-                    const auto& p = previous_->of(m);
-                    starts[static_cast<std::size_t>(m)].push_back(
-                        std::exp(std::log(p.middleMedian) + a * (std::log(p.endMedian) - std::log(p.middleMedian))));
+            climbs = {0.45, 0.5, 0.55, 0.6, 0.7, 0.85, 1.0, 1.2, 1.5};
+            for (Model m : kModels) {
+                const auto& p = previous_->of(m);
+                const double span = std::log(p.endMedian) - std::log(p.middleMedian);
+                for (double a : {0.05, 0.15, 0.3, 0.45, 0.6, 0.8}) {
+                    starts[static_cast<std::size_t>(m)].push_back(std::exp(std::log(p.middleMedian) + a * span));
                 }
             }
-            climbs = {0.5, 0.6, 0.7, 0.85, 1.0, 1.2, 1.5};
         }
-        // Gentle and low first: every size builds on the one before, and the
-        // largest has a ceiling.
         struct Keyed {
-            int key;
+            double lift;  // log of this size's middle, for the strong player
+            int rest;
             Plan plan;
         };
         std::vector<Keyed> keyed;
-        const int s = static_cast<int>(starts[0].size()), c = static_cast<int>(climbs.size());
-        for (int a = 0; a < s; ++a) {
-            for (int b = 0; b < c; ++b) {
-                for (int d = 0; d < s; ++d) {
-                    for (int e = 0; e < c; ++e) {
+        const std::size_t s = starts[0].size(), c = climbs.size();
+        for (std::size_t a = 0; a < s; ++a) {
+            for (std::size_t b = 0; b < c; ++b) {
+                for (std::size_t d = 0; d < s; ++d) {
+                    for (std::size_t e = 0; e < c; ++e) {
                         Plan plan;
-                        plan.curve[0] = {starts[0][static_cast<std::size_t>(a)], climbs[static_cast<std::size_t>(b)]};
-                        plan.curve[1] = {starts[1][static_cast<std::size_t>(d)], climbs[static_cast<std::size_t>(e)]};
-                        keyed.push_back({a + b + d + e, plan});
+                        plan.curve[0] = {starts[0][a], climbs[b]};
+                        plan.curve[1] = {starts[1][d], climbs[e]};
+                        const double lift = plan.curve[0].logAt(kLevelsPerSize / 2.0);
+                        keyed.push_back({std::round(lift * 1e6) / 1e6, static_cast<int>(d + e), plan});
                     }
                 }
             }
         }
-        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) { return x.key < y.key; });
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+            return x.lift != y.lift ? x.lift < y.lift : x.rest < y.rest;
+        });
         std::vector<Plan> out;
         for (const auto& k : keyed) out.push_back(k.plan);
         return out;
@@ -670,23 +675,24 @@ public:
         std::vector<int> byLevel(static_cast<std::size_t>(kLevelsPerSize) + 1, -1);  // option per level
         std::vector<Slot> slots(static_cast<std::size_t>(kLevelsPerSize) + 1, Slot::Regular);
         for (int l = 1; l <= kLevelsPerSize; ++l) slots[static_cast<std::size_t>(l)] = slotOf(l);
-        // Scarce slots first: the special ones, then the regular ones from
-        // the ends of the curve inwards, where the pool is thickest.
-        std::vector<int> order;
+        // Scarce slots first: the opener or level 1, then the regular ones
+        // from the ends of the curve inwards, where the pool is thickest.
+        std::vector<int> order, regular, breathers;
         for (int l = 1; l < kLevelsPerSize; ++l) {
-            if (slots[static_cast<std::size_t>(l)] != Slot::Regular) order.push_back(l);
-        }
-        std::vector<int> regular;
-        for (int l = 1; l < kLevelsPerSize; ++l) {
-            if (slots[static_cast<std::size_t>(l)] == Slot::Regular) regular.push_back(l);
+            const Slot slot = slots[static_cast<std::size_t>(l)];
+            if (slot == Slot::Regular) regular.push_back(l);
+            else if (slot == Slot::Breather) breathers.push_back(l);
+            else order.push_back(l);
         }
         std::vector<int> outward = regular;
         std::stable_sort(outward.begin(), outward.end(), [](int a, int b) {
             return std::abs(2 * a - kLevelsPerSize) > std::abs(2 * b - kLevelsPerSize);
         });
         order.insert(order.end(), outward.begin(), outward.end());
+        const std::array<double, 2> noCeiling = {1e300, 1e300};
         for (int l : order) {
-            const int o = nearest(plan, target(plan, l, slots[static_cast<std::size_t>(l)]), slots[static_cast<std::size_t>(l)]);
+            const Slot slot = slots[static_cast<std::size_t>(l)];
+            const int o = nearest(plan, target(plan, l, slot), slot, noCeiling);
             if (o < 0) return {};
             take(o);
             byLevel[static_cast<std::size_t>(l)] = o;
@@ -700,6 +706,27 @@ public:
         if (!previous_) {
             std::stable_sort(byLevel.begin() + 1, byLevel.begin() + 1 + kOpenerAllForced,
                              [&](int a, int b) { return position(plan, a) < position(plan, b); });
+        }
+        // Breathers, once their neighbours stand: easier than both of them
+        // and than most of the regular levels of their third, in both models.
+        for (int l : breathers) {
+            std::array<double, 2> ceiling{};
+            const int thirdStart = (l - 1) / kLevelsPerThird * kLevelsPerThird + 1;
+            for (Model m : kModels) {
+                std::vector<double> third;
+                for (int k = thirdStart; k < thirdStart + kLevelsPerThird && k < kLevelsPerSize; ++k) {
+                    if (slots[static_cast<std::size_t>(k)] == Slot::Regular) third.push_back(value(byLevel[static_cast<std::size_t>(k)], m));
+                }
+                std::sort(third.begin(), third.end());
+                const double lowerPart = third.empty() ? 1e300 : third[third.size() * kBreatherBelowShare / 100];
+                ceiling[static_cast<std::size_t>(m)] = std::min({lowerPart, value(byLevel[static_cast<std::size_t>(l - 1)], m),
+                                                                 value(byLevel[static_cast<std::size_t>(l + 1)], m)});
+            }
+            int o = nearest(plan, target(plan, l, Slot::Breather), Slot::Breather, ceiling);
+            if (o < 0) o = nearest(plan, target(plan, l, Slot::Breather), Slot::Breather, noCeiling);
+            if (o < 0) return {};
+            take(o);
+            byLevel[static_cast<std::size_t>(l)] = o;
         }
         // The capstone: harder than all but a few of the others in both
         // models, by as little as that takes.
@@ -802,12 +829,12 @@ private:
     }
 
     // The free version nearest to `t`, each model's distance counted in
-    // whole climbs of the size.
-    int nearest(const Plan& plan, const std::array<double, 2>& t, Slot slot) const {
+    // whole climbs of the size, below `ceiling` in both models.
+    int nearest(const Plan& plan, const std::array<double, 2>& t, Slot slot, const std::array<double, 2>& ceiling) const {
         int best = -1;
         double bestDistance = 0;
         for (std::size_t o = 0; o < options_.size(); ++o) {
-            if (!free(static_cast<int>(o), slot)) continue;
+            if (!free(static_cast<int>(o), slot) || options_[o].value[0] >= ceiling[0] || options_[o].value[1] >= ceiling[1]) continue;
             double distance = 0;
             for (Model m : kModels) {
                 distance += std::abs(options_[o].value[static_cast<std::size_t>(m)] - t[static_cast<std::size_t>(m)]) /
@@ -823,9 +850,7 @@ private:
 
     void take(int o) { taken_[static_cast<std::size_t>(options_[static_cast<std::size_t>(o)].candidate)] = 1; }
 
-    int size_;
     const SizeFigures* previous_;
-    const std::vector<GeneratedLevel>& pool_;
     std::vector<Option> options_;
     std::vector<char> taken_;  // by candidate
 };
@@ -833,7 +858,7 @@ private:
 }  // namespace
 
 std::vector<GeneratedLevel> chooseLevels(int size, const SizeFigures* previous, const std::vector<GeneratedLevel>& pool) {
-    Chooser chooser(size, previous, pool);
+    Chooser chooser(previous, pool);
     std::vector<std::size_t> best;
     std::size_t fewest = 0;
     for (const Plan& plan : chooser.plans()) {
@@ -868,9 +893,7 @@ std::vector<std::vector<GeneratedLevel>> generateSizes(int lastSize, uint64_t se
     std::vector<std::vector<GeneratedLevel>> sizes;
     std::optional<SizeFigures> previous;
     for (int n = kMinBoardSize; n <= lastSize; ++n) {
-        // Versions much easier than the middle of the size before are of no use here.
-        const double leastMinutes = previous ? 0.5 * previous->of(Model::Strong).middleMedian : 0;
-        sizes.push_back(chooseLevels(n, previous ? &*previous : nullptr, generatePool(n, seed, threads, leastMinutes)));
+        sizes.push_back(chooseLevels(n, previous ? &*previous : nullptr, generatePool(n, seed, threads)));
         previous = generatedFigures(sizes.back());
         if (done) done(sizes.back());
     }

@@ -29,8 +29,6 @@ int candidatesPerSize(int size);
 
 struct GeneratedLevel {
     PlixData::Game game;
-    int difficulty = 0;        // difficultyFigure()
-    uint64_t searchRows = 0;   // of the uniqueness proof
     int candidate = 0;         // which candidate of its size it grew from
     int eased = 0;             // pieces of the candidate fixed to make it easier
     LevelMeasure measure;      // both player models
@@ -52,14 +50,14 @@ int difficultyFigure(int movablePieces, uint64_t searchRows);
 // conditions, tray limits, at most 60 % pre-filled, within the person limits
 // of CampaignTargets.h in both player models), easiest last: each version has
 // one more piece fixed than the one before, the piece whose shape has the most
-// places left, until a version takes the strong player less than
-// `leastMinutes`. Deterministic in (size, candidate, seed).
-std::vector<GeneratedLevel> generateCandidate(int size, int candidate, double stage, uint64_t seed, double leastMinutes = 0);
+// places left, down to two movable pieces or 60 % pre-filled. Deterministic in
+// (size, candidate, seed).
+std::vector<GeneratedLevel> generateCandidate(int size, int candidate, double stage, uint64_t seed);
 
 // The versions of every candidate of a size, in candidate order
 // (candidatesPerSize() candidates). Uses up to `threads` threads; the result
 // does not depend on them.
-std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads, double leastMinutes = 0);
+std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads);
 
 // The 150 levels of a size, numbered 1 to 150, chosen among the versions in
 // `pool` (one per candidate and per puzzle) and ordered so that the size meets

@@ -366,7 +366,6 @@ private:
         // An enclosed pocket with one tiling only is filled that way; a region
         // whose area no pieces left make, or a pocket with no tiling, is a
         // contradiction.
-        ++stampNow_;
         std::vector<int> seen(filled_.size(), 0);
         for (std::size_t at = 0; at < filled_.size(); ++at) {
             if (filled_[at] || seen[at]) continue;

@@ -126,7 +126,11 @@ TEST(CampaignTargets, EachFaultIsNamed) {
              for (int l = 101; l <= 150; ++l) at(c, 1, l).measure.strong.seconds *= 1.4;
          },
          "15x15: the last third takes the strong player a median of"},
-        {"casual runs that give up", false, [&](auto& c) { at(c, 1, 90).measure.casual.finished = 13; }, "6x6: the casual player finishes a level in only 87 % of runs"},
+        {"casual runs that give up", false, [&](auto& c) {
+             at(c, 1, 90).measure.casual.runs = 20;
+             at(c, 1, 90).measure.casual.finished = 17;
+         },
+         "6x6: the casual player finishes a level in only 85 % of runs"},
         {"a full board", false, [&](auto& c) { at(c, 0, 90).measure.preFilledPerMille = 650; }, "5x5: a level is 65.0 % pre-filled"},
         {"a capped level", true, [&](auto& c) { at(c, 0, 3).measure.strong.capped = true; }, "14x14: 1 levels whose wrong branches"},
         {"a long opener", false,

@@ -25,7 +25,7 @@ std::string shippedText(int size, int level) {
 }
 
 // Candidates (size, number) one of whose versions became a shipped level.
-constexpr std::pair<int, int> kShippedCandidates[] = {{9, 9}, {12, 81}, {15, 14}};
+constexpr std::pair<int, int> kShippedCandidates[] = {{9, 30}, {12, 18}, {15, 12}};
 
 TEST(Regeneration, SmallSizesRegenerateByteForByte) {
     const auto sizes = generateSizes(6, kShippedSeed, 4);
@@ -43,8 +43,7 @@ TEST(Regeneration, SmallSizesRegenerateByteForByte) {
 TEST(Regeneration, SampledCandidatesOfLargerSizesMatchAShippedFile) {
     // A level's number comes from choosing and ordering the versions of its
     // size's candidates; one version of a single candidate must equal, byte
-    // for byte, the shipped file it became (easing down to no floor grows
-    // every version the generator grew, and more).
+    // for byte, the shipped file it became.
     for (auto [size, candidate] : kShippedCandidates) {
         bool found = false;
         for (GeneratedLevel level : generateCandidate(size, candidate, (candidate % 150) / 149.0, kShippedSeed)) {
@@ -57,11 +56,18 @@ TEST(Regeneration, SampledCandidatesOfLargerSizesMatchAShippedFile) {
     }
 }
 
-TEST(Regeneration, ThreadCountDoesNotChangeTheLevels) {
-    const auto one = generateSize(7, kShippedSeed, 1);
-    const auto many = generateSize(7, kShippedSeed, 6);
+TEST(Regeneration, ThreadCountDoesNotChangeTheVersions) {
+    // Choosing runs on one thread; the versions a size chooses from are grown
+    // on many. (SmallSizesRegenerateByteForByte covers the choice.)
+    const auto one = generatePool(6, kShippedSeed, 1);
+    const auto many = generatePool(6, kShippedSeed, 5);
     ASSERT_EQ(one.size(), many.size());
-    for (std::size_t k = 0; k < one.size(); ++k) EXPECT_EQ(one[k].game, many[k].game) << k;
+    for (std::size_t k = 0; k < one.size(); ++k) {
+        EXPECT_EQ(one[k].game, many[k].game) << k;
+        EXPECT_EQ(one[k].candidate, many[k].candidate) << k;
+        EXPECT_EQ(one[k].measure.strong.seconds, many[k].measure.strong.seconds) << k;
+        EXPECT_EQ(one[k].measure.casual.medianDrops, many[k].measure.casual.medianDrops) << k;
+    }
 }
 
 TEST(Generator, AnotherSeedGivesOtherSoundVersionsAPersonCanFinish) {
