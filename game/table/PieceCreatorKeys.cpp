@@ -39,7 +39,7 @@ bool PieceCreator::selectable(const PieceGameObject* piece) const {
 
 std::optional<engine::Rect> PieceCreator::canvasRectOf(const PieceGameObject& piece) const {
     engine::Camera* camera = mainCamera ? mainCamera->get<engine::Camera>() : nullptr;
-    if (!camera) camera = const_cast<PieceCreator*>(this)->engine().mainCamera();
+    if (!camera) camera = object().scene().engine().mainCamera();
     if (!camera) return std::nullopt;
     float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
     for (engine::SceneObject* unit : piece.pieceUnits) {
