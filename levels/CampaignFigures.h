@@ -20,6 +20,7 @@ struct LevelMeasure {
     StrongPlayerReport strong;
     CasualPlayerReport casual;
     int preFilledPerMille = 0;
+    bool operator==(const LevelMeasure&) const = default;
 };
 LevelMeasure measureLevel(const PlixData::Game& game);
 

@@ -35,6 +35,7 @@ struct CasualPlayerReport {
     int leastDrops = 0;        // the luckiest run
 
     double finishedShare() const { return runs == 0 ? 0 : static_cast<double>(finished) / runs; }
+    bool operator==(const CasualPlayerReport&) const = default;
 };
 
 struct CasualPlayerOptions {

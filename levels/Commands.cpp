@@ -10,10 +10,12 @@
 #include <optional>
 #include <thread>
 
+#include "base/BoundedFile.h"
 #include "base/Cores.h"
 #include "levels/CampaignFigures.h"
 #include "levels/CampaignTargets.h"
 #include "levels/DailyCommands.h"
+#include "levels/FiguresFile.h"
 #include "levels/Generator.h"
 #include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
@@ -38,7 +40,9 @@ constexpr const char* kUsage =
     "                                 [--plain]  (sets: monomino, dominoes, tetrominoes, pentominoes;\n"
     "                                 --plain: no symmetry reduction, for comparisons)\n"
     "       plix-levels stats [DIR] [--threads T]\n"
-    "       plix-levels measure [DIR] [--threads T]   (one line per level, both player models)\n";
+    "       plix-levels measure [DIR] [--threads T]   (one line per level, both player models)\n"
+    "       plix-levels figures [DIR] [--out FILE] [--threads T] [--check]   (both player models' figures of every\n"
+    "                                 level, kept for the tests; --check: measure again and compare)\n";
 
 struct UsageError {
     std::string message;
@@ -357,6 +361,70 @@ int measure(const Options& options, std::ostream& out) {
     return report.bad() == 0 ? 0 : 1;
 }
 
+// Both player models' figures of every level, as the tests read them: written
+// to a file, or (--check) measured again and compared with it.
+int figures(const Options& options, std::ostream& out, std::ostream& err) {
+    const fs::path folder = folderOption(options);
+    const fs::path file = options.value("--out").value_or(kCampaignFiguresFile);
+    const bool check = options.flag("--check");
+    const FolderReport report = checkLevelFolder(folder, threadsOption(options));
+    for (const auto& level : report.levels) {
+        if (level.problem) err << level.name << ": " << *level.problem << "\n";
+    }
+    if (report.bad() > 0) {
+        err << report.bad() << " level files are bad (see verify); no figures " << (check ? "checked" : "written") << "\n";
+        return 1;
+    }
+    const CampaignLevels c = campaignLevels(report);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& name : c.names) {
+        const std::string fileName = levelFileName(name.size, name.level);
+        std::string text;
+        if (auto problem = readLevelFile(folder / fileName, text)) {
+            err << fileName << ": " << *problem << "\n";
+            return 1;
+        }
+        files.emplace_back(fileName, std::move(text));
+    }
+    const auto measures = measureLevels(c.games, threadsOption(options));
+    std::vector<LevelFigures> measured;
+    for (std::size_t i = 0; i < files.size(); ++i) measured.push_back({files[i].first, levelTextKey(files[i].second), measures[i]});
+    if (!check) {
+        std::ofstream written(file, std::ios::binary | std::ios::trunc);
+        written << figuresFileText(measured);
+        if (!written.flush()) {
+            err << "cannot write " << file.string() << "\n";
+            return 1;
+        }
+        out << "wrote the figures of " << measured.size() << " levels to " << file.string() << "\n";
+        return 0;
+    }
+    const base::BoundedRead read = base::readBoundedFile(file, kMaxFiguresFileBytes);
+    if (!read.text) {
+        err << file.string() << ": " << read.problem << "\n";
+        return 1;
+    }
+    std::string problem;
+    const auto kept = parseFiguresFile(*read.text, &problem);
+    if (!kept) {
+        err << file.string() << ": " << problem << "\n";
+        return 1;
+    }
+    std::vector<std::string> differences = staleFigures(files, *kept);
+    std::map<std::string, const LevelFigures*> byName;
+    for (const auto& k : *kept) byName.emplace(k.name, &k);
+    for (const auto& m : measured) {
+        const auto it = byName.find(m.name);
+        if (it != byName.end() && it->second->key == m.key && !(it->second->measure == m.measure)) {
+            differences.push_back(m.name + ": the players measure it otherwise now");
+        }
+    }
+    for (const auto& d : differences) out << d << "\n";
+    out << (differences.empty() ? "the figures of all " + std::to_string(measured.size()) + " levels match\n"
+                                : std::to_string(differences.size()) + " levels' figures differ from " + file.string() + "\n");
+    return differences.empty() ? 0 : 1;
+}
+
 int stats(const Options& options, std::ostream& out) {
     const fs::path folder = folderOption(options);
     const FolderReport report = checkLevelFolder(folder, threadsOption(options));
@@ -428,6 +496,7 @@ int runLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
         }
         if (command == "measure") return measure(parseOptions(args, 1, {"--threads"}, {}), out);
         if (command == "stats") return stats(parseOptions(args, 1, {"--threads"}, {}), out);
+        if (command == "figures") return figures(parseOptions(args, 1, {"--out", "--threads"}, {"--check"}), out, err);
         throw UsageError{"unknown command " + command};
     } catch (const UsageError& e) {
         err << "plix-levels: " << e.message << "\n" << kUsage;

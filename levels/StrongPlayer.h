@@ -73,6 +73,7 @@ struct StrongPlayerReport {
     bool needsRegion() const { return regionSteps > 0; }
     bool needsLookahead() const { return lookaheadSteps > 0; }
     double minutes() const { return seconds / 60; }
+    bool operator==(const StrongPlayerReport&) const = default;
 };
 
 // How far wrong branches are followed. Past either limit the report is
