@@ -11,7 +11,8 @@
 namespace levels {
 
 LevelMeasure measureLevel(const PlixData::Game& game) {
-    return {solveLikeAStrongPlayer(game), playLikeACasualPlayer(game), preFilledPerMille(game)};
+    const LevelMoves moves = levelMoves(game);
+    return {solveLikeAStrongPlayer(moves), playLikeACasualPlayer(moves), preFilledPerMille(game)};
 }
 
 std::vector<LevelMeasure> measureLevels(const std::vector<const PlixData::Game*>& games, int threads) {

@@ -14,6 +14,7 @@
 // pieces' shapes and places), not by its name or number, so a level measures
 // the same on every machine and wherever it is numbered.
 
+#include "levels/LevelMoves.h"
 #include "levels/model/Game.h"
 
 namespace levels {
@@ -49,5 +50,6 @@ struct CasualPlayerOptions {
 
 // The level must meet levelProblem().
 CasualPlayerReport playLikeACasualPlayer(const PlixData::Game& game, const CasualPlayerOptions& options = {});
+CasualPlayerReport playLikeACasualPlayer(const LevelMoves& moves, const CasualPlayerOptions& options = {});
 
 }  // namespace levels

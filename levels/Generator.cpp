@@ -442,12 +442,13 @@ std::vector<GeneratedLevel> generateCandidate(int size, int candidate, double st
             const Game plain = shapeGame(size, pieces, movable);
             const int preFilled = preFilledPerMille(plain);
             if (preFilled > kMostPreFilledPerMille) break;
-            const StrongPlayerReport strong = solveLikeAStrongPlayer(plain, generatorLimits());
+            const LevelMoves moves = levelMoves(plain);
+            const StrongPlayerReport strong = solveLikeAStrongPlayer(moves, generatorLimits());
             const auto colour = personCanFinish(strong) ? colourPieces(size, pieces, movable, rng) : std::vector<int>{};
             if (!colour.empty()) {
                 CasualPlayerOptions casualOptions;
                 casualOptions.stopAfterGivingUp = mostRunsGivingUp() + 1;
-                const CasualPlayerReport casual = playLikeACasualPlayer(plain, casualOptions);
+                const CasualPlayerReport casual = playLikeACasualPlayer(moves, casualOptions);
                 if (casual.runs == kCasualRuns && casual.finishedShare() >= kLeastFinishedShare) {
                     std::vector<int> trayOrder;
                     for (std::size_t i = 0; i < movable.size(); ++i) {

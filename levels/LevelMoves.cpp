@@ -8,14 +8,6 @@
 
 namespace levels {
 
-int LevelMoves::smallestKind() const {
-    int least = 0;
-    for (std::size_t k = 0; k < kindSize.size(); ++k) {
-        if (kindCount[k] > 0 && (least == 0 || kindSize[k] < least)) least = kindSize[k];
-    }
-    return least;
-}
-
 LevelMoves levelMoves(const PlixData::Game& game) {
     // Shapes in a fixed order (not the tray's), so that the moves and every
     // figure measured over them depend on the puzzle only.
@@ -35,12 +27,11 @@ LevelMoves levelMoves(const PlixData::Game& game) {
             ++m.openCells;
         }
     }
-    m.atCell.resize(static_cast<std::size_t>(cellCount));
     for (const auto& [shape, members] : piecesOfShape) {
         const int kind = static_cast<int>(m.kindCount.size());
         m.kindCount.push_back(static_cast<int>(members.size()));
         m.kindSize.push_back(static_cast<int>(shape.size()));
-        m.ofKind.emplace_back();
+        m.kindStart.push_back(m.moves());
         m.pieces += static_cast<int>(members.size());
         const int height = shapeRows(shape), width = shapeColumns(shape);
         for (int r = 0; r + height <= problem.rows; ++r) {
@@ -51,12 +42,8 @@ LevelMoves levelMoves(const PlixData::Game& game) {
                 const int move = m.moves();
                 m.kindOf.push_back(kind);
                 m.cellStart.push_back(static_cast<int>(m.cells.size()));
-                for (const auto& u : shape) {
-                    const int at = (r + u.row) * m.columns + c + u.column;
-                    m.cells.push_back(at);
-                    m.atCell[static_cast<std::size_t>(at)].push_back(move);
-                }
-                m.ofKind.back().push_back(move);
+                for (const auto& u : shape) m.cells.push_back((r + u.row) * m.columns + c + u.column);
+                m.everyMove.push_back(move);
             }
         }
         // A piece's solved place is the move of its shape whose first cell
@@ -65,7 +52,7 @@ LevelMoves levelMoves(const PlixData::Game& game) {
             Shape cells = pieceCells(game.pieces[static_cast<std::size_t>(i)], game.column);
             std::sort(cells.begin(), cells.end());
             const int at = cells.front().row * m.columns + cells.front().column;
-            for (int move : m.ofKind.back()) {
+            for (int move = m.kindStart.back(); move < m.moves(); ++move) {
                 if (m.cells[static_cast<std::size_t>(m.cellStart[static_cast<std::size_t>(move)])] == at) {
                     m.solution.push_back(move);
                     break;
@@ -74,6 +61,18 @@ LevelMoves levelMoves(const PlixData::Game& game) {
         }
     }
     m.cellStart.push_back(static_cast<int>(m.cells.size()));
+    m.kindStart.push_back(m.moves());
+    // The moves covering each cell, counted, then listed in move order.
+    m.atCellStart.assign(static_cast<std::size_t>(cellCount) + 1, 0);
+    for (int at : m.cells) ++m.atCellStart[static_cast<std::size_t>(at) + 1];
+    for (std::size_t at = 0; at < static_cast<std::size_t>(cellCount); ++at) m.atCellStart[at + 1] += m.atCellStart[at];
+    m.atCellMoves.resize(m.cells.size());
+    std::vector<int> fill(m.atCellStart.begin(), m.atCellStart.end() - 1);
+    for (int move = 0; move < m.moves(); ++move) {
+        for (int i = m.cellStart[static_cast<std::size_t>(move)]; i < m.cellStart[static_cast<std::size_t>(move) + 1]; ++i) {
+            m.atCellMoves[static_cast<std::size_t>(fill[static_cast<std::size_t>(m.cells[static_cast<std::size_t>(i)])]++)] = move;
+        }
+    }
     std::sort(m.solution.begin(), m.solution.end());
     return m;
 }

@@ -5,6 +5,7 @@
 // up the level's own solution. Both player models play over this table.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "levels/model/Game.h"
@@ -18,15 +19,25 @@ struct LevelMoves {
     std::vector<int> kindCount;               // copies of each shape
     std::vector<int> kindSize;                // cells of each shape
     // Move m puts a copy of shape kindOf[m] on cells[cellStart[m] .. cellStart[m + 1]).
+    // The moves of a shape are numbered one after another.
     std::vector<int> kindOf, cellStart, cells;
-    std::vector<std::vector<int>> atCell;     // the moves covering each cell
-    std::vector<std::vector<int>> ofKind;     // the moves of each shape
     std::vector<int> solution;                // the moves of the level's solved places
     int openCells = 0;
     int pieces = 0;                           // movable pieces
 
     int moves() const { return static_cast<int>(kindOf.size()); }
-    int smallestKind() const;
+    // The moves covering a cell, and the moves of a shape, in move order.
+    std::span<const int> movesAt(int cell) const {
+        return {atCellMoves.data() + atCellStart[static_cast<std::size_t>(cell)],
+                atCellMoves.data() + atCellStart[static_cast<std::size_t>(cell) + 1]};
+    }
+    std::span<const int> movesOf(int kind) const {
+        return {everyMove.data() + kindStart[static_cast<std::size_t>(kind)],
+                everyMove.data() + kindStart[static_cast<std::size_t>(kind) + 1]};
+    }
+
+    // Behind movesAt() and movesOf(): one list each, cut by offsets.
+    std::vector<int> atCellStart, atCellMoves, kindStart, everyMove;
 };
 
 // The level must meet levelProblem().

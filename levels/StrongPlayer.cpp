@@ -43,9 +43,9 @@ public:
         solutionMove_.assign(static_cast<std::size_t>(m.moves()), 0);
         for (int move : m.solution) solutionMove_[static_cast<std::size_t>(move)] = 1;
         cellCount_.assign(cells, 0);
-        for (std::size_t at = 0; at < cells; ++at) cellCount_[at] = static_cast<int>(m.atCell[at].size());
+        for (std::size_t at = 0; at < cells; ++at) cellCount_[at] = static_cast<int>(m.movesAt(static_cast<int>(at)).size());
         kindLeft_ = m.kindCount;
-        for (const auto& list : m.ofKind) kindAlive_.push_back(static_cast<int>(list.size()));
+        for (std::size_t k = 0; k < m.kindCount.size(); ++k) kindAlive_.push_back(static_cast<int>(m.movesOf(static_cast<int>(k)).size()));
         piecesLeft_ = m.pieces;
         stamp_.assign(cells, 0);
         mine_.assign(cells, 0);
@@ -127,12 +127,12 @@ private:
         --kindLeft_[k];
         --piecesLeft_;
         for (std::size_t i = first(move); i < last(move); ++i) {
-            for (int other : m_.atCell[static_cast<std::size_t>(m_.cells[i])]) {
+            for (int other : m_.movesAt(m_.cells[i])) {
                 if (alive_[static_cast<std::size_t>(other)]) strike(other);
             }
         }
         if (kindLeft_[k] == 0) {
-            for (int other : m_.ofKind[k]) {
+            for (int other : m_.movesOf(static_cast<int>(k))) {
                 if (alive_[static_cast<std::size_t>(other)]) strike(other);
             }
         } else {
@@ -167,13 +167,13 @@ private:
 
     std::vector<int> aliveMoves(int cell) const {
         std::vector<int> moves;
-        for (int move : m_.atCell[static_cast<std::size_t>(cell)]) {
+        for (int move : m_.movesAt(cell)) {
             if (alive_[static_cast<std::size_t>(move)]) moves.push_back(move);
         }
         return moves;
     }
 
-    int firstAlive(const std::vector<int>& list) const {
+    int firstAlive(std::span<const int> list) const {
         for (int move : list) {
             if (alive_[static_cast<std::size_t>(move)]) return move;
         }
@@ -194,8 +194,9 @@ private:
 
     // The `count` empty cells a person looks at first: fewest moves left,
     // then the most closed in, then the first in reading order.
-    std::vector<int> attention(int count) const {
-        std::vector<std::array<int, 3>> keyed;
+    std::vector<int> attention(int count) {
+        std::vector<std::array<int, 3>>& keyed = keyed_;
+        keyed.clear();
         for (std::size_t at = 0; at < filled_.size(); ++at) {
             if (filled_[at]) continue;
             const int cell = static_cast<int>(at);
@@ -230,9 +231,10 @@ private:
 
     // The empty cells joined to `start`, stopping once there are more than
     // `limit` (an open area, not a pocket). Marks them with a fresh stamp.
-    std::vector<int> flood(int start, int limit) {
+    const std::vector<int>& flood(int start, int limit) {
         ++stampNow_;
-        std::vector<int> region{start};
+        std::vector<int>& region = flooded_;
+        region.assign(1, start);
         stamp_[static_cast<std::size_t>(start)] = stampNow_;
         for (std::size_t i = 0; i < region.size(); ++i) {
             const int r = region[i] / m_.columns, c = region[i] % m_.columns;
@@ -252,7 +254,10 @@ private:
     // Tilings of a pocket (the cells stamped stampNow_) by the pieces left,
     // counted up to `limit`; the first one found goes to `tiling`.
     int pocketTilings(const std::vector<int>& pocket, int limit, std::vector<int>* tiling) {
-        std::vector<int> used(kindLeft_.size(), 0), chosen;
+        std::vector<int>& used = used_;
+        std::vector<int>& chosen = chosen_;
+        used.assign(kindLeft_.size(), 0);
+        chosen.clear();
         int found = 0;
         const int region = stampNow_;
         auto inPocket = [&](std::size_t at) { return stamp_[at] == region && !mine_[at]; };
@@ -268,7 +273,7 @@ private:
                 if (found++ == 0 && tiling) *tiling = chosen;
                 return;
             }
-            for (int move : m_.atCell[static_cast<std::size_t>(cell)]) {
+            for (int move : m_.movesAt(cell)) {
                 const auto k = static_cast<std::size_t>(kindOf(move));
                 if (!alive_[static_cast<std::size_t>(move)] || used[k] >= kindLeft_[k]) continue;
                 bool fits = true;
@@ -305,7 +310,7 @@ private:
                 if (nr < 0 || nr >= m_.rows || nc < 0 || nc >= m_.columns) continue;
                 const int at = nr * m_.columns + nc;
                 if (filled_[static_cast<std::size_t>(at)]) continue;
-                const auto pocket = flood(at, kPocketCells);
+                const auto& pocket = flood(at, kPocketCells);
                 if (static_cast<int>(pocket.size()) > kPocketCells) continue;
                 if (!areaPossible(static_cast<int>(pocket.size())) || pocketTilings(pocket, 1, nullptr) == 0) {
                     dead = true;
@@ -338,7 +343,7 @@ private:
                     ok = false;
                     continue;
                 }
-                move = firstAlive(m_.atCell[at]);
+                move = firstAlive(m_.movesAt(static_cast<int>(at)));
             } else {
                 const auto k = static_cast<std::size_t>(pendingKinds_[nextKind++]);
                 if (kindLeft_[k] == 0 || kindAlive_[k] > kindLeft_[k]) continue;
@@ -346,7 +351,7 @@ private:
                     ok = false;
                     continue;
                 }
-                move = firstAlive(m_.ofKind[k]);
+                move = firstAlive(m_.movesOf(static_cast<int>(k)));
             }
             if (made >= limit) continue;  // beyond what a person follows: contradictions in sight only
             if (tally) {
@@ -366,15 +371,16 @@ private:
         // An enclosed pocket with one tiling only is filled that way; a region
         // whose area no pieces left make, or a pocket with no tiling, is a
         // contradiction.
-        std::vector<int> seen(filled_.size(), 0);
+        std::vector<char>& seen = seen_;
+        seen.assign(filled_.size(), 0);
         for (std::size_t at = 0; at < filled_.size(); ++at) {
             if (filled_[at] || seen[at]) continue;
-            const auto region = flood(static_cast<int>(at), INT_MAX);
+            const auto& region = flood(static_cast<int>(at), INT_MAX);
             for (int cell : region) seen[static_cast<std::size_t>(cell)] = 1;
             const int area = static_cast<int>(region.size());
             if (!areaPossible(area)) return Round::Contradiction;
             if (area > kPocketCells) continue;
-            std::vector<int> tiling;
+            std::vector<int>& tiling = tiling_;
             const int tilings = pocketTilings(region, 2, &tiling);
             if (tilings == 0) return Round::Contradiction;
             if (tilings == 1) {
@@ -478,6 +484,10 @@ private:
     std::vector<int> trail_, placed_, pendingCells_, pendingKinds_;
     std::vector<int> stamp_;
     int stampNow_ = 0;
+    // Scratch space, kept from call to call (none of these calls nests in itself).
+    std::vector<std::array<int, 3>> keyed_;
+    std::vector<int> flooded_, used_, chosen_, tiling_;
+    std::vector<char> seen_;
     int emptyCells_ = 0;
     int piecesLeft_ = 0;
     int branchesLeft_;
@@ -488,9 +498,12 @@ private:
 
 }  // namespace
 
-StrongPlayerReport solveLikeAStrongPlayer(const PlixData::Game& game, const StrongPlayerLimits& limits) {
-    const LevelMoves moves = levelMoves(game);
+StrongPlayerReport solveLikeAStrongPlayer(const LevelMoves& moves, const StrongPlayerLimits& limits) {
     return StrongSolver(moves, limits).run();
+}
+
+StrongPlayerReport solveLikeAStrongPlayer(const PlixData::Game& game, const StrongPlayerLimits& limits) {
+    return solveLikeAStrongPlayer(levelMoves(game), limits);
 }
 
 double minutesForAPerson(const PlixData::Game& game) { return solveLikeAStrongPlayer(game).minutes(); }

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 
+#include "levels/LevelMoves.h"
 #include "levels/model/Game.h"
 
 namespace levels {
@@ -85,6 +86,7 @@ struct StrongPlayerLimits {
 
 // The level must meet levelProblem() and have exactly one solution.
 StrongPlayerReport solveLikeAStrongPlayer(const PlixData::Game& game, const StrongPlayerLimits& limits = {});
+StrongPlayerReport solveLikeAStrongPlayer(const LevelMoves& moves, const StrongPlayerLimits& limits = {});
 
 // Minutes a person needs for the level, as the strong player estimates them:
 // the figure to pick levels by expected playing time.
