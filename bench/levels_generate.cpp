@@ -1,7 +1,7 @@
 // Generating the levels of a size as `plix-levels generate --size N` does:
-// sizes 5 to N in turn (each size's curve starts from the one before), every
-// candidate grown and proven unique, measured by the solver that plays as a
-// person does, and 150 of each size chosen and ordered. The whole campaign,
+// sizes 5 to N in turn (each size joins the one before), every candidate
+// grown and proven unique, its versions measured by both player models, and
+// 150 of each size chosen and ordered. The whole campaign,
 // on all cores and on two, is timed by bench/levels_generate.sh.
 
 #include <benchmark/benchmark.h>
@@ -39,14 +39,15 @@ BENCHMARK(BM_GenerateSize)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// One candidate grown, proven unique and measured.
+// One candidate grown, proven unique, and its versions measured by both
+// player models.
 void BM_OneCandidate(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     int candidate = 0;
     for (auto _ : state) {
-        const auto level = generateCandidate(size, candidate, (candidate % 150) / 149.0, kShippedSeed);
+        const auto versions = generateCandidate(size, candidate, (candidate % 150) / 149.0, kShippedSeed);
         candidate = (candidate + 1) % 150;
-        benchmark::DoNotOptimize(level.profile.guesses);
+        benchmark::DoNotOptimize(versions.size());
     }
 }
 BENCHMARK(BM_OneCandidate)->ArgName("size")->Arg(8)->Arg(12)->Unit(benchmark::kMillisecond);

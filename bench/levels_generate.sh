@@ -3,7 +3,7 @@
 # all cores and on 2 cores (taskset), each output compared byte for byte with
 # the shipped files; then `plix-levels verify` of the shipped files on 2 cores
 # (target: under 30 s) next to `stats`, which does the same checks and adds
-# the player-like solve of every level. PLIX_BENCH_SMOKE=1: 5x5 and one verify.
+# both player models over every level. PLIX_BENCH_SMOKE=1: 5x5 and one verify.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build/release}

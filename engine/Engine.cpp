@@ -41,6 +41,8 @@ void unloadScene(Scene& scene) {
 
 Engine::Engine() {
     addInputHook([this] { processUiPointer(*this); });
+    // After the frame's steps: the keys a screen took for itself are gone.
+    addEndOfFrameHook([this] { processUiKeys(*this); });
 }
 
 Engine::~Engine() {
@@ -81,6 +83,7 @@ void Engine::loadSceneNow(const std::string& name) {
         unloadScene(*scene_);
         scene_.reset();
     }
+    keyboardFocus_.clear();
     scene_ = std::make_unique<Scene>(*this, name);
     it->second(*scene_);
     forceRedraw_ = true;
@@ -112,6 +115,7 @@ void Engine::frame(float dt, std::chrono::system_clock::time_point utcNow) {
     ++time_.frameCount;
 
     input_.beginFrame();
+    keyboardFocus_.newFrame();
     for (auto& hook : inputHooks_) hook();
 
     if (scene_) {

@@ -18,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/KeyboardFocus.h"
 
 namespace engine {
 
@@ -37,6 +38,8 @@ public:
     Screen& screen() { return screen_; }
     Log& log() { return log_; }
     Device& device() { return device_; }
+    // The keyboard's focus over the current scene's buttons (engine/ui/KeyboardFocus.h).
+    KeyboardFocus& keyboardFocus() { return keyboardFocus_; }
 
     // Audio goes to the platform's output (silent and recording by default).
     AudioOutput& audio() { return *audio_; }
@@ -99,6 +102,7 @@ private:
     Screen screen_;
     Log log_;
     Device device_;
+    KeyboardFocus keyboardFocus_;
     RecordingAudioOutput silent_;
     AudioOutput* audio_ = &silent_;
     std::vector<std::string> playedSounds_;

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <thread>
 
+#include "base/BoundedFile.h"
 #include "base/Cores.h"
 #include "levels/CampaignFigures.h"
+#include "levels/CampaignTargets.h"
+#include "levels/DailyCommands.h"
+#include "levels/FiguresFile.h"
 #include "levels/Generator.h"
 #include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
@@ -34,7 +39,10 @@ constexpr const char* kUsage =
     "       plix-levels count-tilings --board ROWSxCOLS [--hole ROW,COL]... --set NAME [--orientations all|translate]\n"
     "                                 [--plain]  (sets: monomino, dominoes, tetrominoes, pentominoes;\n"
     "                                 --plain: no symmetry reduction, for comparisons)\n"
-    "       plix-levels stats [DIR] [--threads T]\n";
+    "       plix-levels stats [DIR] [--threads T]\n"
+    "       plix-levels measure [DIR] [--threads T]   (one line per level, both player models)\n"
+    "       plix-levels figures [DIR] [--out FILE] [--threads T] [--check]   (both player models' figures of every\n"
+    "                                 level, kept for the tests; --check: measure again and compare)\n";
 
 struct UsageError {
     std::string message;
@@ -129,8 +137,16 @@ int generate(const Options& options, std::ostream& out, std::ostream& err) {
     // generated too, and only the asked-for ones written, each size as soon as
     // it is done.
     bool failed = false;
+    std::vector<SizeFigures> figures;
+    const auto started = std::chrono::steady_clock::now();
     generateSizes(lastSize, seed, threadsOption(options), [&](const std::vector<GeneratedLevel>& levels) {
+        figures.push_back(generatedFigures(levels));
         const int n = levels.empty() ? 0 : levels.front().game.row;
+        // Progress, on the error stream so that the last line of the output stays the summary.
+        char progress[80];
+        std::snprintf(progress, sizeof progress, "%dx%d chosen after %.1f s\n", n, n,
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        err << progress;
         if (failed || n < firstSize) return;
         for (const auto& level : levels) {
             if (onlyLevel && level.game.level != *onlyLevel) continue;
@@ -154,13 +170,17 @@ int generate(const Options& options, std::ostream& out, std::ostream& err) {
         }
     });
     if (failed) return 1;
+    // The generator chooses levels to meet the campaign's targets; say so
+    // when the candidates did not allow it.
+    const auto problems = campaignProblems(figures);
+    for (const auto& p : problems) err << "campaign target missed: " << p << "\n";
     if (check) {
         out << (changed == 0 ? "all level files match the generator\n"
                              : std::to_string(changed) + " level files differ from the generator\n");
-        return changed == 0 ? 0 : 1;
+        return changed == 0 && problems.empty() ? 0 : 1;
     }
     out << "wrote " << written << " level files to " << folder.string() << " (" << changed << " changed)\n";
-    return 0;
+    return problems.empty() ? 0 : 1;
 }
 
 int verify(const Options& options, std::ostream& out) {
@@ -261,42 +281,148 @@ std::string thirdsText(const std::array<double, 3>& values, const char* format) 
     return text;
 }
 
-// The levels as a player meets them: the solver that places forced pieces and
-// guesses only when nothing is forced.
-void campaignStats(const FolderReport& report, int threads, std::ostream& out) {
+// The good level files of a report that are named as campaign levels.
+struct CampaignLevels {
     std::vector<const PlixData::Game*> games;
-    std::vector<const LevelReport*> levels;
+    std::vector<LevelFileName> names;
+};
+
+CampaignLevels campaignLevels(const FolderReport& report) {
+    CampaignLevels c;
     for (const auto& level : report.levels) {
-        if (level.problem || !parseLevelFileName(level.name)) continue;
-        games.push_back(&level.game);
-        levels.push_back(&level);
+        const auto name = parseLevelFileName(level.name);
+        if (level.problem || !name) continue;
+        c.games.push_back(&level.game);
+        c.names.push_back(*name);
     }
-    const auto profiles = solveAllLikeAPlayer(games, threads);
+    return c;
+}
+
+// The levels as two kinds of player meet them, per size and third.
+void campaignStats(const FolderReport& report, int threads, std::ostream& out) {
+    const CampaignLevels c = campaignLevels(report);
+    const auto measures = measureLevels(c.games, threads);
     std::map<int, std::vector<MeasuredLevel>> bySize;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const auto name = parseLevelFileName(levels[i]->name);
-        bySize[name->size].push_back({name->level, profiles[i], preFilledPerMille(*games[i])});
-    }
-    out << "\nas a player solves them: forced pieces first, a guess (branching on the empty cell with the\n"
-           "fewest placements) only when nothing is forced; guesses = branching points before the first\n"
-           "solution, at most "
-        << kGuessCap
-        << "; forced-only = no guess; band = forced pieces place 30-70% of the pieces\n"
-           "before the first guess; by thirds: levels 1-50, 51-100, 101-150\n";
-    out << "size  pre-filled %    forced-only %   band %          median guesses          spearman  "
-           "start  middle  band all  forced-only past 30  capped\n";
-    double previousMiddle = -1;
+    for (std::size_t i = 0; i < c.names.size(); ++i) bySize[c.names[i].size].push_back({c.names[i].level, measures[i]});
+    out << "\nas two players meet them, by thirds (levels 1-50, 51-100, 101-150), medians:\n"
+           "  strong player: forced placements, region reasoning, one-step lookahead, then guesses; its estimated\n"
+           "  minutes for a person; wrong = expected wrong guesses after all of that (the worst level)\n"
+           "  casual player: trial and error with undo, "
+        << kCasualRuns << " runs a level, median drops (a run giving up at " << kCasualDropCap
+        << " drops counts as that);\n"
+           "  finish = the least share of runs that fill the board; start = levels 1-15, capstone = levels harder than 150\n";
+    out << "size  strong minutes      most   spearman  start  wrong  casual drops          spearman  start  finish  "
+           "capstone  pre-filled %    forced only  first region/lookahead/guess\n";
+    std::vector<SizeFigures> sizes;
     for (const auto& [size, measured] : bySize) {
         const SizeFigures f = sizeFigures(size, measured);
-        char line[320];
-        std::snprintf(line, sizeof line, "%-5d %-15s %-15s %-15s %-23s %-9.3f %-6g %-7g %-9.0f %-20d %d%s\n", size,
-                      thirdsText(f.preFilledPercent, "%.0f").c_str(), thirdsText(f.forcedOnlyPercent, "%.0f").c_str(),
-                      thirdsText(f.bandPercent, "%.0f").c_str(), thirdsText(f.medianGuesses, "%g").c_str(), f.spearman,
-                      f.medianFirst15, f.medianMiddle, f.bandPercentAll, f.forcedOnlyPast30, f.capped,
-                      previousMiddle >= 0 && f.medianFirst15 < previousMiddle ? "  starts below the middle of the size before" : "");
+        sizes.push_back(f);
+        const ModelFigures& s = f.of(Model::Strong);
+        const ModelFigures& k = f.of(Model::Casual);
+        char line[400];
+        std::snprintf(line, sizeof line,
+                      "%-5d %-19s %-6.1f %-9.3f %-6.3g %-6.2f %-21s %-9.3f %-6.3g %-7.0f %d/%-6d %-15s %-12zu %d/%d/%d\n", size,
+                      thirdsText(s.thirdMedian, "%.3g").c_str(), f.mostMinutes, s.spearman, s.startMedian, f.mostWrongGuesses,
+                      thirdsText(k.thirdMedian, "%.3g").c_str(), k.spearman, k.startMedian, 100 * f.leastFinishedShare,
+                      s.aboveCapstone, k.aboveCapstone, thirdsText(f.preFilledPercent, "%.0f").c_str(), f.allForced.size(),
+                      f.firstRegion, f.firstLookahead, f.firstGuess);
         out << line;
-        previousMiddle = f.medianMiddle;
     }
+    const auto problems = campaignProblems(sizes);
+    if (problems.empty()) {
+        out << "every campaign target met\n";
+    } else {
+        out << problems.size() << " campaign targets missed:\n";
+        for (const auto& p : problems) out << "  " << p << "\n";
+    }
+}
+
+// One line per level with both player models' figures, tab-separated.
+int measure(const Options& options, std::ostream& out) {
+    const fs::path folder = folderOption(options);
+    const FolderReport report = checkLevelFolder(folder, threadsOption(options));
+    const CampaignLevels c = campaignLevels(report);
+    const auto measures = measureLevels(c.games, threadsOption(options));
+    out << "size\tlevel\tpieces\tpre-filled %\tminutes\tforced\tregion\tlookahead\ttrials\tchain\tguesses\twrong"
+           "\tcapped\tcasual drops\tcasual finished\tcasual least\n";
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+        const auto& s = measures[i].strong;
+        const auto& k = measures[i].casual;
+        char line[256];
+        std::snprintf(line, sizeof line, "%d\t%d\t%d\t%.1f\t%.3f\t%d\t%d\t%d\t%d\t%d\t%d\t%.3f\t%d\t%g\t%d/%d\t%d\n",
+                      c.names[i].size, c.names[i].level, s.pieces, measures[i].preFilledPerMille / 10.0, s.minutes(), s.forcedSteps,
+                      s.regionSteps, s.lookaheadSteps, s.lookaheadTrials, s.longestChain, s.guesses, s.wrongGuesses,
+                      s.capped ? 1 : 0, k.medianDrops, k.finished, k.runs, k.leastDrops);
+        out << line;
+    }
+    for (const auto& level : report.levels) {
+        if (level.problem) out << level.name << ": " << *level.problem << "\n";
+    }
+    return report.bad() == 0 ? 0 : 1;
+}
+
+// Both player models' figures of every level, as the tests read them: written
+// to a file, or (--check) measured again and compared with it.
+int figures(const Options& options, std::ostream& out, std::ostream& err) {
+    const fs::path folder = folderOption(options);
+    const fs::path file = options.value("--out").value_or(kCampaignFiguresFile);
+    const bool check = options.flag("--check");
+    const FolderReport report = checkLevelFolder(folder, threadsOption(options));
+    for (const auto& level : report.levels) {
+        if (level.problem) err << level.name << ": " << *level.problem << "\n";
+    }
+    if (report.bad() > 0) {
+        err << report.bad() << " level files are bad (see verify); no figures " << (check ? "checked" : "written") << "\n";
+        return 1;
+    }
+    const CampaignLevels c = campaignLevels(report);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& name : c.names) {
+        const std::string fileName = levelFileName(name.size, name.level);
+        std::string text;
+        if (auto problem = readLevelFile(folder / fileName, text)) {
+            err << fileName << ": " << *problem << "\n";
+            return 1;
+        }
+        files.emplace_back(fileName, std::move(text));
+    }
+    const auto measures = measureLevels(c.games, threadsOption(options));
+    std::vector<LevelFigures> measured;
+    for (std::size_t i = 0; i < files.size(); ++i) measured.push_back({files[i].first, levelTextKey(files[i].second), measures[i]});
+    if (!check) {
+        std::ofstream written(file, std::ios::binary | std::ios::trunc);
+        written << figuresFileText(measured);
+        if (!written.flush()) {
+            err << "cannot write " << file.string() << "\n";
+            return 1;
+        }
+        out << "wrote the figures of " << measured.size() << " levels to " << file.string() << "\n";
+        return 0;
+    }
+    const base::BoundedRead read = base::readBoundedFile(file, kMaxFiguresFileBytes);
+    if (!read.text) {
+        err << file.string() << ": " << read.problem << "\n";
+        return 1;
+    }
+    std::string problem;
+    const auto kept = parseFiguresFile(*read.text, &problem);
+    if (!kept) {
+        err << file.string() << ": " << problem << "\n";
+        return 1;
+    }
+    std::vector<std::string> differences = staleFigures(files, *kept);
+    std::map<std::string, const LevelFigures*> byName;
+    for (const auto& k : *kept) byName.emplace(k.name, &k);
+    for (const auto& m : measured) {
+        const auto it = byName.find(m.name);
+        if (it != byName.end() && it->second->key == m.key && !(it->second->measure == m.measure)) {
+            differences.push_back(m.name + ": the players measure it otherwise now");
+        }
+    }
+    for (const auto& d : differences) out << d << "\n";
+    out << (differences.empty() ? "the figures of all " + std::to_string(measured.size()) + " levels match\n"
+                                : std::to_string(differences.size()) + " levels' figures differ from " + file.string() + "\n");
+    return differences.empty() ? 0 : 1;
 }
 
 int stats(const Options& options, std::ostream& out) {
@@ -354,9 +480,10 @@ int stats(const Options& options, std::ostream& out) {
 int runLevelTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         if (args.empty() || args[0] == "--help" || args[0] == "help") {
-            (args.empty() ? err : out) << kUsage;
+            (args.empty() ? err : out) << kUsage << kDailyUsage;
             return args.empty() ? 2 : 0;
         }
+        if (isDailyCommand(args)) return runDailyCommand(args, out, err);
         const std::string& command = args[0];
         if (command == "generate") {
             return generate(parseOptions(args, 1, {"--out", "--size", "--level", "--seed", "--threads"}, {"--check"}),
@@ -367,7 +494,9 @@ int runLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
         if (command == "count-tilings") {
             return countTilingsCommand(parseOptions(args, 1, {"--board", "--hole", "--set", "--orientations"}, {"--plain"}), out);
         }
+        if (command == "measure") return measure(parseOptions(args, 1, {"--threads"}, {}), out);
         if (command == "stats") return stats(parseOptions(args, 1, {"--threads"}, {}), out);
+        if (command == "figures") return figures(parseOptions(args, 1, {"--out", "--threads"}, {"--check"}), out, err);
         throw UsageError{"unknown command " + command};
     } catch (const UsageError& e) {
         err << "plix-levels: " << e.message << "\n" << kUsage;

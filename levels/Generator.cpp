@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "levels/CampaignTargets.h"
 #include "levels/ColourVision.h"
 #include "levels/LevelWriter.h"
 #include "levels/model/Palette.h"
@@ -35,10 +36,6 @@ const std::vector<int> kSizeWeights = {2, 3, 4, 4, 2, 1};
 constexpr int kMinMovable = 2;
 // Share of a cut's pieces a candidate at stage 0 tries to leave movable.
 constexpr double kLeastMovableShare = 0.45;
-// The low end of the deduction band.
-constexpr int kLeastDeductionPerMille = 300;
-constexpr int kFirstSizeSeekingDeduction = 8;
-constexpr double kDeductionStartShare = 0.3;
 
 struct Box {
     int minRow, maxRow, minColumn, maxColumn;
@@ -337,7 +334,64 @@ int difficultyFigure(int movablePieces, uint64_t searchRows) {
     return movablePieces + static_cast<int>(std::bit_width(searchRows));
 }
 
-GeneratedLevel generateCandidate(int size, int candidate, double stage, uint64_t seed) {
+namespace {
+
+// How far the generator follows a version's wrong branches: past the person
+// limit, the version is dropped anyway.
+StrongPlayerLimits generatorLimits() {
+    StrongPlayerLimits limits;
+    limits.wrongBranches = 300;
+    limits.wrongGuesses = kMostWrongGuesses;
+    return limits;
+}
+
+bool personCanFinish(const StrongPlayerReport& s) {
+    return s.solved && !s.capped && s.wrongGuesses <= kMostWrongGuesses && s.minutes() < kMostMinutes;
+}
+
+// Runs that may give up before a version cannot reach the finished share.
+int mostRunsGivingUp() {
+    return kCasualRuns - static_cast<int>(std::ceil(kLeastFinishedShare * kCasualRuns - 1e-9));
+}
+
+// The movable piece whose shape has the most places on the free cells per
+// copy: fixing it takes the most choice away (the first such piece in cut order).
+int freestPiece(int n, const std::vector<Shape>& pieces, const std::vector<bool>& movable) {
+    std::vector<bool> open(static_cast<std::size_t>(n * n), true);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (movable[i]) continue;
+        for (const auto& c : pieces[i]) open[static_cast<std::size_t>(c.row * n + c.column)] = false;
+    }
+    std::map<Shape, int> copies;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (movable[i]) ++copies[normalized(pieces[i])];
+    }
+    int best = -1;
+    int64_t bestPlaces = -1, bestCopies = 1;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!movable[i]) continue;
+        const Shape shape = normalized(pieces[i]);
+        int64_t places = 0;
+        for (int r = 0; r + shapeRows(shape) <= n; ++r) {
+            for (int c = 0; c + shapeColumns(shape) <= n; ++c) {
+                bool fits = true;
+                for (const auto& u : shape) fits = fits && open[static_cast<std::size_t>((r + u.row) * n + c + u.column)];
+                places += fits;
+            }
+        }
+        const int64_t count = copies[shape];
+        if (best < 0 || places * bestCopies > bestPlaces * count) {
+            best = static_cast<int>(i);
+            bestPlaces = places;
+            bestCopies = count;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::vector<GeneratedLevel> generateCandidate(int size, int candidate, double stage, uint64_t seed) {
     Random rng(mixSeed({seed, static_cast<uint64_t>(size), static_cast<uint64_t>(candidate)}));
     for (int attempt = 0; attempt < 10000; ++attempt) {
         auto cut = cutBoard(size, rng);
@@ -346,11 +400,7 @@ GeneratedLevel generateCandidate(int size, int candidate, double stage, uint64_t
         const int count = static_cast<int>(pieces.size());
         const int most = std::min(count, maxMovablePieces(size));
         if (most < kMinMovable) continue;
-        // From 8x8 on, every other candidate seeks deduction: it starts from few
-        // movable pieces and frees more below as long as deduction still places
-        // at least 30 % of them before the first guess.
-        const bool seekDeduction = size >= kFirstSizeSeekingDeduction && candidate % 2 == 1;
-        const double share = seekDeduction ? kDeductionStartShare : kLeastMovableShare + (1 - kLeastMovableShare) * stage;
+        const double share = kLeastMovableShare + (1 - kLeastMovableShare) * stage;
         const int target = std::clamp(static_cast<int>(std::lround(count * share)), kMinMovable, most);
         std::vector<int> order(pieces.size());
         std::iota(order.begin(), order.end(), 0);
@@ -373,51 +423,64 @@ GeneratedLevel generateCandidate(int size, int candidate, double stage, uint64_t
         }
         if (!check.unique) continue;
 
-        // Free fixed pieces again where that keeps the level unique (and, for a
-        // candidate seeking deduction, deduction's share of the pieces high enough).
+        // Free fixed pieces again where that keeps the level unique.
         std::vector<int> fixedOnes;
         for (std::size_t i = 0; i < movable.size(); ++i) {
             if (!movable[i]) fixedOnes.push_back(static_cast<int>(i));
         }
         rng.shuffle(fixedOnes);
         for (int f : fixedOnes) {
-            if (countTrue(movable) >= (seekDeduction ? most : target)) break;
+            if (countTrue(movable) >= target) break;
             movable[static_cast<std::size_t>(f)] = true;
-            bool keep = checkUnique(size, pieces, movable, kGeneratorNodeLimit).unique;
-            if (keep && seekDeduction) {
-                keep = solveLikeAPlayer(shapeGame(size, pieces, movable), 0).deductionPerMille() >= kLeastDeductionPerMille;
-            }
-            if (!keep) movable[static_cast<std::size_t>(f)] = false;
+            if (!checkUnique(size, pieces, movable, kGeneratorNodeLimit).unique) movable[static_cast<std::size_t>(f)] = false;
         }
 
-        const auto colour = colourPieces(size, pieces, movable, rng);
-        if (colour.empty()) continue;
-        std::vector<int> trayOrder;
-        for (std::size_t i = 0; i < movable.size(); ++i) {
-            if (movable[i]) trayOrder.push_back(static_cast<int>(i));
+        // The versions, one more piece fixed each time (a fixed piece keeps
+        // the solution unique): those a person can finish, in both models.
+        std::vector<GeneratedLevel> versions;
+        for (int eased = 0;; ++eased) {
+            const Game plain = shapeGame(size, pieces, movable);
+            const int preFilled = preFilledPerMille(plain);
+            if (preFilled > kMostPreFilledPerMille) break;
+            const LevelMoves moves = levelMoves(plain);
+            const StrongPlayerReport strong = solveLikeAStrongPlayer(moves, generatorLimits());
+            const auto colour = personCanFinish(strong) ? colourPieces(size, pieces, movable, rng) : std::vector<int>{};
+            if (!colour.empty()) {
+                CasualPlayerOptions casualOptions;
+                casualOptions.stopAfterGivingUp = mostRunsGivingUp() + 1;
+                const CasualPlayerReport casual = playLikeACasualPlayer(moves, casualOptions);
+                if (casual.runs == kCasualRuns && casual.finishedShare() >= kLeastFinishedShare) {
+                    std::vector<int> trayOrder;
+                    for (std::size_t i = 0; i < movable.size(); ++i) {
+                        if (movable[i]) trayOrder.push_back(static_cast<int>(i));
+                    }
+                    rng.shuffle(trayOrder);
+                    GeneratedLevel level;
+                    level.candidate = candidate;
+                    level.eased = eased;
+                    Game& game = level.game;
+                    game.row = game.column = size;
+                    int named = 0;
+                    for (int i : trayOrder) {
+                        const auto& cells = pieces[static_cast<std::size_t>(i)];
+                        game.pieces.push_back(makePiece(cells, size, pieceName(named++),
+                                                        kPiecePalette[static_cast<std::size_t>(colour[static_cast<std::size_t>(i)])], false));
+                        game.totalPoint += static_cast<int>(cells.size());
+                    }
+                    for (std::size_t i = 0; i < pieces.size(); ++i) {
+                        if (movable[i]) continue;
+                        game.fixedPieces.push_back(makePiece(pieces[i], size, pieceName(named++),
+                                                             kPiecePalette[static_cast<std::size_t>(colour[i])], true));
+                    }
+                    // The models see the puzzle only, not names, colours or the tray's order.
+                    level.measure = {strong, casual, preFilled};
+                    versions.push_back(std::move(level));
+                }
+            }
+            if (countTrue(movable) <= kMinMovable) break;
+            movable[static_cast<std::size_t>(freestPiece(size, pieces, movable))] = false;
         }
-        rng.shuffle(trayOrder);
-        GeneratedLevel level;
-        level.candidate = candidate;
-        Game& game = level.game;
-        game.row = game.column = size;
-        int named = 0;
-        for (int i : trayOrder) {
-            const auto& cells = pieces[static_cast<std::size_t>(i)];
-            game.pieces.push_back(makePiece(cells, size, pieceName(named++),
-                                            kPiecePalette[static_cast<std::size_t>(colour[static_cast<std::size_t>(i)])], false));
-            game.totalPoint += static_cast<int>(cells.size());
-        }
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            if (movable[i]) continue;
-            game.fixedPieces.push_back(makePiece(pieces[i], size, pieceName(named++),
-                                                 kPiecePalette[static_cast<std::size_t>(colour[i])], true));
-        }
-        level.searchRows = uniquenessSearchRows(game);
-        level.difficulty = difficultyFigure(static_cast<int>(game.pieces.size()), level.searchRows);
-        level.profile = solveLikeAPlayer(game);
-        level.preFilledPerMille = preFilledPerMille(game);
-        return level;
+        return versions;
     }
     throw std::runtime_error("no level could be generated for size " + std::to_string(size));
 }
@@ -445,39 +508,12 @@ Puzzle puzzleOf(const Game& game) {
     return *least;
 }
 
-double logGuesses(double guesses) { return std::log2(1 + guesses); }
-
-
-double GuessCurve::at(int level) const {
-    // Geometric from the first level to level 100, then on to the last.
-    const int l = std::clamp(level, 1, kLevelsPerSize);
-    const int bend = 2 * kLevelsPerSize / 3;
-    const double from = l <= bend ? first : middle, to = l <= bend ? middle : last;
-    const double t = l <= bend ? static_cast<double>(l - 1) / (bend - 1)
-                               : static_cast<double>(l - bend) / (kLevelsPerSize - bend);
-    return std::exp2(logGuesses(from) + (logGuesses(to) - logGuesses(from)) * t) - 1;
-}
-
-GuessCurve guessCurve(int size, double previousMiddle) {
-    // The first level of a size needs at least as many guesses as the middle
-    // levels of the size before (its floor holds for all its levels). The
-    // first two thirds climb gently, so that the middle of this size, where
-    // the next one starts, stays within reach of levels that deduction carries
-    // partway; the last third climbs to four times the start.
-    if (size <= kMinBoardSize) return {0, 2, 6, 0};
-    const auto floor = static_cast<uint64_t>(std::ceil(previousMiddle));
-    const auto f = static_cast<double>(floor);
-    // Below 8x8 guesses are few and small numbers: a steeper start spreads
-    // them over more values.
-    if (size < kFirstSizeSeekingDeduction) return {f, 1.6 * f + 1.5, 4 * f + 3, floor};
-    return {f, 1.15 * f + 1, 4 * f + 3, floor};
-}
 
 int candidatesPerSize(int size) { return kLevelsPerSize * (size <= 10 ? 8 : size <= 12 ? 4 : 6); }
 
 std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads) {
     const int count = candidatesPerSize(size);
-    std::vector<GeneratedLevel> pool(static_cast<std::size_t>(count));
+    std::vector<std::vector<GeneratedLevel>> versions(static_cast<std::size_t>(count));
     std::atomic<int> next{0};
     std::exception_ptr failure;
     std::mutex failureLock;
@@ -485,7 +521,7 @@ std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads) {
         try {
             for (int j; (j = next++) < count;) {
                 const double stage = static_cast<double>(j % kLevelsPerSize) / (kLevelsPerSize - 1);
-                pool[static_cast<std::size_t>(j)] = generateCandidate(size, j, stage, seed);
+                versions[static_cast<std::size_t>(j)] = generateCandidate(size, j, stage, seed);
             }
         } catch (...) {
             std::lock_guard lock(failureLock);
@@ -498,156 +534,368 @@ std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads) {
     work();
     for (auto& t : workers) t.join();
     if (failure) std::rethrow_exception(failure);
+    std::vector<GeneratedLevel> pool;
+    for (auto& list : versions) {
+        for (auto& level : list) pool.push_back(std::move(level));
+    }
     return pool;
 }
 
+SizeFigures generatedFigures(const std::vector<GeneratedLevel>& levels) {
+    std::vector<MeasuredLevel> measured;
+    for (const auto& l : levels) measured.push_back({l.game.level, l.measure});
+    return sizeFigures(levels.empty() ? 0 : levels.front().game.row, measured);
+}
+
 namespace {
 
-// Pre-filled share no level may have, and the share levels 1-50 keep within
-// while the candidates allow.
-constexpr int kMostPreFilledPerMille = 600;
-constexpr int kFirstThirdPreFilledPerMille = 450;
-// Only the first levels of the smallest sizes may be solved without a guess.
-constexpr int kLastForcedOnlyLevel = 30;
-constexpr int kLargestSizeWithForcedOnly = 7;
-constexpr int kFirstSizeWithBand = 8;
-constexpr int kBreatherBlock = 8;
+// The level of a size at which a curve takes its start value: the middle of
+// levels 1-15, whose median the next size's start is measured against.
+constexpr int kCurveAnchor = (1 + kStartLevels) / 2;
 
-bool fitsSlot(const GeneratedLevel& c, int size, int level, const GuessCurve& curve, bool keepFloor, bool keepLight) {
-    if (!c.profile.solved || c.profile.capped) return false;
-    if (keepFloor && c.profile.guesses < curve.floor) return false;
-    if (keepLight && level <= kLevelsPerSize / 3 && c.preFilledPerMille > kFirstThirdPreFilledPerMille) return false;
-    if (c.preFilledPerMille > kMostPreFilledPerMille) return false;
-    if (c.profile.forcedOnly() && (size > kLargestSizeWithForcedOnly || level > kLastForcedOnlyLevel)) return false;
-    return true;
-}
+// A rising curve of one model over a size, geometric in the level number:
+// `climb` is the natural log of its rise from level 1 to level 150.
+struct Curve {
+    double start = 1;
+    double climb = 0.5;
+    double logAt(double level) const {
+        return std::log(start) + climb * (level - kCurveAnchor) / (kLevelsPerSize - 1);
+    }
+};
 
-// Easiest first; from level 31 on, each block of eight ends with its
-// easiest level, a breather before the next climb.
-void orderLevels(std::vector<GeneratedLevel>& chosen) {
-    std::stable_sort(chosen.begin(), chosen.end(), [](const GeneratedLevel& a, const GeneratedLevel& b) {
-        if (a.profile.guesses != b.profile.guesses) return a.profile.guesses < b.profile.guesses;
-        if (a.profile.forcedBeforeGuess * b.profile.pieces != b.profile.forcedBeforeGuess * a.profile.pieces) {
-            return a.profile.forcedBeforeGuess * b.profile.pieces > b.profile.forcedBeforeGuess * a.profile.pieces;
+struct Plan {
+    std::array<Curve, 2> curve;  // by Model
+};
+
+// What a level slot asks of the version that fills it.
+enum class Slot { AllForced, RegionOnly, LookaheadFirst, First, Breather, Regular, Capstone };
+
+// The smallest size opens with levels of forced placements only, then levels
+// that need region reasoning, then the first that needs a lookahead.
+constexpr int kOpenerAllForced = 6;
+constexpr int kOpenerRegionOnly = 2;
+constexpr int kOpenerLength = kOpenerAllForced + kOpenerRegionOnly + 1;
+
+// A breather is this much easier than the curve (or than its third's median,
+// when that is lower), in both models, and easier than this share (per cent)
+// of the regular levels of its third: the breathers among them pull the
+// third's median down a little.
+constexpr double kBreatherDip = 0.8;
+constexpr std::size_t kBreatherBelowShare = 40;
+// Level 1 of a size, open from the first start, stays this far below the
+// middle of the size before.
+constexpr double kFirstBelowMiddle = 0.9;
+
+class Chooser {
+public:
+    Chooser(const SizeFigures* previous, const std::vector<GeneratedLevel>& pool) : previous_(previous) {
+        std::set<Puzzle> seen;
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            if (!seen.insert(puzzleOf(pool[i].game)).second) continue;
+            const auto& m = pool[i].measure;
+            Option o;
+            o.index = i;
+            o.candidate = pool[i].candidate;
+            o.value = {std::log(m.strong.minutes()), std::log(std::max(1.0, m.casual.medianDrops))};
+            o.allForced = m.strong.allForced();
+            o.regionOnly = m.strong.needsRegion() && !m.strong.needsLookahead() && m.strong.guesses == 0;
+            o.lookaheadFirst = m.strong.needsLookahead() && m.strong.guesses == 0;
+            options_.push_back(o);
         }
-        return a.candidate < b.candidate;
-    });
-    for (std::size_t start = kLastForcedOnlyLevel; start + kBreatherBlock <= chosen.size(); start += kBreatherBlock) {
-        std::rotate(chosen.begin() + static_cast<std::ptrdiff_t>(start), chosen.begin() + static_cast<std::ptrdiff_t>(start) + 1,
-                    chosen.begin() + static_cast<std::ptrdiff_t>(start + kBreatherBlock));
-    }
-}
-
-}  // namespace
-
-std::vector<GeneratedLevel> chooseLevels(int size, const GuessCurve& curve, const std::vector<GeneratedLevel>& pool) {
-    // One candidate per distinct puzzle, the first grown.
-    std::set<Puzzle> seen;
-    std::vector<std::size_t> open;
-    for (std::size_t i = 0; i < pool.size(); ++i) {
-        if (seen.insert(puzzleOf(pool[i].game)).second) open.push_back(i);
+        int candidates = 0;
+        for (const auto& o : options_) candidates = std::max(candidates, o.candidate + 1);
+        taken_.assign(static_cast<std::size_t>(candidates), 0);
     }
 
-    // Fill the levels in turn with the free candidate nearest the curve (in
-    // log guesses); every other level from 8x8 on wants a deduction level.
-    std::vector<bool> taken(pool.size(), false);
-    std::vector<GeneratedLevel> chosen;
-    for (int level = 1; level <= kLevelsPerSize; ++level) {
-        const double target = logGuesses(curve.at(level));
-        const bool wantBand = size >= kFirstSizeWithBand && level % 2 == 0;
-        std::optional<std::size_t> best;
-        int64_t bestScore = 0;
-        // Levels 1-50 take boards at most 45 % pre-filled while there are
-        // any; should the candidates above the floor run out, the nearest below it.
-        for (int pass = 0; pass < 3 && !best; ++pass) {
-            for (std::size_t i : open) {
-                const auto& c = pool[i];
-                if (taken[i] || !fitsSlot(c, size, level, curve, pass < 2, pass < 1)) continue;
-                // A level far above the curve would lift the middle of the size and
-                // so the start of the next; a missed wish for a deduction-band
-                // level costs as much as being one and a half binary digits off.
-                // In millionths of a digit, so that the choice is the same on
-                // every platform.
-                const double off = logGuesses(static_cast<double>(c.profile.guesses)) - target;
-                double score = std::abs(off) + (off > 0 ? off : 0);
-                if (wantBand && !c.profile.inDeductionBand()) score += 1.5;
-                const int64_t units = std::llround(score * 1e6);
-                if (!best || units < bestScore) {
-                    best = i;
-                    bestScore = units;
+    // The plans to try: the strong player's curves in the order of how far
+    // they lift the next size's start (its middle, on which the largest
+    // size's ceiling rests), the gentlest first; then the casual player's,
+    // lowest and gentlest first (its drops too must stay within what the
+    // largest size's versions offer).
+    std::vector<Plan> plans() const {
+        std::array<std::vector<double>, 2> starts;
+        std::vector<double> climbs;
+        if (!previous_) {
+            // The smallest size: starts among the easier versions that are
+            // not forced placements only.
+            climbs = {0.6, 0.8, 1.0, 1.3, 1.6, 2.0};
+            for (Model m : kModels) {
+                std::vector<double> values;
+                for (const auto& o : options_) {
+                    if (!o.allForced) values.push_back(o.value[static_cast<std::size_t>(m)]);
+                }
+                std::sort(values.begin(), values.end());
+                for (double q : {0.05, 0.1, 0.2, 0.3, 0.4, 0.5}) {
+                    starts[static_cast<std::size_t>(m)].push_back(
+                        values.empty() ? 1 : std::exp(values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))]));
+                }
+            }
+        } else {
+            // Between the middle and the end of the size before, nearer the middle first.
+            climbs = {0.45, 0.5, 0.55, 0.6, 0.7, 0.85, 1.0, 1.2, 1.5};
+            for (Model m : kModels) {
+                const auto& p = previous_->of(m);
+                const double span = std::log(p.endMedian) - std::log(p.middleMedian);
+                for (double a : {0.05, 0.15, 0.3, 0.45, 0.6, 0.8}) {
+                    starts[static_cast<std::size_t>(m)].push_back(std::exp(std::log(p.middleMedian) + a * span));
                 }
             }
         }
-        if (!best) throw std::runtime_error("too few candidates for level " + std::to_string(level) + " of size " + std::to_string(size));
-        taken[*best] = true;
-        chosen.push_back(pool[*best]);
-    }
-
-    orderLevels(chosen);
-
-    // Levels 1-50 are the easiest levels chosen, whichever slots chose them,
-    // so they can come out more filled than their slots allowed. While their
-    // mean is above 45 %, the most filled of them (the lowest level among
-    // equals) gives way to the free candidate at most 45 % pre-filled nearest
-    // to it in guesses (for a band level, a candidate outside the band counts
-    // one and a half binary digits further off).
-    const auto firstThird = static_cast<std::size_t>(kLevelsPerSize / 3);
-    for (;;) {
-        int sum = 0;
-        std::size_t fullest = 0;
-        for (std::size_t k = 0; k < firstThird; ++k) {
-            sum += chosen[k].preFilledPerMille;
-            if (chosen[k].preFilledPerMille > chosen[fullest].preFilledPerMille) fullest = k;
-        }
-        if (sum <= kFirstThirdPreFilledPerMille * static_cast<int>(firstThird)) break;
-        const GeneratedLevel& out = chosen[fullest];
-        std::optional<std::size_t> best;
-        int64_t bestScore = 0;
-        for (std::size_t i : open) {
-            const auto& c = pool[i];
-            if (taken[i] || !fitsSlot(c, size, kLevelsPerSize / 3, curve, true, true)) continue;
-            double score = std::abs(logGuesses(static_cast<double>(c.profile.guesses)) -
-                                    logGuesses(static_cast<double>(out.profile.guesses)));
-            if (out.profile.inDeductionBand() && !c.profile.inDeductionBand()) score += 1.5;
-            const int64_t units = std::llround(score * 1e6);
-            if (!best || units < bestScore) {
-                best = i;
-                bestScore = units;
+        struct Keyed {
+            double lift;  // log of this size's middle, for the strong player
+            int rest;
+            Plan plan;
+        };
+        std::vector<Keyed> keyed;
+        const std::size_t s = starts[0].size(), c = climbs.size();
+        for (std::size_t a = 0; a < s; ++a) {
+            for (std::size_t b = 0; b < c; ++b) {
+                for (std::size_t d = 0; d < s; ++d) {
+                    for (std::size_t e = 0; e < c; ++e) {
+                        Plan plan;
+                        plan.curve[0] = {starts[0][a], climbs[b]};
+                        plan.curve[1] = {starts[1][d], climbs[e]};
+                        const double lift = plan.curve[0].logAt(kLevelsPerSize / 2.0);
+                        keyed.push_back({std::round(lift * 1e6) / 1e6, static_cast<int>(d + e), plan});
+                    }
+                }
             }
         }
-        if (!best) break;
-        taken[*best] = true;
-        chosen.erase(chosen.begin() + static_cast<std::ptrdiff_t>(fullest));
-        chosen.push_back(pool[*best]);
-        orderLevels(chosen);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+            return x.lift != y.lift ? x.lift < y.lift : x.rest < y.rest;
+        });
+        std::vector<Plan> out;
+        for (const auto& k : keyed) out.push_back(k.plan);
+        return out;
     }
-    for (std::size_t k = 0; k < chosen.size(); ++k) chosen[k].game.level = static_cast<int>(k) + 1;
-    return chosen;
-}
 
-namespace {
-
-double middleGuesses(const std::vector<GeneratedLevel>& levels) {
-    std::vector<uint64_t> middle;
-    for (const auto& l : levels) {
-        if (l.game.level > kLevelsPerSize / 3 && l.game.level <= 2 * kLevelsPerSize / 3) middle.push_back(l.profile.guesses);
+    // The pool indexes of levels 1 to 150 under `plan`, or empty when the
+    // pool cannot fill every slot.
+    std::vector<std::size_t> arrange(const Plan& plan) {
+        std::fill(taken_.begin(), taken_.end(), 0);
+        std::vector<int> byLevel(static_cast<std::size_t>(kLevelsPerSize) + 1, -1);  // option per level
+        std::vector<Slot> slots(static_cast<std::size_t>(kLevelsPerSize) + 1, Slot::Regular);
+        for (int l = 1; l <= kLevelsPerSize; ++l) slots[static_cast<std::size_t>(l)] = slotOf(l);
+        // Scarce slots first: the opener or level 1, then the regular ones
+        // from the ends of the curve inwards, where the pool is thickest.
+        std::vector<int> order, regular, breathers;
+        for (int l = 1; l < kLevelsPerSize; ++l) {
+            const Slot slot = slots[static_cast<std::size_t>(l)];
+            if (slot == Slot::Regular) regular.push_back(l);
+            else if (slot == Slot::Breather) breathers.push_back(l);
+            else order.push_back(l);
+        }
+        std::vector<int> outward = regular;
+        std::stable_sort(outward.begin(), outward.end(), [](int a, int b) {
+            return std::abs(2 * a - kLevelsPerSize) > std::abs(2 * b - kLevelsPerSize);
+        });
+        order.insert(order.end(), outward.begin(), outward.end());
+        const std::array<double, 2> noCeiling = {1e300, 1e300};
+        for (int l : order) {
+            const Slot slot = slots[static_cast<std::size_t>(l)];
+            const int o = nearest(plan, target(plan, l, slot), slot, noCeiling);
+            if (o < 0) return {};
+            take(o);
+            byLevel[static_cast<std::size_t>(l)] = o;
+        }
+        // The regular levels rise with both models at once.
+        std::vector<int> picked;
+        for (int l : regular) picked.push_back(byLevel[static_cast<std::size_t>(l)]);
+        std::stable_sort(picked.begin(), picked.end(), [&](int a, int b) { return position(plan, a) < position(plan, b); });
+        for (std::size_t k = 0; k < regular.size(); ++k) byLevel[static_cast<std::size_t>(regular[k])] = picked[k];
+        // The opener rises too.
+        if (!previous_) {
+            std::stable_sort(byLevel.begin() + 1, byLevel.begin() + 1 + kOpenerAllForced,
+                             [&](int a, int b) { return position(plan, a) < position(plan, b); });
+        }
+        // Breathers, once their neighbours stand: easier than both of them
+        // and than most of the regular levels of their third, in both models.
+        for (int l : breathers) {
+            std::array<double, 2> ceiling{};
+            const int thirdStart = (l - 1) / kLevelsPerThird * kLevelsPerThird + 1;
+            for (Model m : kModels) {
+                std::vector<double> third;
+                for (int k = thirdStart; k < thirdStart + kLevelsPerThird && k < kLevelsPerSize; ++k) {
+                    if (slots[static_cast<std::size_t>(k)] == Slot::Regular) third.push_back(value(byLevel[static_cast<std::size_t>(k)], m));
+                }
+                std::sort(third.begin(), third.end());
+                const double lowerPart = third.empty() ? 1e300 : third[third.size() * kBreatherBelowShare / 100];
+                ceiling[static_cast<std::size_t>(m)] = std::min({lowerPart, value(byLevel[static_cast<std::size_t>(l - 1)], m),
+                                                                 value(byLevel[static_cast<std::size_t>(l + 1)], m)});
+            }
+            int o = nearest(plan, target(plan, l, Slot::Breather), Slot::Breather, ceiling);
+            if (o < 0) o = nearest(plan, target(plan, l, Slot::Breather), Slot::Breather, noCeiling);
+            if (o < 0) return {};
+            take(o);
+            byLevel[static_cast<std::size_t>(l)] = o;
+        }
+        // The capstone: harder than all but a few of the others in both
+        // models, by as little as that takes.
+        std::array<double, 2> bar{};
+        for (Model m : kModels) {
+            std::vector<double> values;
+            for (int l = 1; l < kLevelsPerSize; ++l) values.push_back(value(byLevel[static_cast<std::size_t>(l)], m));
+            std::sort(values.rbegin(), values.rend());
+            bar[static_cast<std::size_t>(m)] = values[static_cast<std::size_t>(kMostAboveCapstone)];
+        }
+        int capstone = -1;
+        double best = 0;
+        for (std::size_t o = 0; o < options_.size(); ++o) {
+            if (!free(static_cast<int>(o), Slot::Capstone)) continue;
+            double over = 1e9, sum = 0;
+            for (Model m : kModels) {
+                const double margin = (value(static_cast<int>(o), m) - bar[static_cast<std::size_t>(m)]) /
+                                      plan.curve[static_cast<std::size_t>(m)].climb;
+                over = std::min(over, margin);
+                sum += margin;
+            }
+            // Above the bar in both: the least above it; else the nearest to it.
+            const double score = over >= 0 ? -sum : over - 1e6;
+            if (capstone < 0 || score > best) {
+                capstone = static_cast<int>(o);
+                best = score;
+            }
+        }
+        if (capstone < 0) return {};
+        byLevel[static_cast<std::size_t>(kLevelsPerSize)] = capstone;
+        std::vector<std::size_t> indexes;
+        for (int l = 1; l <= kLevelsPerSize; ++l) indexes.push_back(options_[static_cast<std::size_t>(byLevel[static_cast<std::size_t>(l)])].index);
+        return indexes;
     }
-    if (middle.empty()) return 0;
-    std::sort(middle.begin(), middle.end());
-    const std::size_t n = middle.size();
-    // In halves, so that the figure is exact in a double.
-    return n % 2 ? static_cast<double>(middle[n / 2]) : static_cast<double>(middle[n / 2 - 1] + middle[n / 2]) / 2;
-}
+
+private:
+    struct Option {
+        std::size_t index = 0;
+        int candidate = 0;
+        std::array<double, 2> value{};  // natural logs of minutes and drops
+        bool allForced = false, regionOnly = false, lookaheadFirst = false;
+    };
+
+    Slot slotOf(int level) const {
+        if (level == kLevelsPerSize) return Slot::Capstone;
+        if (!previous_) {
+            if (level <= kOpenerAllForced) return Slot::AllForced;
+            if (level <= kOpenerAllForced + kOpenerRegionOnly) return Slot::RegionOnly;
+            if (level == kOpenerLength) return Slot::LookaheadFirst;
+        } else if (level == 1) {
+            return Slot::First;
+        }
+        if (isBreather(level)) return Slot::Breather;
+        return Slot::Regular;
+    }
+
+    double value(int o, Model m) const { return options_[static_cast<std::size_t>(o)].value[static_cast<std::size_t>(m)]; }
+
+    // Where a version stands on the plan's curves: 0 at the start, 1 a whole
+    // size's climb further, the mean of the two models.
+    double position(const Plan& plan, int o) const {
+        double sum = 0;
+        for (Model m : kModels) {
+            const Curve& c = plan.curve[static_cast<std::size_t>(m)];
+            sum += (value(o, m) - std::log(c.start)) / c.climb;
+        }
+        return sum / 2;
+    }
+
+    std::array<double, 2> target(const Plan& plan, int level, Slot slot) const {
+        std::array<double, 2> t{};
+        for (Model m : kModels) {
+            const Curve& c = plan.curve[static_cast<std::size_t>(m)];
+            double v = c.logAt(level);
+            if (slot == Slot::Breather) {
+                const int thirdStart = (level - 1) / kLevelsPerThird * kLevelsPerThird + 1;
+                v = std::min(v, c.logAt(thirdStart + (kLevelsPerThird - 1) / 2.0)) + std::log(kBreatherDip);
+            } else if (slot == Slot::First) {
+                v = std::min(v, std::log(kFirstBelowMiddle * previous_->of(m).middleMedian));
+            }
+            t[static_cast<std::size_t>(m)] = v;
+        }
+        return t;
+    }
+
+    bool free(int o, Slot slot) const {
+        const Option& x = options_[static_cast<std::size_t>(o)];
+        if (taken_[static_cast<std::size_t>(x.candidate)]) return false;
+        switch (slot) {
+            case Slot::AllForced: return x.allForced;
+            case Slot::RegionOnly: return x.regionOnly;
+            case Slot::LookaheadFirst: return x.lookaheadFirst;
+            case Slot::First:
+                for (Model m : kModels) {
+                    if (x.value[static_cast<std::size_t>(m)] > std::log(kFirstBelowMiddle * previous_->of(m).middleMedian)) return false;
+                }
+                return !x.allForced;
+            default: return !x.allForced;
+        }
+    }
+
+    // The free version nearest to `t`, each model's distance counted in
+    // whole climbs of the size, below `ceiling` in both models.
+    int nearest(const Plan& plan, const std::array<double, 2>& t, Slot slot, const std::array<double, 2>& ceiling) const {
+        int best = -1;
+        double bestDistance = 0;
+        for (std::size_t o = 0; o < options_.size(); ++o) {
+            if (!free(static_cast<int>(o), slot) || options_[o].value[0] >= ceiling[0] || options_[o].value[1] >= ceiling[1]) continue;
+            double distance = 0;
+            for (Model m : kModels) {
+                distance += std::abs(options_[o].value[static_cast<std::size_t>(m)] - t[static_cast<std::size_t>(m)]) /
+                            plan.curve[static_cast<std::size_t>(m)].climb;
+            }
+            if (best < 0 || distance < bestDistance) {
+                best = static_cast<int>(o);
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+
+    void take(int o) { taken_[static_cast<std::size_t>(options_[static_cast<std::size_t>(o)].candidate)] = 1; }
+
+    const SizeFigures* previous_;
+    std::vector<Option> options_;
+    std::vector<char> taken_;  // by candidate
+};
 
 }  // namespace
+
+std::vector<GeneratedLevel> chooseLevels(int size, const SizeFigures* previous, const std::vector<GeneratedLevel>& pool) {
+    Chooser chooser(previous, pool);
+    std::vector<std::size_t> best;
+    std::size_t fewest = 0;
+    for (const Plan& plan : chooser.plans()) {
+        const auto indexes = chooser.arrange(plan);
+        if (indexes.empty()) continue;
+        std::vector<GeneratedLevel> levels;
+        for (std::size_t k = 0; k < indexes.size(); ++k) {
+            levels.push_back(pool[indexes[k]]);
+            levels.back().game.level = static_cast<int>(k) + 1;
+        }
+        const SizeFigures figures = generatedFigures(levels);
+        auto problems = sizeProblems(figures, previous);
+        const auto opener = openerProblems(figures);
+        problems.insert(problems.end(), opener.begin(), opener.end());
+        if (best.empty() || problems.size() < fewest) {
+            best = indexes;
+            fewest = problems.size();
+        }
+        if (fewest == 0) break;
+    }
+    if (best.empty()) throw std::runtime_error("too few versions to fill the levels of size " + std::to_string(size));
+    std::vector<GeneratedLevel> levels;
+    for (std::size_t k = 0; k < best.size(); ++k) {
+        levels.push_back(pool[best[k]]);
+        levels.back().game.level = static_cast<int>(k) + 1;
+    }
+    return levels;
+}
 
 std::vector<std::vector<GeneratedLevel>> generateSizes(int lastSize, uint64_t seed, int threads,
                                                        const std::function<void(const std::vector<GeneratedLevel>&)>& done) {
     std::vector<std::vector<GeneratedLevel>> sizes;
-    double previousMiddle = 0;
+    std::optional<SizeFigures> previous;
     for (int n = kMinBoardSize; n <= lastSize; ++n) {
-        sizes.push_back(chooseLevels(n, guessCurve(n, previousMiddle), generatePool(n, seed, threads)));
-        previousMiddle = middleGuesses(sizes.back());
+        sizes.push_back(chooseLevels(n, previous ? &*previous : nullptr, generatePool(n, seed, threads)));
+        previous = generatedFigures(sizes.back());
         if (done) done(sizes.back());
     }
     return sizes;

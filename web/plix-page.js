@@ -15,6 +15,8 @@
 //   elsewhere and waits);
 // - on Android, the browser's back as the phone's back key: one history entry
 //   per screen below the one shown;
+// - the keys: the game's kept from the browser, the browser's shortcuts from
+//   the game;
 // - a note on a phone held sideways; the service worker, once the page is
 //   loaded.
 (function () {
@@ -584,4 +586,20 @@
   ["touchmove", "gesturestart", "dblclick"].forEach(function (type) {
     canvas.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
   });
+
+  // The keys the game plays by reach it from the window (SDL listens there).
+  // The page keeps them: Tab does not leave the game, Backspace never goes
+  // back a page, Space and the arrows never scroll. The browser keeps its own
+  // shortcuts (reload, zoom, find, its tools: any key with Ctrl, Alt or the
+  // command key, and the function keys), which SDL would otherwise swallow:
+  // they never reach the game.
+  var GAME_KEYS = { ArrowUp: 1, ArrowDown: 1, ArrowLeft: 1, ArrowRight: 1, Enter: 1, " ": 1, Escape: 1,
+                    Backspace: 1, Tab: 1, h: 1, H: 1 };
+  addEventListener("keydown", function (e) {
+    if (e.ctrlKey || e.altKey || e.metaKey || /^F\d+$/.test(e.key)) {
+      e.stopImmediatePropagation();
+      return;
+    }
+    if (GAME_KEYS[e.key]) e.preventDefault();
+  }, true);
 })();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/core/GameApp.h"
+#include "base/CivilDate.h"
 #include "engine/ads/LocalAdPackage.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
@@ -48,14 +49,40 @@ ordered_json failure(const std::string& error) { return {{"ok", false}, {"error"
 
 }  // namespace
 
+void RecordingShareSheet::share(const engine::ShareRequest& request, ResultCallback onResult) {
+    texts_.push_back(request.text);
+    if (texts_.size() > Driver::kMaxBufferedEntries) texts_.pop_front();
+    sheet_.share(request, std::move(onResult));
+}
+
 Driver::Driver(GameSession& session, DriverPlatform& platform, std::ostream& out)
-    : session_(session), platform_(platform), out_(out) {}
+    : session_(session), platform_(platform), out_(out) {
+    recordShares();
+}
 
 Driver::Driver(GameSession& session, platform::headless::HeadlessPlatform& platform, std::ostream& out)
     : session_(session),
       ownedPlatform_(std::make_unique<HeadlessDriverPlatform>(platform)),
       platform_(*ownedPlatform_),
-      out_(out) {}
+      out_(out) {
+    recordShares();
+}
+
+void Driver::recordShares() {
+    engine::Engine& e = session_.engine();
+    if (auto* sheet = e.service<engine::ShareSheet>()) {
+        shareRecorder_ = std::make_unique<RecordingShareSheet>(*sheet, shared_);
+        e.provide<engine::ShareSheet>(shareRecorder_.get());
+    }
+}
+
+Driver::~Driver() {
+    if (!shareRecorder_ || session_.closed()) return;
+    engine::Engine& e = session_.engine();
+    if (shareRecorder_ && e.service<engine::ShareSheet>() == shareRecorder_.get()) {
+        e.provide<engine::ShareSheet>(&shareRecorder_->passedTo());
+    }
+}
 
 Driver::LineRead Driver::readLine(std::istream& in, std::string& line) {
     line.clear();
@@ -208,10 +235,25 @@ ordered_json Driver::handle(const json& command) {
         if (cmd == "key") {
             const std::string name = textField(command, "name");
             const json down = command.value("down", json(true));
-            if (!down.is_boolean()) return failure("key needs \"down\": true or false");
-            platform_.key(name.c_str(), down.get<bool>());
+            const json press = command.value("press", json(false));
+            if (!down.is_boolean() || !press.is_boolean()) return failure("key needs \"down\" and \"press\": true or false");
+            if (press.get<bool>()) {
+                // Down and up at once: one press, seen in the next frame.
+                platform_.keyPress(name.c_str());
+            } else {
+                platform_.key(name.c_str(), down.get<bool>());
+            }
             return {{"ok", true}};
         }
+        if (cmd == "today") {
+            if (command.contains("date")) {
+                const auto day = base::parseIsoDate(textField(command, "date"));
+                if (!day) return failure("today needs a \"date\" such as 2027-01-04");
+                e.device().pinToday(*day);
+            }
+            return {{"ok", true}, {"today", base::isoDate(e.device().today())}};
+        }
+        if (cmd == "open_daily") return openDaily();
         if (cmd == "platform") {
             e.device().platform = textField(command, "name");
             return {{"ok", true}, {"platform", e.device().platform}};
@@ -274,6 +316,15 @@ ordered_json Driver::adsState() {
             {"placements", std::move(placements)}};
 }
 
+// What the main menu's Daily does, without its wait.
+ordered_json Driver::openDaily() {
+    PlixData::Manager& m = PlixData::Manager::Instance();
+    const int64_t today = session_.engine().device().today();
+    if (!m.readDaily(today)) return failure("open_daily: the daily puzzle of " + base::isoDate(today) + " does not open (see the log)");
+    session_.engine().loadSceneNow(game::navigation::kPuzzleScene);
+    return {{"ok", true}, {"scene", session_.engine().scene() ? session_.engine().scene()->name() : ""}};
+}
+
 // What the level selection screen does for an unlocked level, without its wait.
 ordered_json Driver::openLevel(const std::string& file) {
     auto name = levels::parseLevelFileName(file);
@@ -309,6 +360,25 @@ ordered_json Driver::state() {
     s["fileName"] = m.fileName;
     s["levelNumber"] = m.currentLevel ? json(m.currentLevel->level) : json(nullptr);
     s["hintCount"] = m.userStatistics.hintCount;
+    {
+        const int64_t today = e.device().today();
+        const auto dailyState = m.dailyState(today);
+        s["daily"] = {{"today", base::isoDate(today)},
+                      {"state", dailyState == PlixData::Manager::DailyState::Solved       ? "solved"
+                                : dailyState == PlixData::Manager::DailyState::InProgress ? "inProgress"
+                                                                                          : "new"},
+                      {"streak", PlixData::streakOn(m.dailyStreak(), today)},
+                      {"longestStreak", m.dailyStreak().longest},
+                      {"playing", m.dailyDay ? ordered_json(base::isoDate(*m.dailyDay)) : ordered_json(nullptr)}};
+    }
+    {
+        // The focused button by the names down to it ("HintCard/HintButton").
+        std::string path;
+        for (engine::SceneObject* o = e.keyboardFocus().focusedObject(e); o; o = o->parent()) {
+            path = o->name() + (path.empty() ? "" : "/" + path);
+        }
+        s["focus"] = path.empty() ? ordered_json(nullptr) : ordered_json(path);
+    }
 
     auto* creator = scene ? scene->findBehaviour<game::table::PieceCreator>() : nullptr;
     if (creator && creator->table()) {
@@ -337,12 +407,21 @@ ordered_json Driver::state() {
                            {"placedByHint", byHint},
                            {"horizontalUnitCount", p->horizontalUnitCount},
                            {"verticalUnitCount", p->verticalUnitCount}};
+            if (const auto r = creator->canvasRectOf(*p)) {
+                const engine::Vec2 a = e.screen().canvasToScreen({r->x, r->y});
+                const engine::Vec2 b = e.screen().canvasToScreen({r->x + r->width, r->y + r->height});
+                j["rect"] = ordered_json::array({a.x, a.y, b.x - a.x, b.y - a.y});
+            }
             pieces.push_back(std::move(j));
         }
         s["pieces"] = std::move(pieces);
         s["unitSize"] = ordered_json::array({creator->unitSize().x, creator->unitSize().y});
         s["historyLength"] = creator->steps().size();
         s["tableEnded"] = creator->gameEnded();
+        const game::table::PieceGameObject* selected = creator->keySelection();
+        s["keySelection"] = selected ? ordered_json(selected->piece.name) : ordered_json(nullptr);
+        s["heldByKeys"] = creator->heldByKeys();
+        s["heldByKeysAt"] = creator->heldByKeysAt();
     }
     if (auto* screen = scene ? scene->findBehaviour<game::screens::GameScene>() : nullptr) {
         s["screenEnded"] = screen->ended();
@@ -374,6 +453,8 @@ ordered_json Driver::state() {
     s["soundsDropped"] = soundsDropped_;
     s["log"] = ordered_json(std::vector<std::string>(logLines_.begin(), logLines_.end()));
     s["logDropped"] = logDropped_;
+    s["shared"] = ordered_json(std::vector<std::string>(shared_.begin(), shared_.end()));
+    shared_.clear();
     sounds_.clear();
     logLines_.clear();
     soundsDropped_ = 0;

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/services/ShareSheet.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace app {
@@ -32,6 +33,8 @@ public:
     virtual void pointerDown() = 0;
     virtual void pointerUp() = 0;
     virtual void key(const char* name, bool down) = 0;
+    // A press and its release at once: one press in the next frame.
+    virtual void keyPress(const char* name) = 0;
     // The platform's UTC clock as the game sees it.
     virtual std::chrono::system_clock::time_point now() const = 0;
 };
@@ -45,16 +48,34 @@ public:
     void pointerDown() override { platform_.pointerDown(); }
     void pointerUp() override { platform_.pointerUp(); }
     void key(const char* name, bool down) override { platform_.key(name, down); }
+    void keyPress(const char* name) override { platform_.keyPress(name); }
     std::chrono::system_clock::time_point now() const override { return platform_.now(); }
 
 private:
     platform::headless::HeadlessPlatform& platform_;
 };
 
+// The platform's share sheet as the driver sees it: every text handed to it
+// is kept for `state` ("shared"), then passed on.
+class RecordingShareSheet : public engine::ShareSheet {
+public:
+    RecordingShareSheet(engine::ShareSheet& sheet, std::deque<std::string>& texts) : sheet_(sheet), texts_(texts) {}
+    void share(const engine::ShareRequest& request, ResultCallback onResult) override;
+    engine::ShareSheet& passedTo() const { return sheet_; }
+
+private:
+    engine::ShareSheet& sheet_;
+    std::deque<std::string>& texts_;
+};
+
 class Driver {
 public:
     Driver(GameSession& session, DriverPlatform& platform, std::ostream& out);
     Driver(GameSession& session, platform::headless::HeadlessPlatform& platform, std::ostream& out);
+    // Gives the engine its own share sheet back.
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
 
     // The longest command line; a longer one is read to its end in bounded
     // pieces, dropped, and answered with ok:false.
@@ -101,11 +122,16 @@ private:
     nlohmann::ordered_json state();
     nlohmann::ordered_json adsState();
     nlohmann::ordered_json openLevel(const std::string& file);
+    nlohmann::ordered_json openDaily();
 
     GameSession& session_;
     std::unique_ptr<DriverPlatform> ownedPlatform_;
     DriverPlatform& platform_;
     std::ostream& out_;
+    // Stands between the game and the platform's sheet while the driver runs.
+    void recordShares();
+    std::unique_ptr<RecordingShareSheet> shareRecorder_;
+    std::deque<std::string> shared_;
     std::deque<std::string> sounds_;
     std::deque<std::string> logLines_;
     size_t soundsDropped_ = 0;

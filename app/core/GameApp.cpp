@@ -12,6 +12,7 @@
 #include "game/navigation/SceneNames.h"
 #include "game/scenes/Scenes.h"
 #include "game/strings/NoteTexts.h"
+#include "game/strings/TextDirection.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace app {
@@ -71,6 +72,7 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
         options.lang ? *options.lang : engine::languageFromLocale(engine::localeFromEnvironment());
     if (options.platform) e.device().platform = *options.platform;
     if (options.seed) e.device().seed(*options.seed);
+    if (options.today) e.device().pinToday(*options.today);
 
     PlixData::ManagerEnvironment env;
     env.store = store_.get();
@@ -80,6 +82,8 @@ GameSession::GameSession(const Options& options, const char* argv0) : options_(o
     PlixData::Manager::install(env, true);
     PlixData::Manager::Instance();  // first-run seeding happens now
 
+    // Screens that read from the right are walked that way by Tab too.
+    e.keyboardFocus().rightToLeft = PlixData::isRightToLeft(PlixData::Manager::Instance().plixStrings.langCode);
     game::scenes::registerScenes(e);
     frameBatch_.emplace(*store_);
 }

@@ -60,6 +60,7 @@ public:
     // the store's close, the data folder's lock. Nothing of the session may
     // be used afterwards; the destructor does this when it was not called.
     void close();
+    bool closed() const { return closed_; }
 
 private:
     // Whether this game holds its data folder's lock, taking it now when it

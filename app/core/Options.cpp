@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/CivilDate.h"
+
 #include "engine/device/SystemLanguage.h"
 #include "game/strings/PlixStrings.h"
 
@@ -86,6 +88,7 @@ std::string usageText() {
            "  --size WxH            screen size in pixels (default 1080x1920)\n"
            "  --seed N              seed the random generator\n"
            "  --platform NAME       act as that platform (Linux, Android)\n"
+           "  --today YYYY-MM-DD    take that date for today (the daily puzzle's day)\n"
            "  --frames N --screenshot PATH   screenshot of the main menu after N frames, then quit\n"
            "  --ads LIST            scripted advertising outcomes, e.g. fill=0,fail_show=1,reward_amount=10\n"
            "  --help                this text\n";
@@ -125,6 +128,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--platform") {
             if (!value(v)) return fail("--platform needs a name");
             o.platform = std::string(v);
+        } else if (arg == "--today") {
+            if (!value(v)) return fail("--today needs a date such as 2027-01-04");
+            o.today = base::parseIsoDate(v);
+            if (!o.today) return fail("--today needs a date such as 2027-01-04, not " + std::string(v));
         } else if (arg == "--script") {
             if (!value(v)) return fail("--script needs a file or -");
             o.script = std::string(v);

@@ -21,6 +21,9 @@ struct Options {
     int height = 1920;
     std::optional<uint64_t> seed;
     std::optional<std::string> platform;
+    // The local date the game takes for today (days since 1970-01-01), in
+    // place of the clock's: for tests and screenshots of the daily puzzle.
+    std::optional<int64_t> today;
     // With the window: driver commands from a file, or "-" for standard input.
     std::optional<std::string> script;
     // With the window: take a screenshot of the main menu after this many frames.

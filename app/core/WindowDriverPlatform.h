@@ -17,6 +17,7 @@ public:
     void pointerDown() override { window_.pointerDown(); }
     void pointerUp() override { window_.pointerUp(); }
     void key(const char* name, bool down) override { window_.key(name, down); }
+    void keyPress(const char* name) override { window_.keyPress(name); }
     std::chrono::system_clock::time_point now() const override { return window_.scriptClock(); }
 
 private:

@@ -125,6 +125,8 @@ public:
     // The page: a vertical gradient from top to bottom.
     Color pageTop{0.13f, 0.16f, 0.27f, 1};
     Color pageBottom{0.06f, 0.07f, 0.13f, 1};
+    // The keyboard's focus ring.
+    Color focusRing{1, 1, 1, 1};
 
     void addIcon(std::string name, VectorShape shape);
     // The icon of that name, or none.

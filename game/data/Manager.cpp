@@ -1,7 +1,10 @@
 #include "game/data/Manager.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "base/BoundedFile.h"
+#include "base/CivilDate.h"
 #include "base/Utf8.h"
 #include "levels/model/LevelCheck.h"
 #include "levels/model/LevelFile.h"
@@ -93,6 +96,99 @@ Manager::Manager(ManagerEnvironment environment) : env_(std::move(environment)) 
         }
     }
     readSizeRecords();
+    readDailyRecords();
+}
+
+void Manager::logProblems(const char* key, const std::vector<std::string>& problems, const std::string& outcome) const {
+    if (problems.empty()) return;
+    std::string why;
+    for (const auto& p : problems) why += (why.empty() ? "" : "; ") + base::toValidUtf8(p);
+    log(std::string("Stored record ") + key + " is unreadable" + outcome + ": " + why);
+}
+
+void Manager::readDailyRecords() {
+    std::vector<std::string> problems;
+    dailyResults_ = parseDailyResults(env_.store->getString(kDailyResultsKey, ""), problems);
+    logProblems(kDailyResultsKey, problems, " in part; what does not read counts as absent");
+    problems.clear();
+    const std::string streakText = env_.store->getString(kDailyStreakKey, "");
+    if (auto streak = parseDailyStreak(streakText, problems)) {
+        dailyStreak_ = *streak;
+    } else {
+        // Absent or unreadable: what the days solved tell of.
+        dailyStreak_ = streakOfResults(dailyResults_);
+    }
+    logProblems(kDailyStreakKey, problems, " and counts as absent; the streak is worked out from the days solved");
+    problems.clear();
+    dailyProgress_ = parseDailyProgress(env_.store->getString(kDailyProgressKey, ""), problems);
+    logProblems(kDailyProgressKey, problems, " and counts as absent");
+}
+
+const levels::DailyFile* Manager::dailyFile() {
+    if (!dailyFileRead_) {
+        dailyFileRead_ = true;
+        const std::string path = env_.assetRoot + "/" + levels::kDailyFileName;
+        base::BoundedRead read = base::readBoundedFile(path, levels::kMaxDailyFileBytes);
+        std::string problem = read.problem;
+        if (read.text && !base::isValidUtf8(*read.text)) {
+            read.text.reset();
+            problem = "the file is not valid UTF-8";
+        }
+        if (read.text) dailyFile_ = levels::DailyFile::parse(*read.text, &problem);
+        if (!dailyFile_) log(std::string("The daily puzzles do not open: ") + levels::kDailyFileName + ": " + base::toValidUtf8(problem));
+    }
+    return dailyFile_ ? &*dailyFile_ : nullptr;
+}
+
+bool Manager::readDaily(int64_t day) {
+    const levels::DailyFile* file = dailyFile();
+    if (!file) return false;
+    auto puzzle = std::make_shared<Game>(file->puzzleFor(day));
+    auto problem = levels::levelProblem(*puzzle, puzzle->row);
+    if (!problem) problem = levels::trayProblem(*puzzle);
+    if (problem) {
+        log("The daily puzzle of " + base::isoDate(day) + " does not open: " + base::toValidUtf8(*problem));
+        return false;
+    }
+    game = std::move(puzzle);
+    dailyDay = day;
+    fileName = "daily " + base::isoDate(day);
+    if (dailyProgress_ && dailyProgress_->day == day) {
+        userGameDetail = std::make_shared<PlixUserGameDetail>(dailyProgress_->detail);
+        dailySeconds = dailyProgress_->seconds;
+    } else {
+        userGameDetail = std::make_shared<PlixUserGameDetail>();
+        dailySeconds = 0;
+    }
+    return true;
+}
+
+void Manager::dailyEnded(int32_t seconds, int32_t hints) {
+    if (!dailyDay) return;
+    const int64_t day = *dailyDay;
+    engine::PreferenceStore::Batch batch(*env_.store);
+    if (!dailyResults_.contains(day)) {
+        dailyResults_[day] = {std::clamp(seconds, 0, kMostDailySeconds), std::clamp(hints, 0, kMostDailyHints)};
+        env_.store->setString(kDailyResultsKey, dailyResultsText(dailyResults_));
+    }
+    const DailyStreak streak = streakAfterSolving(dailyStreak_, day);
+    if (streak != dailyStreak_) {
+        dailyStreak_ = streak;
+        env_.store->setString(kDailyStreakKey, dailyStreakText(dailyStreak_));
+    }
+    userGameDetail = std::make_shared<PlixUserGameDetail>();
+    dailySeconds = 0;
+    dailyProgress_ = DailyProgress{day, 0, {}};
+    env_.store->setString(kDailyProgressKey, dailyProgressText(*dailyProgress_));
+}
+
+Manager::DailyState Manager::dailyState(int64_t day) const {
+    if (dailyResults_.contains(day)) return DailyState::Solved;
+    if (dailyProgress_ && dailyProgress_->day == day &&
+        (!dailyProgress_->detail.userMoves.empty() || !dailyProgress_->detail.usedHints.empty() || dailyProgress_->seconds > 0)) {
+        return DailyState::InProgress;
+    }
+    return DailyState::New;
 }
 
 void Manager::readSizeRecords() {
@@ -242,6 +338,7 @@ bool Manager::readGame(const std::string& name) {
         game.reset();
         return false;
     }
+    dailyDay.reset();
 
     if (auto detail = readRecord<PlixUserGameDetail>(name)) {
         userGameDetail = std::make_shared<PlixUserGameDetail>(std::move(*detail));
@@ -268,6 +365,11 @@ void Manager::savePieceMarks() { env_.store->setString(kPieceMarks, toJsonText(p
 
 void Manager::saveUserGameDetail() {
     if (!userGameDetail) return;
+    if (dailyDay) {
+        dailyProgress_ = DailyProgress{*dailyDay, std::clamp(dailySeconds, 0, kMostDailySeconds), *userGameDetail};
+        env_.store->setString(kDailyProgressKey, dailyProgressText(*dailyProgress_));
+        return;
+    }
     env_.store->setString(fileName, toJsonText(*userGameDetail));
 }
 
@@ -292,6 +394,7 @@ std::shared_ptr<PlixLevel> Manager::levelAt(int k) const {
 }
 
 void Manager::levelEnded() {
+    if (dailyDay) return;  // the daily's end is dailyEnded; it leaves the campaign alone
     // The cleared progress, the solved count and the unlock: one transaction.
     engine::PreferenceStore::Batch batch(*env_.store);
     userGameDetail = std::make_shared<PlixUserGameDetail>();

@@ -13,8 +13,10 @@
 #include "engine/store/PreferenceStore.h"
 #include "levels/model/BoardSizes.h"
 #include "levels/model/Game.h"
+#include "game/data/DailyRecords.h"
 #include "game/data/PlixRecords.h"
 #include "game/data/SizeRecords.h"
+#include "levels/model/DailyFile.h"
 #include "game/strings/PlixStrings.h"
 
 namespace PlixData {
@@ -103,6 +105,31 @@ public:
     // The catalogue's record of a size of n x n, or none.
     PlixLevelType* levelTypeOfSize(int n);
 
+    // The daily puzzle: one level a day from the asset folder's daily file
+    // (levels/model/DailyFile.h), played like a campaign level but with
+    // records of its own (game/data/DailyRecords.h) and no effect on the
+    // campaign: the current size and level stay as they were.
+    enum class DailyState { New, InProgress, Solved };
+    // The day of the daily being played; none while a campaign level is
+    // (readGame clears it).
+    std::optional<int64_t> dailyDay;
+    // Seconds spent on that daily so far, kept with its progress.
+    int32_t dailySeconds = 0;
+    // Makes the day's puzzle current, with its half-done progress when it is
+    // that day's: `game`, `userGameDetail`, `dailyDay`, `dailySeconds`, and
+    // `fileName` a name for the log ("daily 2027-01-04"). Returns false, with
+    // one log line, when the daily file or the day's puzzle does not open;
+    // then nothing has changed.
+    bool readDaily(int64_t day);
+    // The daily just solved: its result and the streak recorded (the first
+    // result of a day stands), its progress cleared; one transaction.
+    void dailyEnded(int32_t seconds, int32_t hints);
+    DailyState dailyState(int64_t day) const;
+    const DailyResults& dailyResults() const { return dailyResults_; }
+    const DailyStreak& dailyStreak() const { return dailyStreak_; }
+    // The daily file, read on first use; none when it does not open.
+    const levels::DailyFile* dailyFile();
+
     engine::PreferenceStore& store() const { return *env_.store; }
 
     explicit Manager(ManagerEnvironment environment);
@@ -121,10 +148,18 @@ private:
     std::optional<T> readRecord(const std::string& key, const std::string& fallback = {});
 
     void readSizeRecords();
+    void readDailyRecords();
+    // A record's problems as one log line, when there are any.
+    void logProblems(const char* key, const std::vector<std::string>& problems, const std::string& outcome) const;
     LevelSet& solvedLevelsOf(const PlixLevelType& type);
 
     ManagerEnvironment env_;
     SizeRecords sizeRecords_;
+    DailyResults dailyResults_;
+    DailyStreak dailyStreak_;
+    std::optional<DailyProgress> dailyProgress_;
+    std::optional<levels::DailyFile> dailyFile_;
+    bool dailyFileRead_ = false;
 };
 
 }  // namespace PlixData

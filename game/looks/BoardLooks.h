@@ -29,6 +29,10 @@ inline constexpr engine::Color kLandingOutline{1, 1, 1, 0.9f};
 // The page behind every screen, top to bottom.
 inline constexpr engine::Color kPageTop{0.13f, 0.16f, 0.27f, 1};
 inline constexpr engine::Color kPageBottom{0.06f, 0.07f, 0.13f, 1};
+// The keyboard's focus ring, and the ring round the piece the keys have
+// selected: a warm light that stands apart from the page, the buttons and
+// every piece colour.
+inline constexpr engine::Color kFocusRing{1.0f, 0.86f, 0.32f, 1};
 
 const engine::Look& boardLook();
 const engine::Look& trayLook();

@@ -24,6 +24,7 @@ engine::ShapePart speaker() {
 void addAll(engine::LookBook& book) {
     book.pageTop = kPageTop;
     book.pageBottom = kPageBottom;
+    book.focusRing = kFocusRing;
     book.addIcon("icon_sound_on", of({speaker(), shape::arc({-0.05f, 0}, 0.42f, 0, 0.75f, 0.08f),
                                       shape::arc({-0.05f, 0}, 0.78f, 0, 0.80f, 0.08f)}));
     book.addIcon("icon_sound_off", of({speaker(), shape::segment({0.30f, -0.32f}, {0.86f, 0.32f}, 0.085f),
@@ -61,6 +62,16 @@ void addAll(engine::LookBook& book) {
                                   shape::segment({0.80f, 0.80f}, {0.80f, 0.36f}, 0.08f)}));
     book.addIcon("icon_check", of({shape::segment({-0.62f, 0.02f}, {-0.18f, 0.46f}, 0.13f),
                                    shape::segment({-0.18f, 0.46f}, {0.64f, -0.42f}, 0.13f)}));
+    // The daily puzzle: a calendar page, its rings on top and its days below.
+    {
+        VectorShape cal = of({shape::box({0, 0.08f}, {0.80f, 0.72f}, 0.16f), shape::cut(shape::box({0, 0.22f}, {0.64f, 0.46f}, 0.06f)),
+                              shape::segment({-0.40f, -0.88f}, {-0.40f, -0.52f}, 0.10f),
+                              shape::segment({0.40f, -0.88f}, {0.40f, -0.52f}, 0.10f)});
+        for (float y : {0.04f, 0.40f}) {
+            for (float x : {-0.36f, 0.0f, 0.36f}) cal.parts.push_back(shape::box({x, y}, {0.12f, 0.12f}, 0.03f));
+        }
+        book.addIcon("icon_daily", cal);
+    }
     book.addIcon("icon_close", of({shape::segment({-0.58f, -0.58f}, {0.58f, 0.58f}, 0.12f),
                                    shape::segment({-0.58f, 0.58f}, {0.58f, -0.58f}, 0.12f)}));
     // The shapes on pieces: three of the symbols.

@@ -29,7 +29,7 @@ void logo(engine::Scene& scene) {
     constexpr float kGap = 18;
     constexpr int kCount = static_cast<int>(std::size(kPieceColours));
     float x = (kWidth - (kCount * kSquare + (kCount - 1) * kGap)) / 2;
-    engine::SceneObject& row = node(scene, "LogoBlocks", nullptr, Rect{x, 250, kCount * (kSquare + kGap), kSquare});
+    engine::SceneObject& row = node(scene, "LogoBlocks", nullptr, Rect{x, 170, kCount * (kSquare + kGap), kSquare});
     for (int i = 0; i < kCount; ++i) {
         float lift = (i % 2 == 0) ? 0 : 28;
         auto& square = node(scene, "Block" + std::to_string(i), &row,
@@ -37,7 +37,7 @@ void logo(engine::Scene& scene) {
         panel(square, kPieceColours[i], 20);
     }
     // The name is the game's mark, the same in every language.
-    label(scene, "Logo", nullptr, Rect{0, 370, kWidth, 260}, 210, kTitle, true).setText("PLIX");
+    label(scene, "Logo", nullptr, Rect{0, 285, kWidth, 250}, 210, kTitle, true).setText("PLIX");
 }
 
 // A round light button with an icon in the middle; `iconName` names the child.
@@ -45,7 +45,7 @@ engine::Button& roundButton(engine::Scene& scene, const char* name, float x, con
                             const char* picture) {
     constexpr float kSize = 190;
     constexpr float kIcon = 104;
-    engine::SceneObject& o = node(scene, name, nullptr, Rect{x, 1340, kSize, kSize});
+    engine::SceneObject& o = node(scene, name, nullptr, Rect{x, 1330, kSize, kSize});
     panel(o, kCard, kSize / 2);
     auto& button = o.add<engine::Button>();
     float inset = (kSize - kIcon) / 2;
@@ -61,21 +61,41 @@ void buildMainMenuScene(engine::Scene& scene) {
 
     // The hint counter: a light card with the count, and the button that
     // offers a rewarded hint.
-    engine::SceneObject& card = node(scene, "HintCard", nullptr, Rect{kColumnX, 700, kColumnWidth, 240});
+    engine::SceneObject& card = node(scene, "HintCard", nullptr, Rect{kColumnX, 600, kColumnWidth, 220});
     panel(card, kCard, 52);
-    icon(scene, "HintIcon", &card, Rect{44, 60, 120, 120}, "icon_hint", kHintGold);
+    icon(scene, "HintIcon", &card, Rect{44, 50, 120, 120}, "icon_hint", kHintGold);
     auto& hintCount =
-        label(scene, "HintCountText", &card, Rect{196, 20, 300, 200}, 60, kCardText, true, engine::TextAlign::Left);
+        label(scene, "HintCountText", &card, Rect{196, 10, 300, 200}, 60, kCardText, true, engine::TextAlign::Left);
     hintCount.object().add<engine::Animator>();
-    engine::SceneObject& hintObject = node(scene, "HintButton", &card, Rect{520, 50, 140, 140});
+    engine::SceneObject& hintObject = node(scene, "HintButton", &card, Rect{520, 40, 140, 140});
     panel(hintObject, kAccent, 70);
     auto& hintButton = hintObject.add<engine::Button>();
     label(scene, "PlusText", &hintObject, Rect{0, 0, 140, 140}, 100, kOnAccent, true).setText("+");
 
-    engine::SceneObject& playObject = node(scene, "PlayButton", nullptr, Rect{kColumnX, 1020, kColumnWidth, 220});
-    panel(playObject, kAccent, 110);
+    engine::SceneObject& playObject = node(scene, "PlayButton", nullptr, Rect{kColumnX, 870, kColumnWidth, 200});
+    panel(playObject, kAccent, 100);
     auto& playButton = playObject.add<engine::Button>();
-    auto& playText = label(scene, "PlayText", &playObject, Rect{0, 0, kColumnWidth, 220}, 92, kOnAccent, true);
+    auto& playText = label(scene, "PlayText", &playObject, Rect{0, 0, kColumnWidth, 200}, 92, kOnAccent, true);
+
+    // The daily puzzle: a light row with a calendar, its caption over the
+    // streak, and today's state on a badge at the end.
+    constexpr float kDailyHeight = 160;
+    constexpr float kBadgeWidth = 230;
+    engine::SceneObject& dailyObject = node(scene, "DailyButton", nullptr, Rect{kColumnX, 1110, kColumnWidth, kDailyHeight});
+    panel(dailyObject, kCard, 52);
+    auto& dailyButton = dailyObject.add<engine::Button>();
+    icon(scene, "DailyIcon", &dailyObject, Rect{36, 35, 90, 90}, "icon_daily", kAccentDark);
+    const float textWidth = kColumnWidth - 150 - kBadgeWidth - 40;
+    auto& dailyText = label(scene, "DailyText", &dailyObject, Rect{150, 8, textWidth, 80}, 52, kCardText, true,
+                            engine::TextAlign::Left);
+    dailyText.maxLines = 1;
+    auto& dailyStreak = label(scene, "DailyStreakText", &dailyObject, Rect{150, 84, textWidth, 68}, 34, kLockedText, false,
+                              engine::TextAlign::Left);
+    dailyStreak.maxLines = 1;
+    engine::SceneObject& badge = node(scene, "DailyStateBadge", &dailyObject,
+                                      Rect{kColumnWidth - kBadgeWidth - 30, 40, kBadgeWidth, 80});
+    auto& badgeFace = panel(badge, kAccent, 40);
+    auto& dailyState = label(scene, "DailyStateText", &badge, Rect{12, 0, kBadgeWidth - 24, 80}, 36, kOnAccent, true);
 
     // Sound, share and rate, spread over the same column.
     auto& soundButton = roundButton(scene, "SoundButton", kColumnX, "Bg", "icon_sound_on");
@@ -84,7 +104,7 @@ void buildMainMenuScene(engine::Scene& scene) {
 
     // Shapes on pieces: a light row with the symbols, the caption and a switch,
     // clear of the band at the bottom where notes come up.
-    engine::SceneObject& shapesObject = node(scene, "ShapesButton", nullptr, Rect{kColumnX, 1580, kColumnWidth, 130});
+    engine::SceneObject& shapesObject = node(scene, "ShapesButton", nullptr, Rect{kColumnX, 1565, kColumnWidth, 130});
     panel(shapesObject, kCard, 65);
     auto& shapesButton = shapesObject.add<engine::Button>();
     icon(scene, "ShapesIcon", &shapesObject, Rect{36, 25, 80, 80}, "icon_shapes", kCardText);
@@ -108,6 +128,14 @@ void buildMainMenuScene(engine::Scene& scene) {
     menu.offSoundImage = "icon_sound_off";
     menu.onSoundImage = "icon_sound_on";
     menu.playText = &playText;
+    menu.dailyButton = &dailyButton;
+    menu.dailyText = &dailyText;
+    menu.dailyStateText = &dailyState;
+    menu.dailyStateBadge = &badgeFace;
+    menu.dailyStreakText = &dailyStreak;
+    menu.dailyNewColor = kAccent;
+    menu.dailyInProgressColor = kHintGold;
+    menu.dailySolvedColor = kSolvedGreen;
     menu.shapesButton = &shapesButton;
     menu.shapesText = &shapesText;
     menu.switchOnColor = kAccent;
@@ -116,8 +144,9 @@ void buildMainMenuScene(engine::Scene& scene) {
     if (PlixData::isRightToLeft(PlixData::Manager::Instance().plixStrings.langCode)) {
         // The counter card reads from the right, and sound, share, rate run right to left.
         // The shapes row reads from the right too: its switch is on when the knob is at the left.
+        // So does the daily's row: its calendar at the right, its badge at the left.
         for (engine::SceneObject* o :
-             {&card, &soundButton.object(), &shareButton.object(), &rateButton.object(), &shapesObject}) {
+             {&card, &dailyObject, &soundButton.object(), &shareButton.object(), &rateButton.object(), &shapesObject}) {
             engine::mirrorHorizontally(*o, kWidth);
         }
     }

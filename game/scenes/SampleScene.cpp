@@ -309,18 +309,25 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
                                  kEndPanelLayer);
     card.add<engine::Image>().color = {0.13f, 0.15f, 0.19f, 1};
     card.get<engine::Image>()->cornerRadius = 40;
+    // The daily puzzle's card has a fourth row, its longest streak, where a
+    // level's has the size's progress bar; it sits the rows a little higher.
+    const bool daily = manager.dailyDay.has_value();
+    const float headingHeight = daily ? 104 : 120;
+    const float rowsTop = daily ? 122 : 142;
     // The heading keeps a margin from the card's edges in every language.
-    SceneObject& done = uiObject(scene, "nextLevelText", {48, 18, cardWidth - 2 * 48, 120}, &card, kEndPanelLayer);
+    SceneObject& done = uiObject(scene, "nextLevelText", {48, daily ? 14.0f : 18.0f, cardWidth - 2 * 48, headingHeight},
+                                 &card, kEndPanelLayer);
     screen.nextLevelText = &label(done, 64, accent);
     screen.nextLevelText->bold = true;
-    // What the player did: the time, the hints, the size's progress, a row
-    // each (its caption at the start of the reading, its figure at the end),
-    // the size's progress also as a bar under them.
+    // What the player did: the time, the hints, the size's progress (the
+    // daily's: its streak and longest streak), a row each (its caption at the
+    // start of the reading, its figure at the end), the size's progress also
+    // as a bar under them.
     const float rowX = 80;
     const float rowWidth = cardWidth - 2 * rowX;
     constexpr float kRowHeight = 60;
     auto figure = [&](const char* name, int k, engine::Label*& value, engine::Label*& caption) {
-        SceneObject& row = uiObject(scene, std::string(name) + "Row", {rowX, 142 + 62 * static_cast<float>(k), rowWidth, kRowHeight},
+        SceneObject& row = uiObject(scene, std::string(name) + "Row", {rowX, rowsTop + 62 * static_cast<float>(k), rowWidth, kRowHeight},
                                     &card, kEndPanelLayer);
         SceneObject& c = uiObject(scene, std::string(name) + "Caption", {0, 0, rowWidth * 0.68f, kRowHeight}, &row,
                                   kEndPanelLayer);
@@ -338,21 +345,28 @@ void buildSampleScene(engine::Scene& scene, const PuzzleLayout& layout) {
     figure("time", 0, screen.figures.time, screen.figures.timeCaption);
     figure("hints", 1, screen.figures.hints, screen.figures.hintsCaption);
     figure("progress", 2, screen.figures.progress, screen.figures.progressCaption);
-    const Rect barRect{rowX, 336, rowWidth, 12};
-    SceneObject& track = uiObject(scene, "progressTrack", barRect, &card, kEndPanelLayer);
-    track.add<engine::Image>().color = {1, 1, 1, 0.1f};
-    track.get<engine::Image>()->cornerRadius = barRect.height / 2;
-    SceneObject& fill = uiObject(scene, "progressBar", {0, 0, barRect.width, barRect.height}, &track, kEndPanelLayer);
-    fill.add<engine::Image>().color = accent;
-    fill.get<engine::Image>()->cornerRadius = barRect.height / 2;
-    // The bar fills from the start of the reading.
-    if (rightToLeft) engine::mirrorHorizontally(track, cardWidth);
-    screen.figures.progressBar = fill.get<engine::UiRect>();
-    screen.figures.progressBarWidth = barRect.width;
+    if (daily) {
+        figure("longest", 3, screen.figures.longest, screen.figures.longestCaption);
+        // Share where a level has its next level.
+        screen.shareButton = &button(scene, "shareButton", {100, 378, 600, 100}, accent, "", &card, kEndPanelLayer);
+        screen.shareButtonText = &caption(scene, "shareButtonText", *screen.shareButton, 56, kEndPanelLayer);
+    } else {
+        const Rect barRect{rowX, 336, rowWidth, 12};
+        SceneObject& track = uiObject(scene, "progressTrack", barRect, &card, kEndPanelLayer);
+        track.add<engine::Image>().color = {1, 1, 1, 0.1f};
+        track.get<engine::Image>()->cornerRadius = barRect.height / 2;
+        SceneObject& fill = uiObject(scene, "progressBar", {0, 0, barRect.width, barRect.height}, &track, kEndPanelLayer);
+        fill.add<engine::Image>().color = accent;
+        fill.get<engine::Image>()->cornerRadius = barRect.height / 2;
+        // The bar fills from the start of the reading.
+        if (rightToLeft) engine::mirrorHorizontally(track, cardWidth);
+        screen.figures.progressBar = fill.get<engine::UiRect>();
+        screen.figures.progressBarWidth = barRect.width;
 
-    screen.nextLevelButton =
-        &button(scene, "nextLevelButton", {100, 362, 600, 112}, accent, "", &card, kEndPanelLayer);
-    screen.nextLevelButtonText = &caption(scene, "nextLevelButtonText", *screen.nextLevelButton, 56, kEndPanelLayer);
+        screen.nextLevelButton =
+            &button(scene, "nextLevelButton", {100, 362, 600, 112}, accent, "", &card, kEndPanelLayer);
+        screen.nextLevelButtonText = &caption(scene, "nextLevelButtonText", *screen.nextLevelButton, 56, kEndPanelLayer);
+    }
     screen.closeButton = &button(scene, "closeButton", {340, cardHeight - 104, 120, 86}, {1, 1, 1, 0.12f}, "close",
                                  &card, kEndPanelLayer);
 

@@ -25,6 +25,7 @@ inline constexpr engine::Color kHintGold = rgb(230, 159, 0);
 inline constexpr engine::Color kLockedCell = rgb(57, 62, 70);
 inline constexpr engine::Color kLockedText = rgb(128, 136, 148);
 inline constexpr engine::Color kNotice = rgb(214, 69, 65);
+inline constexpr engine::Color kSolvedGreen = rgb(0, 158, 115);
 
 // The colours of the pieces that decorate the menu.
 inline constexpr engine::Color kPieceColours[] = {rgb(230, 159, 0), rgb(86, 180, 233), rgb(0, 158, 115),

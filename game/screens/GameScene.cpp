@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/CivilDate.h"
 #include "engine/Engine.h"
+#include "engine/services/ShareSheet.h"
 #include "engine/ui/Appear.h"
 #include "game/data/Manager.h"
 #include "game/navigation/SceneNames.h"
 #include "game/screens/Confetti.h"
+#include "game/screens/DailyShare.h"
+#include "game/strings/NoteTexts.h"
 #include "game/strings/Phrases.h"
 #include "game/table/PieceCreator.h"
 
@@ -27,6 +31,10 @@ void GameScene::attach(game::table::PieceCreator& table) {
 }
 
 void GameScene::start() {
+    PlixData::Manager& manager = PlixData::Manager::Instance();
+    daily_ = manager.dailyDay.has_value();
+    // The daily's clock goes on from where its last visit left it.
+    if (daily_ && !isGameEnded) playSeconds_ = manager.dailySeconds;
     // The table is built in the board's start step, which may already have
     // found the level solved (saved progress that completes it); the panel
     // then stays up, or the player would face a board that takes no input.
@@ -36,16 +44,19 @@ void GameScene::start() {
     }
     showHintCount();
 
-    listen(closeButton, [this] { startRoutine(loadScene(game::navigation::kLevelSelectScene)); });
-    listen(backButton, [this] { startRoutine(loadScene(game::navigation::kLevelSelectScene)); });
+    listen(closeButton, [this] { startRoutine(loadScene(backScene())); });
+    listen(backButton, [this] { startRoutine(loadScene(backScene())); });
+    listen(shareButton, [this] { shareDaily(); });
     listen(useHintButton, [this] { onUseHint(); });
     listen(resetButton, [this] { onReset(); });
     listen(stepBackButton, [this] { onStepBack(); });
     listen(nextLevelButton, [this] { onNextLevel(); });
     listen(gainButton, [this] { onGain(); });
 
-    PlixData::Manager& manager = PlixData::Manager::Instance();
-    if (titleText) {
+    if (titleText && daily_) {
+        titleText->setText(std::string(PlixData::phraseText(PlixData::Phrase::Daily, manager.plixStrings.langCode)) + " " +
+                           base::isoDate(*manager.dailyDay));
+    } else if (titleText) {
         const int level = manager.currentLevel ? manager.currentLevel->level : 0;
         titleText->setText(manager.plixStrings.level + " " + std::to_string(level));
     }
@@ -65,7 +76,9 @@ void GameScene::start() {
 }
 
 void GameScene::update() {
+    keys();
     countPlayTime();
+    if (daily_ && !isGameEnded) PlixData::Manager::Instance().dailySeconds = static_cast<int32_t>(playSeconds_);
     // A hint that solves the level joins the table's hinted pieces only once
     // its move is over: the figures are told again in the frame after.
     if (figuresPending_) {
@@ -122,20 +135,42 @@ void GameScene::showControlStates() {
 }
 
 void GameScene::fixedUpdate() {
+    // The back key leaves at once, on Android. While a piece is held, Escape
+    // is the table's: it puts the piece back (in its frame step, which takes
+    // the press, so that the same press never leaves the screen too).
     engine::Engine& e = engine();
-    if (e.device().platform == "Android" && e.input().keyHeld("Escape")) e.loadScene(game::navigation::kLevelSelectScene);
+    const bool holding = pieceCreator && pieceCreator->holding();
+    if (e.device().platform == "Android" && !holding && e.input().keyHeld("Escape")) e.loadScene(backScene());
+}
+
+void GameScene::keys() {
+    // Backspace is undo and H the hint, as their buttons; the table, which
+    // runs first, has taken what it uses.
+    engine::Input& input = engine().input();
+    while (input.takeKeyPress("Backspace")) onStepBack();
+    while (input.takeKeyPress("H")) onUseHint();
+}
+
+const char* GameScene::backScene() const {
+    return daily_ ? game::navigation::kMainMenuScene : game::navigation::kLevelSelectScene;
 }
 
 void GameScene::endLevel() {
     showInterstitialIfLoaded();
     PlixData::Manager& m = PlixData::Manager::Instance();
-    m.levelEnded();
     countPlayTime();
+    if (daily_) {
+        // The hints of the day: those that placed a piece of it.
+        const int hints = pieceCreator ? static_cast<int>(pieceCreator->hintPieces().size()) : 0;
+        m.dailyEnded(static_cast<int32_t>(std::lround(playSeconds_)), hints);
+    } else {
+        m.levelEnded();
+    }
     const bool first = !isGameEnded;
     isGameEnded = true;
     showFigures();
     figuresPending_ = true;
-    if (first && m.currentLevel && m.currentLevelType && !m.levels->levels.empty() &&
+    if (first && !daily_ && m.currentLevel && m.currentLevelType && !m.levels->levels.empty() &&
         m.currentLevel->level == m.levels->levels.back().level && confetti) {
         confetti->burst();
     }
@@ -159,6 +194,23 @@ void GameScene::showFigures() {
     PlixData::Manager& m = PlixData::Manager::Instance();
     if (figures.time) figures.time->setText(formatDuration(playSeconds_));
     if (figures.hints) figures.hints->setText(std::to_string(pieceCreator ? pieceCreator->hintPieces().size() : 0));
+    if (daily_ && m.dailyDay) {
+        // The day's result as recorded (a day solved again keeps its first),
+        // and the streak it is part of.
+        const std::string& lang = m.plixStrings.langCode;
+        if (auto it = m.dailyResults().find(*m.dailyDay); it != m.dailyResults().end()) {
+            if (figures.time) figures.time->setText(formatDuration(it->second.seconds));
+            if (figures.hints) figures.hints->setText(std::to_string(it->second.hints));
+        }
+        if (figures.progressCaption) figures.progressCaption->setText(std::string(PlixData::phraseText(PlixData::Phrase::Streak, lang)));
+        if (figures.progress) figures.progress->setText(std::to_string(PlixData::streakOn(m.dailyStreak(), *m.dailyDay)));
+        if (figures.longestCaption) {
+            figures.longestCaption->setText(std::string(PlixData::phraseText(PlixData::Phrase::LongestStreak, lang)));
+        }
+        if (figures.longest) figures.longest->setText(std::to_string(m.dailyStreak().longest));
+        scene().markChanged();
+        return;
+    }
     const PlixData::PlixLevelType* type = m.currentLevelType;
     if (!type) return;
     const int solved = m.solvedLevelCount(*type);
@@ -198,9 +250,47 @@ engine::Routine GameScene::loadScene(std::string sceneName) {
     engine().loadScene(sceneName);
 }
 
+void GameScene::keepDailyTime() {
+    // Only while this daily is still the current puzzle and was played a while.
+    if (!daily_ || isGameEnded || playSeconds_ < 1 || !PlixData::Manager::exists()) return;
+    PlixData::Manager& m = PlixData::Manager::Instance();
+    if (!m.dailyDay) return;
+    m.dailySeconds = static_cast<int32_t>(playSeconds_);
+    m.saveUserGameDetail();
+}
+
+void GameScene::shareDaily() {
+    engine::Engine& e = engine();
+    PlixData::Manager& m = PlixData::Manager::Instance();
+    auto* sheet = e.service<engine::ShareSheet>();
+    if (!sheet) {
+        e.log().line("Sharing is not available on this platform");
+        return;
+    }
+    if (!m.dailyDay || !m.game) return;
+    DailyResultFacts facts;
+    facts.day = *m.dailyDay;
+    facts.seconds = playSeconds_;
+    facts.hints = pieceCreator ? static_cast<int>(pieceCreator->hintPieces().size()) : 0;
+    if (auto it = m.dailyResults().find(facts.day); it != m.dailyResults().end()) {
+        facts.seconds = it->second.seconds;
+        facts.hints = it->second.hints;
+    }
+    facts.streak = PlixData::streakOn(m.dailyStreak(), facts.day);
+    engine::ShareRequest request;
+    request.text = dailyShareText(facts, *m.game, m.plixStrings.langCode);
+    request.copiedNote = std::string(PlixData::noteText(PlixData::Note::CopiedToClipboard, m.plixStrings.langCode));
+    // The engine outlives the screen; the sheet may answer after it is gone.
+    sheet->share(request, [&e](const engine::ShareOutcome& outcome) {
+        e.log().line(std::string("Share result: ") + engine::shareResultName(outcome.result) +
+                     ", selected app: " + outcome.selectedApp);
+    });
+}
+
 void GameScene::setupLangs() {
     const PlixData::PlixStrings& strings = PlixData::Manager::Instance().plixStrings;
     if (nextLevelText) nextLevelText->setText(strings.level_complated);
+    if (shareButtonText) shareButtonText->setText(std::string(PlixData::phraseText(PlixData::Phrase::Share, strings.langCode)));
     if (getHintButtonText) getHintButtonText->setText(strings.get_free_hint);
     if (nextLevelButtonText) nextLevelButtonText->setText(strings.next_level);
     // The end panel's captions, beside the interface texts.

@@ -1,7 +1,9 @@
 #pragma once
 // The puzzle screen: wires its buttons to the puzzle table and to navigation,
 // shows the title and the hint counter, and shows the end panel when the
-// table reports the level solved.
+// table reports the level solved. The daily puzzle plays on the same screen:
+// its title names the day, back leads to the main menu, and its end panel
+// tells the streak and offers Share instead of the next level.
 
 #include <chrono>
 #include <memory>
@@ -66,11 +68,17 @@ public:
         engine::Label* hintsCaption = nullptr;
         engine::Label* progress = nullptr;  // the size's solved levels, "24/150"
         engine::Label* progressCaption = nullptr;  // the size, "5x5"
+        // The daily's: the streak takes the progress row, the longest streak a row of its own.
+        engine::Label* longest = nullptr;
+        engine::Label* longestCaption = nullptr;
         // A bar as wide as the size's progress, of at most this width.
         engine::UiRect* progressBar = nullptr;
         float progressBarWidth = 0;
     };
     Figures figures;
+    // Set in the scene for the daily: Share, where a level's panel has its next level.
+    engine::Button* shareButton = nullptr;
+    engine::Label* shareButtonText = nullptr;
     // Set in the scene: the burst over the screen when a size is finished,
     // and the banner that names a new size as its first level opens.
     Confetti* confetti = nullptr;
@@ -94,7 +102,8 @@ public:
     void start() override;
     void update() override;
     void fixedUpdate() override;
-    // Releases the interstitial, then the banner (game/screens/GameSceneAds.cpp).
+    // Keeps a half-done daily's time with its progress, then releases the
+    // interstitial, then the banner (game/screens/GameSceneAds.cpp).
     void onUnload() override;
 
     // Takes the puzzle table this screen drives and has it report a solved
@@ -105,6 +114,8 @@ public:
     void endLevel();
 
     bool ended() const { return isGameEnded; }
+    // The daily puzzle is on the screen (decided at its start).
+    bool daily() const { return daily_; }
 
     // The advertisements of the screen (game/screens/GameSceneAds.cpp).
     void requestRewardedAd();
@@ -131,6 +142,13 @@ private:
 
     void onUseHint();
     void onReset();
+    // Backspace and H (each frame, after the table's keys).
+    void keys();
+    // Back, close and the back key: the level selection, or the main menu from the daily.
+    const char* backScene() const;
+    // The daily's result to the share sheet (game/screens/DailyShare.h).
+    void shareDaily();
+    void keepDailyTime();
     void onStepBack();
     void onNextLevel();
     // gainButton: shows the rewarded advertisement when loaded, else asks for one.
@@ -139,6 +157,7 @@ private:
     void showInterstitialIfLoaded();
 
     bool nextLevelOnTheWay_ = false;
+    bool daily_ = false;
 
     // The end panel's figures and heading, and its coming in.
     void showFigures();

@@ -43,6 +43,7 @@ void GameScene::showInterstitialIfLoaded() {
 }
 
 void GameScene::onUnload() {
+    keepDailyTime();
     if (interstitial) interstitial->destroy();
     if (bannerView) bannerView->destroy();
 }

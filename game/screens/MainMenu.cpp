@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/services/ReviewFlow.h"
 #include "engine/services/ShareSheet.h"
+#include "engine/ui/Toast.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Manager.h"
 #include "game/navigation/SceneNames.h"
@@ -25,6 +26,11 @@ void MainMenu::start() {
     hintButton->addListener([this] { onHint(); });
     soundButton->addListener([this] { switchSound(); });
     applySound();
+    if (dailyButton) {
+        if (dailyText) dailyText->setText(std::string(PlixData::phraseText(PlixData::Phrase::Daily, strings.langCode)));
+        dailyButton->addListener([this] { openDaily(); });
+        showDaily();
+    }
     if (shapesButton) {
         if (shapesText) {
             shapesText->setText(std::string(PlixData::phraseText(PlixData::Phrase::ShapesOnPieces, strings.langCode)));
@@ -32,6 +38,51 @@ void MainMenu::start() {
         shapesButton->addListener([this] { switchShapes(); });
         applyShapes();
     }
+}
+
+void MainMenu::update() {
+    // A menu left open over midnight shows the new day's state.
+    const double now = engine().time().time;
+    if (!dailyButton || now - dailyCheckedAt_ < 1) return;
+    dailyCheckedAt_ = now;
+    if (engine().device().today() != dailyShownFor_) showDaily();
+}
+
+void MainMenu::showDaily() {
+    const Manager& m = Manager::Instance();
+    const int64_t today = engine().device().today();
+    dailyShownFor_ = today;
+    const std::string& lang = m.plixStrings.langCode;
+    using PlixData::Phrase;
+    const Manager::DailyState state = m.dailyState(today);
+    const Phrase words = state == Manager::DailyState::Solved       ? Phrase::DailySolved
+                         : state == Manager::DailyState::InProgress ? Phrase::DailyInProgress
+                                                                    : Phrase::DailyNew;
+    if (dailyStateText) dailyStateText->setText(std::string(PlixData::phraseText(words, lang)));
+    if (dailyStateBadge) {
+        dailyStateBadge->color = state == Manager::DailyState::Solved       ? dailySolvedColor
+                                 : state == Manager::DailyState::InProgress ? dailyInProgressColor
+                                                                            : dailyNewColor;
+    }
+    if (dailyStreakText) {
+        dailyStreakText->setText(std::string(PlixData::phraseText(Phrase::Streak, lang)) + " " +
+                                 std::to_string(PlixData::streakOn(m.dailyStreak(), today)));
+    }
+    scene().markChanged();
+}
+
+void MainMenu::openDaily() {
+    Manager& m = Manager::Instance();
+    if (!m.readDaily(engine().device().today())) {
+        engine::showToast(engine(), std::string(PlixData::noteText(PlixData::Note::LevelNotOpened, m.plixStrings.langCode)));
+        return;
+    }
+    startRoutine(loadPuzzle());
+}
+
+engine::Routine MainMenu::loadPuzzle() {
+    co_await engine::waitSeconds(game::navigation::kSceneLoadDelaySeconds);
+    engine().loadScene(game::navigation::kPuzzleScene);
 }
 
 void MainMenu::fixedUpdate() {

@@ -1,9 +1,9 @@
 #pragma once
-// The main menu: play, the hint counter and its rewarded-hint button, the
-// sound switch, sharing the game and rating it, and the switch for shapes on
-// pieces (a symbol per colour on every square, for telling pieces apart
-// without colour). The platform back key quits
-// (on Android, where the key exists).
+// The main menu: play, the daily puzzle with today's state, the hint counter
+// and its rewarded-hint button, the sound switch, sharing the game and rating
+// it, and the switch for shapes on pieces (a symbol per colour on every
+// square, for telling pieces apart without colour). The platform back key
+// quits (on Android, where the key exists).
 
 #include <memory>
 #include <string>
@@ -52,7 +52,19 @@ public:
     engine::Color switchOnColor{0, 0.68f, 0.71f, 1};
     engine::Color switchOffColor{0.5f, 0.5f, 0.5f, 1};
 
+    // Set in the scene: the daily puzzle's entry, its caption, today's state
+    // on a badge coloured by it, and the streak as it stands today.
+    engine::Button* dailyButton = nullptr;
+    engine::Label* dailyText = nullptr;
+    engine::Label* dailyStateText = nullptr;
+    engine::Image* dailyStateBadge = nullptr;
+    engine::Label* dailyStreakText = nullptr;
+    engine::Color dailyNewColor{0, 0.68f, 0.71f, 1};
+    engine::Color dailyInProgressColor{0.9f, 0.62f, 0, 1};
+    engine::Color dailySolvedColor{0, 0.62f, 0.45f, 1};
+
     void start() override;
+    void update() override;
     void fixedUpdate() override;
 
     // Waits the scene-load delay, then loads the level selection screen.
@@ -85,6 +97,13 @@ private:
     void applySound();
     void switchShapes();
     void applyShapes();
+    // Today's daily: its state on the entry (again when the date changes),
+    // and the puzzle opened after the scene-load delay.
+    void showDaily();
+    void openDaily();
+    engine::Routine loadPuzzle();
+    int64_t dailyShownFor_ = 0;
+    double dailyCheckedAt_ = 0;
     void share();
     void rate();
 };

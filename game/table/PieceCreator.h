@@ -124,6 +124,15 @@ public:
     // The cells outlined for the held piece (empty: no outline shown).
     std::vector<int32_t> landingCells() const;
     bool holding() const { return onMove; }
+    // The keyboard's hand (game/table/PieceCreatorKeys.cpp): the piece the
+    // arrows have selected (shown once the keys are used), and whether the
+    // keys hold the held piece.
+    const PieceGameObject* keySelection() const { return keysShown_ ? keySelected_ : nullptr; }
+    bool heldByKeys() const { return heldByKeys_; }
+    // The cell the keys hold the held piece's start unit over (-1: none).
+    int32_t heldByKeysAt() const { return heldByKeys_ ? keyCell_ : -1; }
+    // The piece as drawn now, in canvas pixels.
+    std::optional<engine::Rect> canvasRectOf(const PieceGameObject& piece) const;
     bool gameEnded() const { return isGameEnded; }
     // When the wave over the solved board is over (game seconds; 0 before it).
     double celebrationEndsAt() const { return celebrationEndsAt_; }
@@ -148,6 +157,25 @@ private:
     void press();
     void hold();
     void release();
+    // The drop test of the held piece where it stands, as a release does;
+    // `moved`: it was carried, so an accepted drop sounds.
+    void dropHeld(bool moved);
+
+    // The keyboard (game/table/PieceCreatorKeys.cpp).
+    void keys();
+    void showKeySelection();
+    void moveKeySelection(int dx, int dy);
+    void pickUpByKeys();
+    void moveHeldByKeys(int rows, int columns);
+    void placeHeldAt(int32_t cell);
+    void dropByKeys();
+    void putBack();
+    void endKeyHold();
+    bool selectable(const PieceGameObject* piece) const;
+    // The movable pieces row by row as drawn, each row from the left.
+    std::vector<PieceGameObject*> piecesInReadingOrder() const;
+    // Whether the piece lies wholly on the board with its start unit on that cell.
+    bool onBoardAt(const PieceGameObject& piece, int32_t cell) const;
     void sendHome(PieceGameObject& piece);
     // Draws the held piece over everything else on the table (none: no piece
     // is held), putting the piece held before back in its place.
@@ -190,6 +218,10 @@ private:
     // Set when a move without the drop test (undo, reset, a hint) takes the
     // held piece; its release then leaves the piece where that move put it.
     bool heldPieceMoved_ = false;
+    PieceGameObject* keySelected_ = nullptr;
+    bool keysShown_ = false;
+    bool heldByKeys_ = false;
+    int32_t keyCell_ = -1;
 };
 
 }  // namespace game::table

@@ -36,11 +36,19 @@ engine::Camera* cameraOf(engine::SceneObject* cameraObject, engine::Engine& e) {
 
 void PieceCreator::update() {
     glide();
-    if (isGameEnded) return;
+    if (isGameEnded) {
+        if (heldByKeys_) endKeyHold();
+        return;
+    }
+    keys();
     const engine::Input& input = engine().input();
-    if (input.pointerWentDown()) press();
-    if (onMove) hold();
-    if (input.pointerWentUp()) release();
+    // While the keys hold a piece, the pointer leaves it alone.
+    if (!heldByKeys_) {
+        if (input.pointerWentDown()) press();
+        if (onMove) hold();
+        if (input.pointerWentUp()) release();
+    }
+    showKeySelection();
 }
 
 void PieceCreator::glide() {
@@ -168,7 +176,9 @@ void PieceCreator::hold() {
     showLanding(selectedPieceGameObject);
 }
 
-void PieceCreator::release() {
+void PieceCreator::release() { dropHeld(engine::differs(screenPoint(engine().input()), mouseFirstPosition)); }
+
+void PieceCreator::dropHeld(bool moved) {
     PieceGameObject* piece = selectedPieceGameObject;
     // An undo, a reset or a hint run during the hold (a button pressed with
     // a second finger) has already put the piece somewhere, at the size of
@@ -177,7 +187,7 @@ void PieceCreator::release() {
         // The drop's progress and a level end it brings: one transaction.
         engine::PreferenceStore::Batch batch(PlixData::Manager::Instance().store());
         if (checkOverlap(*piece)) {
-            if (engine::differs(screenPoint(engine().input()), mouseFirstPosition)) play(pieceSound);
+            if (moved) play(pieceSound);
             piece->targetPosition = piece->gameObject->position();
             if (piece->touchHandleGameObject) piece->touchHandleGameObject->setActive(false);
             settle(*piece);

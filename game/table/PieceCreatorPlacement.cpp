@@ -116,6 +116,8 @@ void PieceCreator::moveGameObject(PieceGameObject* piece, int32_t boardIndex) {
             for (BoardUnit* cell : piece->ocupiedBoardUnits) cell->fff = true;
             if (piece->touchHandleGameObject) piece->touchHandleGameObject->setActive(false);
         }
+        // The keys let go of a piece that such a move takes from them.
+        if (piece == selectedPieceGameObject && heldByKeys_) endKeyHold();
     }
     isLevelEnd();
 }

@@ -25,6 +25,8 @@ public:
     void pointerDown() { engine_.input().reportPointerDown(); }
     void pointerUp() { engine_.input().reportPointerUp(); }
     void key(const char* name, bool down) { engine_.input().reportKey(name, down); }
+    // A press and its release at once: one press in the next frame (Input::reportKeyPress).
+    void keyPress(const char* name) { engine_.input().reportKeyPress(name); }
 
     std::chrono::system_clock::time_point now() const { return clock_; }
     engine::Engine& engine() { return engine_; }

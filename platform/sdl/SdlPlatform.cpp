@@ -204,6 +204,27 @@ engine::Vec2 SdlPlatform::toDrawable(float x, float y) const {
     return {x * sx, y * sy};
 }
 
+SdlPlatform::KeyName SdlPlatform::keyName(const SDL_Keysym& k) {
+    const bool shift = (k.mod & KMOD_SHIFT) != 0;
+    // Letters by the layout's meaning, the rest by their place on the keyboard.
+    if (k.sym == SDLK_h && (k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) return {"H", false};
+    switch (k.scancode) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return {"Escape", false};
+    case SDL_SCANCODE_UP: return {"ArrowUp", true};
+    case SDL_SCANCODE_DOWN: return {"ArrowDown", true};
+    case SDL_SCANCODE_LEFT: return {"ArrowLeft", true};
+    case SDL_SCANCODE_RIGHT: return {"ArrowRight", true};
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER: return {"Enter", false};
+    case SDL_SCANCODE_SPACE: return {"Space", false};
+    case SDL_SCANCODE_BACKSPACE: return {"Backspace", true};
+    case SDL_SCANCODE_TAB: return {shift ? "Shift+Tab" : "Tab", true};
+    default: return {nullptr, false};
+    }
+}
+
 void SdlPlatform::handle(const SDL_Event& e, bool live) {
     engine::Input& in = engine_.input();
     switch (e.type) {
@@ -261,13 +282,27 @@ void SdlPlatform::handle(const SDL_Event& e, bool live) {
         }
         break;
     case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const KeyName key = keyName(e.key.keysym);
+        // H let go with a modifier held is still H let go.
+        if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_h) in.reportKey("H", false);
+        if (!key.name) break;
+        // Held down, only the keys that step (arrows, Tab, Backspace) press again.
+        if (e.key.repeat && !key.repeats) break;
         // The back key is one step per press, held or not: a held key that
         // every screen on the way saw would go back through them all.
-        if (e.key.repeat) break;
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
-            in.reportKeyPress("Escape");
+        if (std::string_view(key.name) == "Escape") {
+            if (e.type == SDL_KEYDOWN) in.reportKeyPress("Escape");
+            break;
+        }
+        in.reportKey(key.name, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+        // Tab let go with Shift, or Shift let go before Tab: neither stays held.
+        if (e.type == SDL_KEYUP && (std::string_view(key.name) == "Tab" || std::string_view(key.name) == "Shift+Tab")) {
+            in.reportKey("Tab", false);
+            in.reportKey("Shift+Tab", false);
         }
         break;
+    }
     default:
         break;
     }

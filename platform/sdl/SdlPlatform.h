@@ -1,8 +1,8 @@
 #pragma once
 // The windowed platform: a portrait SDL2 window (reference 1080 x 1920,
 // letterboxed, resizable, sharp on high-DPI screens), the mouse and touch as
-// the primary pointer, Escape (and a phone's back key) as "Escape", sound,
-// and the drawing of each frame. Frames run while something moves; when
+// the primary pointer, the keys the game plays by (engine/core/Input.h; a
+// phone's back key is "Escape"), sound, and the drawing of each frame. Frames run while something moves; when
 // nothing does, the loop sleeps on the event queue.
 
 #include <SDL.h>
@@ -66,6 +66,8 @@ public:
     void pointerDown() { engine_.input().reportPointerDown(); }
     void pointerUp() { engine_.input().reportPointerUp(); }
     void key(const std::string& name, bool down) { engine_.input().reportKey(name, down); }
+    // A press and its release at once: one press in the next frame (Input::reportKeyPress).
+    void keyPress(const std::string& name) { engine_.input().reportKeyPress(name); }
 
     // Draws the current state and writes it as a PNG file.
     bool screenshot(const std::filesystem::path& file, std::string& error);
@@ -90,6 +92,13 @@ private:
     void updateScreenSize();
     // Handles one event; pointer and keys only when `live`.
     void handle(const SDL_Event& event, bool live);
+    // The game's name of a key, and whether holding it down presses it again;
+    // no name for the keys the game does not use.
+    struct KeyName {
+        const char* name = nullptr;
+        bool repeats = false;
+    };
+    static KeyName keyName(const SDL_Keysym& key);
     // Runs one frame and draws it if it looks different; true when more
     // frames are wanted right away.
     bool step(float dt, std::chrono::system_clock::time_point utc);

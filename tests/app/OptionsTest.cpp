@@ -20,7 +20,7 @@ app::ParsedOptions parse(std::vector<const char*> args) {
 
 TEST(Options, ReadsEveryOption) {
     auto p = parse({"--headless", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--lang", "Turkish", "--size",
-                    "720x1280", "--seed", "42", "--platform", "Android", "--ads", "fill=0"});
+                    "720x1280", "--seed", "42", "--platform", "Android", "--ads", "fill=0", "--today", "2027-01-04"});
     ASSERT_TRUE(p.options) << p.error;
     const auto& o = *p.options;
     EXPECT_TRUE(o.headless);
@@ -32,6 +32,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(*o.seed, 42u);
     EXPECT_EQ(*o.platform, "Android");
     EXPECT_EQ(*o.ads, "fill=0");
+    EXPECT_EQ(*o.today, 20822) << "2027-01-04 as days since 1970-01-01";
 }
 
 TEST(Options, DefaultsAreAPortraitPhoneWithAWindow) {
@@ -47,6 +48,7 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
         {"--size", "big"}, {"--size", "10x10"}, {"--seed", "x"}, {"--data-dir"}, {"--frames", "-1"}, {"--what"},
         {"--frames", "2147483648"}, {"--frames", "99999999999999999999"}, {"--seed", "-1"},
         {"--seed", "18446744073709551616"}, {"--size", "99999999999x100"}, {"--frames", "1e3"},
+        {"--today"}, {"--today", "tomorrow"}, {"--today", "2027-02-30"}, {"--today", "4.1.2027"},
     };
     for (const auto& c : cases) {
         auto p = parse(c);

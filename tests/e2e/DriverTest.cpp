@@ -156,5 +156,51 @@ TEST(Driver, TheBackKeyOnAndroidLeavesThePuzzle) {
     EXPECT_EQ(s.send(R"({"cmd":"state"})")["scene"], "GLevelSelect");
 }
 
+TEST(Driver, KeyPressesTheDailyPuzzleAndTheKeyboardsFocusInTheState) {
+    GameHarness s(driven());
+    json today = s.send(R"({"cmd":"today","date":"2027-01-05"})");
+    EXPECT_EQ(today, (json{{"ok", true}, {"today", "2027-01-05"}}));
+    EXPECT_FALSE(s.send(R"({"cmd":"today","date":"Tuesday"})")["ok"].get<bool>());
+    EXPECT_EQ(s.send(R"({"cmd":"today"})")["today"], "2027-01-05");
+    // A press is one press in the next frame: Tab brings the focus to the first button.
+    EXPECT_TRUE(s.send(R"({"cmd":"state"})")["focus"].is_null());
+    s.send(R"({"cmd":"key","name":"Tab","press":true})");
+    s.send(R"({"cmd":"frames","n":1})");
+    EXPECT_EQ(s.send(R"({"cmd":"state"})")["focus"], "HintCard/HintButton");
+    EXPECT_FALSE(s.send(R"({"cmd":"key","name":"Tab","press":1})")["ok"].get<bool>());
+
+    json st = s.send(R"({"cmd":"state"})");
+    EXPECT_EQ(st["daily"], (json{{"today", "2027-01-05"}, {"state", "new"}, {"streak", 0}, {"longestStreak", 0},
+                                 {"playing", nullptr}}));
+    json opened = s.send(R"({"cmd":"open_daily"})");
+    ASSERT_TRUE(opened["ok"].get<bool>()) << opened.dump();
+    st = s.send(R"({"cmd":"state"})");
+    EXPECT_EQ(st["fileName"], "daily 2027-01-05");
+    EXPECT_EQ(st["daily"]["playing"], "2027-01-05");
+    EXPECT_EQ(st["labels"]["titleText"], "Daily 2027-01-05");
+    EXPECT_EQ(st["keySelection"], nullptr);
+    EXPECT_EQ(st["heldByKeysAt"], -1);
+    EXPECT_EQ(st["pieces"][0]["rect"].size(), 4u);
+    s.send(R"({"cmd":"key","name":"ArrowRight","press":true})");
+    s.send(R"({"cmd":"key","name":"Enter","press":true})");
+    s.send(R"({"cmd":"frames","n":1})");
+    st = s.send(R"({"cmd":"state"})");
+    EXPECT_FALSE(st["keySelection"].is_null()) << "two presses between two frames both count";
+    EXPECT_TRUE(st["heldByKeys"].get<bool>());
+    EXPECT_GE(st["heldByKeysAt"].get<int>(), 0);
+}
+
+TEST(Driver, TheStateTellsWhatWasHandedToTheShareSheet) {
+    GameHarness s(driven());
+    EXPECT_TRUE(s.send(R"({"cmd":"state"})")["shared"].empty());
+    ASSERT_TRUE(s.send(R"({"cmd":"click","name":"ShareButton"})")["ok"].get<bool>());
+    json shared = s.send(R"({"cmd":"state"})")["shared"];
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_NE(shared[0].get<std::string>().find("Plix"), std::string::npos);
+    EXPECT_TRUE(s.send(R"({"cmd":"state"})")["shared"].empty()) << "told once";
+    // And the platform's sheet still got it.
+    EXPECT_EQ(s.session().headlessServices().shareSheet.requests.size(), 1u);
+}
+
 }  // namespace
 }  // namespace e2e_test

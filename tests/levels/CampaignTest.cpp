@@ -1,16 +1,15 @@
-// The shipped levels as a campaign, measured by the solver that plays as a
-// person does: difficulty rises within each size and carries over from one
-// size to the next, deduction carries many levels partway, boards are not
-// mostly pre-filled, and touching pieces stay apart for colour-blind players.
+// The shipped levels as a campaign, measured by both player models: every
+// size climbs and joins the next, a person can finish every level, the opener
+// is short, and touching pieces stay apart for colour-blind players.
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
-#include "levels/CampaignFigures.h"
+#include "levels/CampaignTargets.h"
 #include "levels/ColourVision.h"
-#include "levels/Difficulty.h"
+#include "base/Cores.h"
 #include "levels/Generator.h"
 #include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
@@ -29,92 +28,6 @@ Game parse(const std::string& text) {
     Game game;
     EXPECT_EQ(parseLevelText(text, game), std::nullopt);
     return game;
-}
-
-// --- the measure on small boards worked out by hand ----------------------
-
-// A board drawn row by row: '#' a fixed cell, a letter the solved place of a
-// movable piece of that name.
-Game board(std::initializer_list<std::string_view> rows) {
-    Game game;
-    game.row = game.column = static_cast<int>(rows.size());
-    std::map<char, Shape> pieces;
-    Shape fixed;
-    int r = 0;
-    for (auto row : rows) {
-        for (int c = 0; c < static_cast<int>(row.size()); ++c) {
-            if (row[static_cast<std::size_t>(c)] == '#') {
-                fixed.push_back({r, c});
-            } else {
-                pieces[row[static_cast<std::size_t>(c)]].push_back({r, c});
-            }
-        }
-        ++r;
-    }
-    auto add = [&](const Shape& cells, const std::string& name, bool isFixed) {
-        PlixData::Piece piece;
-        Shape sorted = cells;
-        std::sort(sorted.begin(), sorted.end());
-        piece.startIndex = sorted.front().row * game.column + sorted.front().column;
-        for (std::size_t k = 1; k < sorted.size(); ++k) {
-            piece.indexes.push_back(sorted[k].row * game.column + sorted[k].column);
-            piece.indexesOffset.push_back({sorted.front().row - sorted[k].row, sorted.front().column - sorted[k].column});
-        }
-        piece.name = name;
-        piece.fixedPiece = isFixed;
-        (isFixed ? game.fixedPieces : game.pieces).push_back(piece);
-    };
-    for (const auto& [name, cells] : pieces) add(cells, std::string(1, name), false);
-    for (std::size_t i = 0; i < fixed.size(); ++i) add({fixed[i]}, "#" + std::to_string(i), true);
-    return game;
-}
-
-TEST(PlayerSolver, CountsForcedPiecesAndGuessesAsWorkedOutByHand) {
-    struct Case {
-        const char* what;
-        Game game;
-        uint64_t guesses;
-        int forcedBeforeGuess;
-    };
-    const Case cases[] = {
-        // Only the lying domino A covers the corner; then the two standing
-        // dominoes have two places left, one each.
-        {"a chain of forced pieces", board({"AAB", "#CB", "#C#"}), 0, 3},
-        // Identical pieces are one shape with two copies.
-        {"identical pieces", board({"AA#", "BB#", "###"}), 0, 2},
-        // Every cell has two placements or more: a guess on the corner, whose
-        // first placement (A across the top) leads to a solution.
-        {"one guess", board({"AA#", "BC#", "BC#"}), 1, 0},
-    };
-    for (const auto& c : cases) {
-        ASSERT_EQ(levelProblem(c.game, 0), std::nullopt) << c.what;
-        const SolveProfile p = solveLikeAPlayer(c.game);
-        EXPECT_TRUE(p.solved) << c.what;
-        EXPECT_EQ(p.guesses, c.guesses) << c.what;
-        EXPECT_EQ(p.forcedBeforeGuess, c.forcedBeforeGuess) << c.what;
-        EXPECT_EQ(p.pieces, static_cast<int>(c.game.pieces.size())) << c.what;
-    }
-}
-
-TEST(PlayerSolver, GuessesAreCappedAndTheProfileSaysSo) {
-    PlixData::Game game;
-    const std::string text = [] {
-        std::string t;
-        EXPECT_FALSE(readLevelFile(testing::shippedLevels() / "15x15_150.json", t));
-        return t;
-    }();
-    game = parse(text);
-    const SolveProfile full = solveLikeAPlayer(game);
-    ASSERT_TRUE(full.solved);
-    ASSERT_GE(full.guesses, 2u);
-    const SolveProfile capped = solveLikeAPlayer(game, full.guesses - 1);
-    EXPECT_TRUE(capped.capped);
-    EXPECT_FALSE(capped.solved);
-    EXPECT_EQ(capped.guesses, full.guesses - 1);
-    EXPECT_EQ(capped.forcedBeforeGuess, full.forcedBeforeGuess);
-    // The same level twice gives the same figures.
-    const SolveProfile again = solveLikeAPlayer(game);
-    EXPECT_EQ(again.guesses, full.guesses);
 }
 
 TEST(Spearman, RanksWithTiesShared) {
@@ -174,7 +87,6 @@ struct ShippedLevel {
     int size = 0;
     int level = 0;
     Game game;
-    SolveProfile profile;
 };
 
 const std::vector<ShippedLevel>& shipped() {
@@ -184,79 +96,58 @@ const std::vector<ShippedLevel>& shipped() {
             for (int k = 1; k <= kLevelsPerSize; ++k) {
                 std::string text;
                 EXPECT_FALSE(readLevelFile(testing::shippedLevels() / levelFileName(n, k), text));
-                all.push_back({n, k, parse(text), {}});
+                all.push_back({n, k, parse(text)});
             }
         }
-        std::vector<const Game*> games;
-        for (const auto& l : all) games.push_back(&l.game);
-        const auto profiles = solveAllLikeAPlayer(games, 4);
-        for (std::size_t i = 0; i < all.size(); ++i) all[i].profile = profiles[i];
         return all;
     }();
     return levels;
 }
 
-std::map<int, SizeFigures> figuresBySize() {
+// Both player models over every shipped level, on every core this process may
+// use: the expensive part, so one test holds every target that needs it.
+std::vector<SizeFigures> shippedFigures() {
+    std::vector<const Game*> games;
+    for (const auto& l : shipped()) games.push_back(&l.game);
+    const auto measures = measureLevels(games, static_cast<int>(base::usableCores()));
     std::map<int, std::vector<MeasuredLevel>> bySize;
-    for (const auto& l : shipped()) bySize[l.size].push_back({l.level, l.profile, preFilledPerMille(l.game)});
-    std::map<int, SizeFigures> figures;
-    for (const auto& [n, levels] : bySize) figures[n] = sizeFigures(n, levels);
+    for (std::size_t i = 0; i < measures.size(); ++i) bySize[shipped()[i].size].push_back({shipped()[i].level, measures[i]});
+    std::vector<SizeFigures> figures;
+    for (const auto& [n, levels] : bySize) figures.push_back(sizeFigures(n, levels));
     return figures;
 }
 
-TEST(ShippedCampaign, DifficultyRisesWithinASizeAndCarriesOverToTheNext) {
-    const auto figures = figuresBySize();
+TEST(ShippedCampaign, MeetsEveryTargetInBothPlayerModels) {
+    const auto figures = shippedFigures();
     ASSERT_EQ(figures.size(), 11u);
-    const SizeFigures* previous = nullptr;
-    for (const auto& [n, f] : figures) {
-        EXPECT_EQ(f.levels, kLevelsPerSize) << n;
-        EXPECT_GE(f.spearman, 0.95) << n << "x" << n;
-        EXPECT_EQ(f.capped, 0) << n << "x" << n;
-        if (previous) {
-            EXPECT_GE(f.medianFirst15, previous->medianMiddle)
-                << n << "x" << n << " starts easier than the middle of " << previous->size << "x" << previous->size;
+    for (const auto& f : figures) {
+        SCOPED_TRACE(std::to_string(f.size) + "x" + std::to_string(f.size));
+        EXPECT_EQ(f.levels, kLevelsPerSize);
+        for (Model m : kModels) {
+            SCOPED_TRACE(modelName(m));
+            const ModelFigures& x = f.of(m);
+            // A steady climb through every third, and difficulty that follows the level number.
+            EXPECT_GE(x.thirdMedian[1], kThirdClimb * x.thirdMedian[0]);
+            EXPECT_GE(x.thirdMedian[2], kThirdClimb * x.thirdMedian[1]);
+            EXPECT_GE(x.spearman, kLeastSpearman);
+            // Level 150 among the hardest, breathers on time, no spikes.
+            EXPECT_LE(x.aboveCapstone, kMostAboveCapstone);
+            EXPECT_TRUE(x.breathersMissed.empty());
+            EXPECT_TRUE(x.spikes.empty());
         }
-        previous = &f;
+        // A person can finish every level.
+        EXPECT_EQ(f.unsolved, 0);
+        EXPECT_EQ(f.capped, 0);
+        EXPECT_LE(f.mostWrongGuesses, kMostWrongGuesses);
+        EXPECT_LT(f.mostMinutes, kMostMinutes);
+        EXPECT_GE(f.leastFinishedShare, kLeastFinishedShare);
     }
-}
-
-TEST(ShippedCampaign, OnlyTheFirstLevelsOfTheSmallestSizesNeedNoGuess) {
-    for (const auto& l : shipped()) {
-        EXPECT_TRUE(l.profile.solved) << levelFileName(l.size, l.level);
-        if (l.profile.forcedOnly()) {
-            EXPECT_TRUE(l.size <= 7 && l.level <= 30) << levelFileName(l.size, l.level) << " needs no guess";
-        }
-    }
-}
-
-TEST(ShippedCampaign, DeductionCarriesManyLevelsPartwaySpreadThroughEachSize) {
-    for (const auto& [n, f] : figuresBySize()) {
-        if (n < 8) continue;
-        EXPECT_GE(f.bandPercentAll, 40.0) << n << "x" << n;
-        for (int t = 0; t < 3; ++t) EXPECT_GE(f.bandPercent[static_cast<std::size_t>(t)], 25.0) << n << "x" << n << " third " << t + 1;
-    }
-    // From level 31 on, never ten levels in a row that climb (each harder than
-    // the one before) without a level that deduction carries partway.
-    std::map<int, std::vector<const ShippedLevel*>> bySize;
-    for (const auto& l : shipped()) bySize[l.size].push_back(&l);
-    for (const auto& [n, levels] : bySize) {
-        if (n < 8) continue;
-        int run = 0;
-        for (std::size_t k = 30; k < levels.size(); ++k) {
-            const bool rest = levels[k]->profile.inDeductionBand() || levels[k]->profile.guesses <= levels[k - 1]->profile.guesses;
-            run = rest ? 0 : run + 1;
-            EXPECT_LT(run, 10) << levelFileName(n, levels[k]->level) << " ends a long climb without a breather";
-        }
-    }
-}
-
-TEST(ShippedCampaign, BoardsAreNotMostlyPreFilled) {
-    for (const auto& [n, f] : figuresBySize()) EXPECT_LE(f.preFilledPercent[0], 45.0) << n << "x" << n;
-    for (const auto& l : shipped()) {
-        if (l.level > 10) {
-            EXPECT_LE(preFilledPerMille(l.game), 600) << levelFileName(l.size, l.level);
-        }
-    }
+    EXPECT_LT(figures.back().of(Model::Strong).endMedian, kMostLastThirdMinutes);
+    // Every target, the joins between sizes and the opener included, as the
+    // campaign's own check words it.
+    std::string missed;
+    for (const auto& p : campaignProblems(figures)) missed += p + "\n";
+    EXPECT_EQ(missed, "");
 }
 
 TEST(ShippedCampaign, TouchingMovablePiecesStayApartForEveryVision) {

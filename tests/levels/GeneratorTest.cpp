@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
+#include "levels/CampaignTargets.h"
 #include "levels/Generator.h"
 #include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
@@ -22,8 +24,8 @@ std::string shippedText(int size, int level) {
     return text;
 }
 
-// Candidates (size, number) that became shipped levels, one seeking deduction.
-constexpr std::pair<int, int> kShippedCandidates[] = {{9, 9}, {12, 81}, {15, 14}};
+// Candidates (size, number) one of whose versions became a shipped level.
+constexpr std::pair<int, int> kShippedCandidates[] = {{9, 30}, {12, 18}, {15, 12}};
 
 TEST(Regeneration, SmallSizesRegenerateByteForByte) {
     const auto sizes = generateSizes(6, kShippedSeed, 4);
@@ -39,45 +41,72 @@ TEST(Regeneration, SmallSizesRegenerateByteForByte) {
 }
 
 TEST(Regeneration, SampledCandidatesOfLargerSizesMatchAShippedFile) {
-    // A level's number comes from choosing and ordering the candidates of its
-    // size; a single candidate must equal, byte for byte, the shipped file it became.
+    // A level's number comes from choosing and ordering the versions of its
+    // size's candidates; one version of a single candidate must equal, byte
+    // for byte, the shipped file it became.
     for (auto [size, candidate] : kShippedCandidates) {
-        GeneratedLevel level = generateCandidate(size, candidate, (candidate % 150) / 149.0, kShippedSeed);
         bool found = false;
-        for (int k = 1; k <= kLevelsPerSize && !found; ++k) {
-            level.game.level = k;
-            found = levelJsonText(level.game) == shippedText(size, k);
+        for (GeneratedLevel level : generateCandidate(size, candidate, (candidate % 150) / 149.0, kShippedSeed)) {
+            for (int k = 1; k <= kLevelsPerSize && !found; ++k) {
+                level.game.level = k;
+                found = levelJsonText(level.game) == shippedText(size, k);
+            }
         }
         EXPECT_TRUE(found) << "candidate " << candidate << " of size " << size << " matches no shipped file";
     }
 }
 
-TEST(Regeneration, ThreadCountDoesNotChangeTheLevels) {
-    const auto one = generateSize(7, kShippedSeed, 1);
-    const auto many = generateSize(7, kShippedSeed, 6);
+TEST(Regeneration, ThreadCountDoesNotChangeTheVersions) {
+    // Choosing runs on one thread; the versions a size chooses from are grown
+    // on many. (SmallSizesRegenerateByteForByte covers the choice.)
+    const auto one = generatePool(6, kShippedSeed, 1);
+    const auto many = generatePool(6, kShippedSeed, 5);
     ASSERT_EQ(one.size(), many.size());
-    for (std::size_t k = 0; k < one.size(); ++k) EXPECT_EQ(one[k].game, many[k].game) << k;
-}
-
-TEST(Generator, AnotherSeedGivesOtherSoundLevels) {
-    for (int size : {5, 11}) {
-        const GeneratedLevel level = generateCandidate(size, 10, 0.5, 12345);
-        const GeneratedLevel shipped = generateCandidate(size, 10, 0.5, kShippedSeed);
-        EXPECT_NE(level.game, shipped.game);
-        EXPECT_EQ(levelProblem(level.game, size), std::nullopt);
-        EXPECT_EQ(trayProblem(level.game), std::nullopt);
-        SearchLimits limits;
-        limits.solutions = 2;
-        EXPECT_EQ(levelTilings(level.game, limits).tilings, 1u);
+    for (std::size_t k = 0; k < one.size(); ++k) {
+        EXPECT_EQ(one[k].game, many[k].game) << k;
+        EXPECT_EQ(one[k].candidate, many[k].candidate) << k;
+        EXPECT_EQ(one[k].measure.strong.seconds, many[k].measure.strong.seconds) << k;
+        EXPECT_EQ(one[k].measure.casual.medianDrops, many[k].measure.casual.medianDrops) << k;
     }
 }
 
-// A measured candidate of a 14x14 pool, told apart from the others by how
-// many movable and fixed dominoes it lays out.
-GeneratedLevel poolCandidate(int number, uint64_t guesses, int preFilledPerMille, bool inBand) {
+TEST(Generator, AnotherSeedGivesOtherSoundVersionsAPersonCanFinish) {
+    for (int size : {5, 11}) {
+        const auto versions = generateCandidate(size, 10, 0.5, 12345);
+        const auto shipped = generateCandidate(size, 10, 0.5, kShippedSeed);
+        ASSERT_FALSE(versions.empty());
+        ASSERT_FALSE(shipped.empty());
+        EXPECT_NE(versions.front().game, shipped.front().game);
+        for (std::size_t v = 0; v < versions.size(); ++v) {
+            const auto& level = versions[v];
+            EXPECT_EQ(levelProblem(level.game, size), std::nullopt);
+            EXPECT_EQ(trayProblem(level.game), std::nullopt);
+            SearchLimits limits;
+            limits.solutions = 2;
+            EXPECT_EQ(levelTilings(level.game, limits).tilings, 1u);
+            // What the generator measured is what the level's own pieces give.
+            const LevelMeasure m = measureLevel(level.game);
+            EXPECT_EQ(m.strong.seconds, level.measure.strong.seconds);
+            EXPECT_EQ(m.casual.medianDrops, level.measure.casual.medianDrops);
+            EXPECT_LE(m.strong.wrongGuesses, kMostWrongGuesses);
+            EXPECT_LT(m.strong.minutes(), kMostMinutes);
+            EXPECT_GE(m.casual.finishedShare(), kLeastFinishedShare);
+            EXPECT_LE(m.preFilledPerMille, kMostPreFilledPerMille);
+            // Each version fixes one more piece of the same cut than the one before.
+            if (v > 0) {
+                EXPECT_GT(level.eased, versions[v - 1].eased);
+                EXPECT_LT(level.game.pieces.size(), versions[v - 1].game.pieces.size());
+            }
+        }
+    }
+}
+
+// A made-up version of a 14x14 pool, told apart from the others by how many
+// movable and fixed dominoes it lays out, with the figures given.
+GeneratedLevel poolVersion(int candidate, int number, double minutes, double drops) {
     constexpr int n = 14;
     GeneratedLevel c;
-    c.candidate = number;
+    c.candidate = candidate;
     c.game.row = c.game.column = n;
     const int movable = 1 + number % 20, fixed = number / 20;
     for (int k = 0; k < movable + fixed; ++k) {
@@ -85,55 +114,62 @@ GeneratedLevel poolCandidate(int number, uint64_t guesses, int preFilledPerMille
         auto& list = k < movable ? c.game.pieces : c.game.fixedPieces;
         list.push_back(makePiece(cells, n, std::to_string(k), kPiecePalette[0], k >= movable));
     }
-    c.profile.solved = true;
-    c.profile.guesses = guesses;
-    c.profile.pieces = 10;
-    c.profile.forcedBeforeGuess = inBand ? 5 : 0;
-    c.preFilledPerMille = preFilledPerMille;
+    auto& s = c.measure.strong;
+    s.solved = true;
+    s.pieces = movable;
+    s.forcedSteps = movable;
+    s.regionSteps = 1;
+    s.guesses = number % 3 == 0;
+    s.wrongGuesses = s.guesses ? 0.5 : 0;
+    s.seconds = 60 * minutes;
+    c.measure.casual.runs = c.measure.casual.finished = kCasualRuns;
+    c.measure.casual.medianDrops = drops;
+    c.measure.preFilledPerMille = 400;
     return c;
 }
 
-TEST(Choosing, FullEasyLevelsGiveWayToLighterOnesUntilLevels1To50AverageAtMost45Percent) {
-    // 60 easy candidates 56 % pre-filled, then 240 harder ones: 40 % pre-filled,
-    // or as full as the easy ones when the pool has nothing lighter to offer.
-    struct Case {
-        const char* name;
-        int harderPreFilled;
-        bool lightEnough;  // levels 1-50 can reach 45 %
-    };
-    const Case cases[] = {{"lighter candidates further up", 400, true}, {"nothing lighter", 560, false}};
-    const GuessCurve curve = guessCurve(14, 38);
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.name);
-        std::vector<GeneratedLevel> pool;
-        for (int j = 0; j < 60; ++j) pool.push_back(poolCandidate(j, 38 + static_cast<uint64_t>(j), 560, j % 2 == 0));
-        for (int j = 60; j < 300; ++j) {
-            pool.push_back(poolCandidate(j, 100 + 3 * static_cast<uint64_t>(j - 60), test.harderPreFilled, j % 3 == 0));
-        }
-        const auto levels = chooseLevels(14, curve, pool);
-        ASSERT_EQ(levels.size(), 150u);
-        std::set<int> candidates;
-        int firstThird = 0;
-        for (const auto& l : levels) {
-            EXPECT_TRUE(candidates.insert(l.candidate).second) << "candidate " << l.candidate << " chosen twice";
-            EXPECT_EQ(l.game.level, static_cast<int>(candidates.size()));
-            if (l.game.level <= 50) firstThird += l.preFilledPerMille;
-        }
-        if (test.lightEnough) {
-            EXPECT_LE(firstThird, 450 * 50);
-            // Each swap lowers the sum by at most 56 % - 40 %: no easy level
-            // is given up once the target is met.
-            EXPECT_GT(firstThird, 450 * 50 - (560 - 400));
-        } else {
-            EXPECT_EQ(firstThird, 560 * 50);
-        }
-        // Still ordered by guesses once the swaps are done: each level needs at
-        // least as many as the level eight before it (breathers step back
-        // within their block of eight only).
-        for (std::size_t k = 8; k < levels.size(); ++k) {
-            EXPECT_GE(levels[k].profile.guesses, levels[k - 8].profile.guesses) << "level " << k + 1;
+// Made-up figures of a 13x13 before it: a start of 2.5 minutes and 33 drops,
+// a middle of about 3.1 and 41, an end of about 3.8 and 50.
+SizeFigures sizeBefore() {
+    std::vector<MeasuredLevel> levels;
+    for (int l = 1; l <= kLevelsPerSize; ++l) {
+        const double f = std::exp(0.65 * (l - 8) / 149.0);
+        const GeneratedLevel v = poolVersion(0, 0, 2.5 * f, 33 * f);
+        levels.push_back({l, v.measure});
+    }
+    return sizeFigures(13, levels);
+}
+
+TEST(Choosing, ARichPoolGivesASizeThatMeetsTheTargetsOneVersionPerCandidate) {
+    // 500 candidates of three versions each, easier one after another, over a
+    // spread of two and a half times; the casual player's drops follow the
+    // minutes loosely.
+    std::vector<GeneratedLevel> pool;
+    for (int j = 0; j < 500; ++j) {
+        for (int v = 0; v < 3; ++v) {
+            const double u = 0.9 * j / 499.0 - 0.2 * v;
+            const double wobble = 0.08 * std::sin(j * 2.3 + v);
+            pool.push_back(poolVersion(j, 3 * j + v, 2.2 * std::exp(u), 30 * std::exp(u + wobble)));
         }
     }
+    const SizeFigures before = sizeBefore();
+    const auto levels = chooseLevels(14, &before, pool);
+    ASSERT_EQ(levels.size(), 150u);
+    std::set<int> candidates;
+    for (const auto& l : levels) {
+        EXPECT_TRUE(candidates.insert(l.candidate).second) << "candidate " << l.candidate << " chosen twice";
+        EXPECT_EQ(l.game.level, static_cast<int>(candidates.size()));
+    }
+    std::string missed;
+    for (const auto& p : sizeProblems(generatedFigures(levels), &before)) missed += p + "\n";
+    EXPECT_EQ(missed, "");
+}
+
+TEST(Choosing, TooFewVersionsAreAnError) {
+    std::vector<GeneratedLevel> pool;
+    for (int j = 0; j < 100; ++j) pool.push_back(poolVersion(j, j, 2 + j / 50.0, 30 + j));
+    const SizeFigures before = sizeBefore();
+    EXPECT_THROW(chooseLevels(14, &before, pool), std::runtime_error);
 }
 
 void expectSoundAndUnique(const FolderReport& report) {

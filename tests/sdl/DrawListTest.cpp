@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawBounce.h"
@@ -300,4 +302,49 @@ TEST(EndPanelDrawing, ThePanelIsDrawnOnlyAfterTheWave) {
     const DrawItem* in = panelText();
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(in->color.a, 1);
+}
+
+TEST_F(DrawListTest, TheKeyboardsFocusRingGoesRoundTheFocusedButtonUnderCardsOrRoundWhatTheScreenAsks) {
+    auto control = [&](const std::string& name, engine::Rect r, int layer, engine::Color color) -> engine::SceneObject& {
+        auto& o = scene().create(name);
+        o.add<engine::UiRect>(r).layer = layer;
+        auto& image = o.add<engine::Image>();
+        image.color = color;
+        image.cornerRadius = 20;
+        o.add<engine::Button>();
+        return o;
+    };
+    engine::SceneObject& play = control("play", {100, 200, 300, 100}, 0, {0.1f, 0.1f, 0.1f, 1});
+    engine::SceneObject& card = control("card", {0, 1000, 1080, 500}, kModalLayer + 50, {0.9f, 0.9f, 0.9f, 1});
+    auto ringOf = [](const std::vector<DrawItem>& list) {
+        auto it = std::find_if(list.begin(), list.end(), [](const DrawItem& i) { return i.kind == DrawItem::Kind::Ring; });
+        return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    };
+    EXPECT_EQ(ringOf(items()), -1) << "no ring before the keyboard is used";
+
+    engine_.keyboardFocus().focus(&play);
+    std::vector<DrawItem> list = items();
+    const int at = ringOf(list);
+    ASSERT_GE(at, 0);
+    const DrawItem& ring = list[static_cast<size_t>(at)];
+    // Outside the button by the gap all round, rounded as the button is plus the gap.
+    EXPECT_EQ(ring.rect, (engine::Rect{100 - kFocusRingGap, 200 - kFocusRingGap, 300 + 2 * kFocusRingGap, 100 + 2 * kFocusRingGap}));
+    EXPECT_EQ(ring.radius, 20 + kFocusRingGap);
+    EXPECT_EQ(ring.ringWidth, kFocusRingWidth);
+    EXPECT_EQ(ring.color, looks::kFocusRing);
+    // Over the screen's controls, under the card.
+    EXPECT_EQ(list.back().color.r, 0.9f) << "the card comes last";
+    // A card's own button: its ring comes over the card.
+    engine_.keyboardFocus().focus(&card);
+    list = items();
+    EXPECT_EQ(ringOf(list), static_cast<int>(list.size()) - 1);
+
+    // No button focused: the ring a screen asked for in this frame.
+    engine_.keyboardFocus().clear();
+    engine_.keyboardFocus().ringAround({500, 600, 80, 160}, 12);
+    list = items();
+    ASSERT_GE(ringOf(list), 0);
+    EXPECT_EQ(list[static_cast<size_t>(ringOf(list))].rect.x, 500 - kFocusRingGap);
+    engine_.frame(0.02f, {});
+    EXPECT_EQ(ringOf(items()), -1) << "asked for one frame only";
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/CivilDate.h"
 #include "base/Utf8.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/Ui.h"
@@ -167,6 +168,12 @@ std::vector<Placed> layOut(const PlixData::PlixStrings& strings, TextRenderer& t
     platform.runFrames(3, 0.02f);
     setLabel(e, "HintCountText", "999\n" + strings.hint);
     fitScene(e, text, placed);
+    // The daily's entry in each of its states, with a long streak.
+    for (PlixData::Phrase state : {PlixData::Phrase::DailyNew, PlixData::Phrase::DailyInProgress, PlixData::Phrase::DailySolved}) {
+        setLabel(e, "DailyStateText", std::string(PlixData::phraseText(state, strings.langCode)));
+        setLabel(e, "DailyStreakText", std::string(PlixData::phraseText(PlixData::Phrase::Streak, strings.langCode)) + " 999");
+        fitScene(e, text, placed);
+    }
     engine::showToast(e, "");
     notes("ToastText");
 
@@ -205,6 +212,19 @@ std::vector<Placed> layOut(const PlixData::PlixStrings& strings, TextRenderer& t
     if (engine::Button* gain = engine::findButton(e, "gainButton")) gain->click();
     platform.runFrames(5, 0.02f);
     fitScene(e, text, placed);
+
+    // The daily puzzle: its title with the date, and its end panel's streak and Share.
+    if (m.readDaily(*base::parseIsoDate("2027-01-04"))) {
+        e.loadSceneNow("SampleScene");
+        platform.runFrames(3, 0.02f);
+        setLabel(e, "hintCounText", "999");
+        setLabel(e, "timeValue", "1:02:03");
+        setLabel(e, "progressValue", "999");
+        setLabel(e, "progressCaption", std::string(PlixData::phraseText(PlixData::Phrase::Streak, lang)));
+        setLabel(e, "longestCaption", std::string(PlixData::phraseText(PlixData::Phrase::LongestStreak, lang)));
+        setLabel(e, "longestValue", "999");
+        fitScene(e, text, placed);
+    }
     return placed;
 }
 
@@ -236,7 +256,9 @@ TEST_F(LabelFit, EveryTextOfEveryLanguageFitsItsControlAtAReadableSize) {
                              "SampleScene/nextLevelButtonText", "MainMenu/ShapesText", "SampleScene/timeCaption",
                              "SampleScene/hintsCaption", "SampleScene/timeValue", "SampleScene/progressValue",
                              "SampleScene/progressCaption", "SampleScene/sizeBannerTitle",
-                             "SampleScene/sizeBannerText", "SampleScene/adRewardedQuestionText"}) {
+                             "SampleScene/sizeBannerText", "SampleScene/adRewardedQuestionText", "MainMenu/DailyText",
+                             "MainMenu/DailyStateText", "MainMenu/DailyStreakText", "SampleScene/shareButtonText",
+                             "SampleScene/longestCaption", "SampleScene/longestValue"}) {
         EXPECT_GT(labelsSeen[name], 0) << name;
     }
 }

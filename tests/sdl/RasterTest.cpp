@@ -234,3 +234,12 @@ TEST(Raster, IconsStayCentredAndSquareInWideBoxes) {
     }
     EXPECT_GT(p.alphaAt(60, 20), 200);
 }
+
+TEST(Raster, ARingCornerIsAQuarterRingRoundAtTheTopLeft) {
+    Pixels c = rasterRingCorner(30, 8);
+    EXPECT_EQ(c.alphaAt(0, 0), 0) << "outside";
+    EXPECT_EQ(c.alphaAt(29, 29), 0) << "inside the ring, see-through";
+    EXPECT_EQ(c.alphaAt(29, 3), 255) << "on the ring's top band";
+    EXPECT_EQ(c.alphaAt(3, 29), 255) << "on its left band";
+    EXPECT_EQ(c.alphaAt(29, 12), 0) << "past its width";
+}

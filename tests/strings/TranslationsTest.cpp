@@ -15,6 +15,7 @@
 
 #include "base/Utf8.h"
 #include "game/strings/NoteTexts.h"
+#include "game/strings/Phrases.h"
 #include "game/strings/PlixStrings.h"
 
 using PlixData::Note;
@@ -51,9 +52,9 @@ std::string textOf(const PlixStrings& s, const std::string& key) {
     return {};
 }
 
-// Lower case for the scripts that have case here: Latin (ASCII and Latin-1)
-// and Cyrillic. Enough to find "Level" in "Next level" or "Уровень" in
-// "Следующий уровень".
+// Lower case for the scripts that have case here: Latin (ASCII and Latin-1,
+// and the Turkish dotted capital I) and Cyrillic. Enough to find "Level" in
+// "Next level", "Уровень" in "Следующий уровень" or "İpucu" in "ipucu".
 std::u32string folded(const std::string& utf8) {
     std::u32string text = base::decodeUtf8(utf8);
     for (char32_t& c : text) {
@@ -61,6 +62,8 @@ std::u32string folded(const std::string& utf8) {
             c += 0x20;
         else if (c >= 0x400 && c <= 0x40F)
             c += 0x50;
+        else if (c == 0x130)
+            c = U'i';
     }
     return text;
 }
@@ -93,7 +96,7 @@ const Glossary kGlossary[] = {
     {"Dutch", "hint", "level"},
     {"Polish", "wskazówk", "poziom"},
     {"Portuguese", "dica", "nív"},
-    {"Russian", "подсказк", "уров"},
+    {"Russian", "подсказ", "уров"},  // подсказка, подсказки, and подсказок (of hints)
     {"Vietnamese", "gợi ý", "cấp độ"},
     {"ChineseSimplified", "提示", "关"},
     {"ChineseTraditional", "提示", "關"},
@@ -191,6 +194,26 @@ TEST(Translations, EachLanguageNamesAHintAndALevelWithOneWordInEveryText) {
         }
     }
     EXPECT_EQ(std::size(kGlossary), all.size());
+}
+
+TEST(Translations, TheTextsBesideTheTableSpeakOfAHintWithTheSameWord) {
+    for (const PlixStrings& strings : PlixStrings::allLanguages()) {
+        SCOPED_TRACE(strings.langCode);
+        const Glossary* words = nullptr;
+        for (const Glossary& g : kGlossary)
+            if (strings.langCode == g.language) words = &g;
+        ASSERT_NE(words, nullptr);
+        // The end panel's and the daily's share text's "Hints used", and the rewarded card's question.
+        for (PlixData::Phrase phrase : {PlixData::Phrase::HintsUsed, PlixData::Phrase::GiveUpHint}) {
+            const std::string text(PlixData::phraseText(phrase, strings.langCode));
+            EXPECT_TRUE(contains(text, words->hint)) << "\"" << text << "\" does not say \"" << words->hint << "\"";
+        }
+        // No placeholder but the English text's.
+        for (PlixData::Phrase phrase : PlixData::kAllPhrases) {
+            const std::string text(PlixData::phraseText(phrase, strings.langCode));
+            EXPECT_EQ(placeholdersOf(text), placeholdersOf(std::string(PlixData::phraseText(phrase, "English")))) << text;
+        }
+    }
 }
 
 TEST(Translations, NoWordWithTheWrongMeaningComesBack) {

@@ -76,6 +76,7 @@ void GameHarness::start() {
     o.height = options_.height;
     o.seed = options_.seed;
     o.ads = options_.ads;
+    o.today = options_.today;
     session_ = std::make_unique<app::GameSession>(o, "plix");
     session_->engine().log().setEcho(false);
     if (options_.scenes) options_.scenes(session_->engine());

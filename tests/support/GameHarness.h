@@ -51,6 +51,8 @@ struct HarnessOptions {
     int width = 1080;
     int height = 1920;
     std::optional<uint64_t> seed{};
+    // The --today date (days since 1970-01-01); none: the clock's.
+    std::optional<int64_t> today{};
     // The --ads text; none for the package's defaults.
     std::optional<std::string> ads{};
     // Game seconds per frame of frames() and runFor().

@@ -6,7 +6,9 @@
 // The test page (build/web-test): Play, the 5x5 size and level 1 solved by
 // touch drags (a second finger ignored), sound from the first piece put down,
 // the end panel and the house advertisement, an idle page that asks for no
-// frames until a touch, share to the clipboard, level 2 half done, reload,
+// frames until a touch, share to the clipboard, the keys (the game's kept
+// from the browser, the browser's shortcuts from the game, a held key
+// repeating), level 2 half done, reload,
 // level 2 resumed and unlocked, a second tab, three languages, offline; a bad
 // address option said on the page; on Android (its user agent) the browser's
 // back through the screens and out, the back key held down one step; a phone
@@ -297,6 +299,37 @@ try {
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   assert.match(copied, /Plix/, "the share text is on the clipboard");
   assert.notEqual(await audioState(), "running", "no sound plays before the player touches the page");
+
+  step = "keys";
+  // The page keeps the game's keys from the browser, and the browser's own shortcuts from the game.
+  const kept = await page.evaluate(() => [["Tab", "Tab"], ["Backspace", "Backspace"], ["ArrowDown", "ArrowDown"],
+                                          [" ", "Space"], ["F5", "F5"], ["r", "KeyR", true]].map(([key, code, ctrl]) => {
+    const down = new KeyboardEvent("keydown", { key, code, ctrlKey: !!ctrl, bubbles: true, cancelable: true });
+    const taken = !document.dispatchEvent(down);
+    document.dispatchEvent(new KeyboardEvent("keyup", { key, code, ctrlKey: !!ctrl, bubbles: true, cancelable: true }));
+    return taken;
+  }));
+  assert.deepEqual(kept, [true, true, true, true, false, false], "the game's keys stay in the page, F5 and Ctrl+R stay the browser's");
+  // Real keys: a press on the page's ground puts the focus away, Tab brings
+  // it to the menu's first button, and the document's focus stays put.
+  await tap(page, [5, 5]);
+  await waitFor(page, "no focus", (st) => st.focus === null, 5000);
+  await page.keyboard.press("Tab");
+  menu = await waitFor(page, "the focus on the first button", (st) => st.focus === "HintCard/HintButton", 5000);
+  assert.ok(await page.evaluate(() => document.activeElement === document.body ||
+                                      document.activeElement === document.getElementById("canvas")),
+            "Tab did not leave the game");
+  // A key held down repeats: two steps down from the hint card (Play, then Daily).
+  await page.keyboard.down("ArrowDown");
+  await page.keyboard.down("ArrowDown");
+  await page.keyboard.up("ArrowDown");
+  menu = await waitFor(page, "the focus two buttons down", (st) => st.focus === "DailyButton", 5000);
+  const address = page.url();
+  await page.keyboard.press("Backspace");
+  await sleep(200);
+  assert.equal(page.url(), address, "Backspace stays on the page");
+  await shot(page, "1b-menu-keys");
+  log("keys: the focus went to " + menu.focus + " by Tab and a held arrow; Tab, Backspace and Space stayed in the page");
 
   let s = await chooseLevel(page, 1);
   assert.equal(s.fileName, "5x5_1.json");

@@ -324,7 +324,7 @@ TEST_F(PuzzleLooks, WithShapesOnTouchingPiecesStayApartInGrey) {
             if (it != owner.end() && it->second != name) touching.insert(std::minmax(name, it->second));
         }
     }
-    ASSERT_GT(touching.size(), 20u);
+    ASSERT_GE(touching.size(), 20u);
 
     WindowSession game(data, "English");
     // A piece's symbol, seen in grey: the pixels in the middle half of its

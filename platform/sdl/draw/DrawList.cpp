@@ -269,6 +269,49 @@ void addUiObject(engine::Engine& engine, engine::SceneObject& o, std::vector<Dra
     }
 }
 
+// The focus ring, when the keyboard has brought one up; `modal` tells whether
+// it marks a modal control.
+std::optional<DrawItem> focusRing(engine::Engine& engine, bool& modal) {
+    const engine::Screen& screen = engine.screen();
+    const float px = screen.canvasScale();
+    const engine::KeyboardFocus& focus = engine.keyboardFocus();
+    Rect around;
+    float radius = 0;
+    std::optional<Rect> clip;
+    if (engine::SceneObject* o = focus.focusedObject(engine)) {
+        auto* r = o->get<engine::UiRect>();
+        if (!r || !o->activeInHierarchy()) return std::nullopt;
+        around = r->canvasRect();
+        if (auto* image = o->get<engine::Image>()) radius = image->cornerRadius;
+        modal = r->layer >= kModalLayer;
+        for (engine::SceneObject* p = o->parent(); p; p = p->parent()) {
+            if (auto* pr = p->get<engine::UiRect>(); pr && pr->clipChildren) {
+                Rect c = canvasToScreen(screen, pr->canvasRect());
+                clip = clip ? intersect(*clip, c) : c;
+            }
+        }
+    } else if (const auto& ring = focus.requestedRing()) {
+        around = ring->canvasRect;
+        radius = ring->cornerRadius;
+    } else {
+        return std::nullopt;
+    }
+    const float g = kFocusRingGap;
+    around = {around.x - g, around.y - g, around.width + 2 * g, around.height + 2 * g};
+    DrawItem item;
+    item.kind = DrawItem::Kind::Ring;
+    item.rect = snapped(canvasToScreen(screen, around));
+    item.radius = std::round(std::min({(radius + g) * px, item.rect.width / 2, item.rect.height / 2}));
+    item.ringWidth = std::max(2.0f, std::round(kFocusRingWidth * px));
+    const engine::LookBook fallback;
+    const engine::LookBook* book = engine.service<engine::LookBook>();
+    item.color = (book ? book : &fallback)->focusRing;
+    item.clip = clip;
+    item.name = "focusRing";
+    if (clip && (clip->width <= 0 || clip->height <= 0)) return std::nullopt;
+    return item;
+}
+
 }  // namespace
 
 UnchangedEnds unchangedEnds(const DrawList& now, const DrawList& before) {
@@ -290,6 +333,10 @@ DrawCounts countDraws(const DrawList& list) {
         case DrawItem::Kind::Tile:
         case DrawItem::Kind::Icon: ++c.textures; break;
         case DrawItem::Kind::Text: ++c.texts; break;
+        case DrawItem::Kind::Ring:
+            c.rects += 4;
+            c.textures += 4;
+            break;
         case DrawItem::Kind::Panel: {
             int copies = item.shadow ? 2 : 1;
             c.rects += (item.radius >= 1 ? 3 : 1) * copies;
@@ -333,7 +380,11 @@ DrawList buildDrawList(engine::Engine& engine) {
     addWorld(engine, list.items, overInterface, list.animating);
     for (auto it = firstFront; it != firstModal; ++it) addUiObject(engine, *it->object, list.items, list.animating);
     for (auto& item : overInterface) list.items.push_back(std::move(item));
+    bool modalRing = false;
+    const std::optional<DrawItem> ring = focusRing(engine, modalRing);
+    if (ring && !modalRing) list.items.push_back(*ring);
     for (auto it = firstModal; it != ui.end(); ++it) addUiObject(engine, *it->object, list.items, list.animating);
+    if (ring && modalRing) list.items.push_back(*ring);
     return list;
 }
 

@@ -23,6 +23,7 @@ struct DrawItem {
         Panel,     // a rounded rectangle (a world panel, a UI image); radius in pixels
         Icon,      // a vector picture
         Text,      // a label
+        Ring,      // the outline of a rounded rectangle, `ringWidth` wide (the keyboard's focus)
     };
     Kind kind = Kind::Panel;
     engine::Rect rect;  // drawable pixels
@@ -44,6 +45,7 @@ struct DrawItem {
     engine::TextAlign align = engine::TextAlign::Center;
     bool bold = false;
     float scale = 1;  // drawn that much larger about the rect's centre (a pulse)
+    float ringWidth = 0;  // Ring only, in pixels
     // Drawn only inside this rectangle (drawable pixels).
     std::optional<engine::Rect> clip;
 
@@ -86,13 +88,20 @@ DrawCounts countDraws(const DrawList& list);
 // world objects that stand above the interface (Renderer::kAboveInterface).
 inline constexpr int kModalLayer = 50;
 
+// The keyboard's focus ring, in canvas pixels: this far outside the focused
+// control, and this wide.
+inline constexpr float kFocusRingGap = 10;
+inline constexpr float kFocusRingWidth = 7;
+
 // Everything of the current scene: backdrop, UI controls of negative layers,
 // the world through the main camera (drawOrder; then farther first; then
 // creation order), then the other UI controls (layer, then creation order)
 // up to kModalLayer, the world objects above the interface, and the UI
 // controls of kModalLayer and up. A DrawBounce scales a world object's
 // picture about its centre (and keeps frames coming while it lasts). Icons
-// and the page's colours come from the engine's LookBook.
+// and the page's colours come from the engine's LookBook. The keyboard's
+// focus ring (around the focused button, else around what a screen asked
+// for) comes over all of it but the modal controls, unless it marks one of them.
 DrawList buildDrawList(engine::Engine& engine);
 
 }  // namespace platform::sdl

@@ -352,6 +352,7 @@ void Painter::drawItem(const DrawItem& item) {
     case DrawItem::Kind::Panel: drawPanel(item); break;
     case DrawItem::Kind::Icon: drawIcon(item); break;
     case DrawItem::Kind::Text: drawText(item); break;
+    case DrawItem::Kind::Ring: drawRing(item); break;
     }
 }
 
@@ -395,6 +396,31 @@ void Painter::drawRoundRect(SDL_FRect r, float radiusF, engine::Color color) {
         if (band.w > 0 && band.h > 0) batch_.add(white(), band, tint);
     }
     Sprite corner = picture(atlasCorners_, corners_, radius, [&] { return rasterCorner(radius); });
+    if (!corner.texture) return;
+    batch_.add(corner, {r.x, r.y, rr, rr}, tint);
+    batch_.add(corner, {r.x + r.w - rr, r.y, rr, rr}, tint, true, false);
+    batch_.add(corner, {r.x, r.y + r.h - rr, rr, rr}, tint, false, true);
+    batch_.add(corner, {r.x + r.w - rr, r.y + r.h - rr, rr, rr}, tint, true, true);
+}
+
+void Painter::drawRing(const DrawItem& item) {
+    const SDL_FRect r = toF(item.rect);
+    const SDL_Color tint = colorOf(item.color);
+    const int width = std::max(1, static_cast<int>(std::lround(item.ringWidth)));
+    const int radius = std::max(width, static_cast<int>(std::lround(std::min({item.radius, r.w / 2, r.h / 2}))));
+    const float rr = static_cast<float>(radius);
+    const float w = static_cast<float>(width);
+    // Four bands between the corners, which do not overlap them.
+    const SDL_FRect bands[4] = {{r.x + rr, r.y, r.w - 2 * rr, w},
+                                {r.x + rr, r.y + r.h - w, r.w - 2 * rr, w},
+                                {r.x, r.y + rr, w, r.h - 2 * rr},
+                                {r.x + r.w - w, r.y + rr, w, r.h - 2 * rr}};
+    for (const SDL_FRect& band : bands) {
+        if (band.w > 0 && band.h > 0) batch_.add(white(), band, tint);
+    }
+    // Ring corners share the corners' cache under keys of their own (negative).
+    const int key = -(radius * 256 + width);
+    Sprite corner = picture(atlasCorners_, corners_, key, [&] { return rasterRingCorner(radius, width); });
     if (!corner.texture) return;
     batch_.add(corner, {r.x, r.y, rr, rr}, tint);
     batch_.add(corner, {r.x + r.w - rr, r.y, rr, rr}, tint, true, false);

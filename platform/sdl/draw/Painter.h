@@ -89,6 +89,7 @@ private:
     void drawTile(const DrawItem& item);
     void drawPanel(const DrawItem& item);
     void drawRoundRect(SDL_FRect r, float radius, engine::Color color);
+    void drawRing(const DrawItem& item);
     void drawIcon(const DrawItem& item);
     void drawText(const DrawItem& item);
     void drawBackdrop(const DrawItem& item);

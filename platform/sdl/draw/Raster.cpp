@@ -188,6 +188,21 @@ Pixels rasterCorner(int radius) {
     return px;
 }
 
+Pixels rasterRingCorner(int radius, int width) {
+    Pixels px = blank(radius, radius);
+    const float r = static_cast<float>(px.width);
+    const float inner = r - static_cast<float>(width);
+    for (int y = 0; y < px.height; ++y) {
+        for (int x = 0; x < px.width; ++x) {
+            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const float d = length(p - Vec2{r, r});
+            const float a = coverage(d - r) - coverage(d - inner);
+            if (a > 0) put(px, x, y, kWhite, a);
+        }
+    }
+    return px;
+}
+
 Pixels rasterIcon(const engine::VectorShape& shape, int width, int height, bool mirrored, bool dim) {
     Pixels out = blank(width, height);
     const float strength = dim ? kDimAlpha : 1.0f;

@@ -31,6 +31,10 @@ Pixels rasterTile(const engine::Look& look, int size, engine::Color face, unsign
 // Four of them, mirrored, make the corners of a rounded panel.
 Pixels rasterCorner(int radius);
 
+// A white quarter ring of outer radius `radius`, `width` wide: the corners
+// of a rounded outline, as rasterCorner's are of a panel.
+Pixels rasterRingCorner(int radius, int width);
+
 // A white icon filling a w x h box (kept square, centred), turned the other
 // way round when mirrored, faint when dim.
 Pixels rasterIcon(const engine::VectorShape& shape, int width, int height, bool mirrored, bool dim);
