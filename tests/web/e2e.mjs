@@ -310,6 +310,20 @@ try {
     return taken;
   }));
   assert.deepEqual(kept, [true, true, true, true, false, false], "the game's keys stay in the page, F5 and Ctrl+R stay the browser's");
+  // Those keys reach the game too, at its next turns (Tab to the first
+  // button, Down to Play, Space presses it): once they have led to the level
+  // selection, back to the main menu by its back button.
+  let afterKeys = null;
+  try {
+    afterKeys = await waitFor(page, "the keys' press of Play",
+                              (st) => st.scene === "GLevelSelect" && st.buttons && st.buttons.BackButton, 3000);
+  } catch (e) {
+    afterKeys = null;  // the keys led nowhere: still on the menu
+  }
+  if (afterKeys) {
+    await tap(page, afterKeys.buttons.BackButton);
+    await waitFor(page, "the main menu again", (st) => st.scene === "MainMenu", 5000);
+  }
   // Real keys: a press on the page's ground puts the focus away, Tab brings
   // it to the menu's first button, and the document's focus stays put.
   await tap(page, [5, 5]);
