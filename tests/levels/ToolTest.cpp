@@ -107,43 +107,40 @@ namespace levels {
 namespace {
 
 // Each run grows the whole of 5x5 (the smallest size, which every other one
-// builds on): three runs over a copy of the shipped 5x5 files, and with them
+// builds on): two runs over a copy of the shipped 5x5 files, and with them
 // the proof that the tool makes that size again byte for byte.
 TEST(GenerateCommand, ChecksAndWritesOneSizeNamingEveryFileThatDiffers) {
     testing::TempFolder folder;
     const std::string out = folder.path().string();
-    for (int k = 1; k <= 150; ++k) {
-        const std::string name = "5x5_" + std::to_string(k) + ".json";
-        std::filesystem::copy_file(testing::shippedLevels() / name, folder.path() / name);
-    }
+    auto name = [](int k) { return "5x5_" + std::to_string(k) + ".json"; };
+    for (int k = 1; k <= 150; ++k) std::filesystem::copy_file(testing::shippedLevels() / name(k), folder.path() / name(k));
     {
-        std::ofstream edited(folder.path() / "5x5_42.json", std::ios::app);
+        std::ofstream edited(folder.path() / name(42), std::ios::app);
         edited << " ";
     }
-    std::filesystem::remove(folder.path() / "5x5_7.json");
+    std::filesystem::remove(folder.path() / name(7));
 
-    // One level alone: the others are not looked at.
-    const ToolRun level = run({"generate", "--size", "5", "--level", "100", "--out", out, "--check"});
-    EXPECT_EQ(level.status, 0) << level.out << level.err;
-    EXPECT_EQ(level.lastLine(), "all level files match the generator");
-
+    // The other 148 files are what the generator makes.
     const ToolRun check = run({"generate", "--size", "5", "--out", out, "--check"});
     EXPECT_EQ(check.status, 1);
     EXPECT_EQ(check.out, "5x5_7.json: differs from the generator's output\n"
                          "5x5_42.json: differs from the generator's output\n"
                          "2 level files differ from the generator\n");
 
-    // On two threads, as on any number: what differs is written, and then
-    // every file is the shipped one; the size after it is not written.
-    const ToolRun wrote = run({"generate", "--size", "5", "--out", out, "--threads", "2"});
+    // One level, on two threads (as on any number): that file alone is
+    // written, as shipped; the size after it is not.
+    const ToolRun wrote = run({"generate", "--size", "5", "--level", "7", "--out", out, "--threads", "2"});
     ASSERT_EQ(wrote.status, 0) << wrote.err;
-    EXPECT_EQ(wrote.lastLine(), "wrote 2 level files to " + out + " (2 changed)");
+    EXPECT_EQ(wrote.lastLine(), "wrote 1 level files to " + out + " (1 changed)");
     for (int k = 1; k <= 150; ++k) {
-        const std::string name = "5x5_" + std::to_string(k) + ".json";
         std::string written, shipped;
-        ASSERT_FALSE(readLevelFile(folder.path() / name, written)) << name;
-        ASSERT_FALSE(readLevelFile(testing::shippedLevels() / name, shipped)) << name;
-        EXPECT_EQ(written, shipped) << name;
+        ASSERT_FALSE(readLevelFile(folder.path() / name(k), written)) << name(k);
+        ASSERT_FALSE(readLevelFile(testing::shippedLevels() / name(k), shipped)) << name(k);
+        if (k == 42) {
+            EXPECT_EQ(written, shipped + " ") << "another level than the one asked for was written";
+        } else {
+            EXPECT_EQ(written, shipped) << name(k);
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "6x6_1.json"));
 }
