@@ -118,20 +118,21 @@ TEST(GenerateCommand, ChecksAndWritesOneSizeNamingEveryFileThatDiffers) {
         std::ofstream edited(folder.path() / name(42), std::ios::app);
         edited << " ";
     }
-    std::filesystem::remove(folder.path() / name(7));
+    std::filesystem::remove(folder.path() / name(49));
 
     // The other 148 files are what the generator makes.
     const ToolRun check = run({"generate", "--size", "5", "--out", out, "--check"});
     EXPECT_EQ(check.status, 1);
-    EXPECT_EQ(check.out, "5x5_7.json: differs from the generator's output\n"
-                         "5x5_42.json: differs from the generator's output\n"
+    EXPECT_EQ(check.out, "5x5_42.json: differs from the generator's output\n"
+                         "5x5_49.json: differs from the generator's output\n"
                          "2 level files differ from the generator\n");
 
     // One level, on two threads (as on any number): that file alone is
-    // written, as shipped; the size after it is not.
-    const ToolRun wrote = run({"generate", "--size", "5", "--level", "7", "--out", out, "--threads", "2"});
+    // written, as shipped; the size after it is not. Its origin is the one
+    // the Regeneration sample grows it from.
+    const ToolRun wrote = run({"generate", "--size", "5", "--level", "49", "--out", out, "--threads", "2", "--origins"});
     ASSERT_EQ(wrote.status, 0) << wrote.err;
-    EXPECT_EQ(wrote.lastLine(), "wrote 1 level files to " + out + " (1 changed)");
+    EXPECT_EQ(wrote.out, "5x5_49.json: candidate 751, eased 0\nwrote 1 level files to " + out + " (1 changed)\n");
     for (int k = 1; k <= 150; ++k) {
         std::string written, shipped;
         ASSERT_FALSE(readLevelFile(folder.path() / name(k), written)) << name(k);
