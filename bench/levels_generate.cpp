@@ -45,7 +45,7 @@ void BM_OneCandidate(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     int candidate = 0;
     for (auto _ : state) {
-        const auto versions = generateCandidate(size, candidate, (candidate % 150) / 149.0, kShippedSeed);
+        const auto versions = generateCandidate(size, candidate, candidateStage(candidate), kShippedSeed);
         candidate = (candidate + 1) % 150;
         benchmark::DoNotOptimize(versions.size());
     }

@@ -61,6 +61,7 @@ public:
         }
         borderStart_.push_back(static_cast<int>(borderCells_.size()));
         stamp_.assign(cellCount, 0);
+        gap_.assign(cellCount, 0);
         // At most one drop a piece on the board at a time, and at each of
         // them at most the moves of one cell tried.
         std::size_t mostAtACell = 1;
@@ -262,8 +263,10 @@ private:
     // left: plain to see, so the player takes the piece back at once.
     bool leavesGap(int move) {
         int smallest = 0;
-        for (std::size_t k = 0; k < kindLeft_.size(); ++k) {
-            if (kindLeft_[k] > 0 && (smallest == 0 || m_.kindSize[k] < smallest)) smallest = m_.kindSize[k];
+        const int* left = kindLeft_.data();
+        const int* kindSize = m_.kindSize.data();
+        for (std::size_t k = 0, kinds = m_.kindSize.size(); k < kinds; ++k) {
+            if (left[k] > 0 && (smallest == 0 || kindSize[k] < smallest)) smallest = kindSize[k];
         }
         if (smallest <= 1) return false;
         const int* around = around_.data();
@@ -273,20 +276,22 @@ private:
             for (int d = 0; d < 4; ++d) {
                 if (closedAt(next[d])) continue;
                 // The free cells joined to this one, up to the smallest piece's size.
+                // (Each cell joins once: the buffer holds the whole board.)
                 ++stampNow_;
-                std::vector<int>& gap = gap_;
-                gap.assign(1, next[d]);
+                int* gap = gap_.data();
+                int size = 1;
+                gap[0] = next[d];
                 stamp[next[d]] = stampNow_;
-                for (std::size_t g = 0; g < gap.size() && static_cast<int>(gap.size()) < smallest; ++g) {
+                for (int g = 0; g < size && size < smallest; ++g) {
                     const int* further = around + static_cast<std::size_t>(gap[g]) * 4;
                     for (int e = 0; e < 4; ++e) {
                         const int at = further[e];
                         if (closedAt(at) || stamp[at] == stampNow_) continue;
                         stamp[at] = stampNow_;
-                        gap.push_back(at);
+                        gap[size++] = at;
                     }
                 }
-                if (static_cast<int>(gap.size()) < smallest) return true;
+                if (size < smallest) return true;
             }
         }
         return false;

@@ -33,7 +33,8 @@ namespace {
 constexpr const char* kDefaultFolder = "assets/game_data";
 
 constexpr const char* kUsage =
-    "usage: plix-levels generate [--out DIR] [--size N [--level K]] [--seed S] [--threads T] [--check]\n"
+    "usage: plix-levels generate [--out DIR] [--size N [--level K]] [--seed S] [--threads T] [--check] [--origins]\n"
+    "                                 (--origins: the candidate each level grew from, and the pieces fixed to ease it)\n"
     "       plix-levels verify [DIR] [--threads T]\n"
     "       plix-levels solve FILE\n"
     "       plix-levels count-tilings --board ROWSxCOLS [--hole ROW,COL]... --set NAME [--orientations all|translate]\n"
@@ -127,6 +128,7 @@ int generate(const Options& options, std::ostream& out, std::ostream& err) {
         if (*onlyLevel < 1 || *onlyLevel > kLevelsPerSize) throw UsageError{"--level must be 1 to 150"};
     }
     const bool check = options.flag("--check");
+    const bool origins = options.flag("--origins");
     std::error_code ec;
     if (!check && !fs::create_directories(folder, ec) && ec) {
         err << "cannot create " << folder.string() << ": " << ec.message() << "\n";
@@ -151,6 +153,7 @@ int generate(const Options& options, std::ostream& out, std::ostream& err) {
         for (const auto& level : levels) {
             if (onlyLevel && level.game.level != *onlyLevel) continue;
             const std::string name = levelFileName(n, level.game.level);
+            if (origins) out << name << ": candidate " << level.candidate << ", eased " << level.eased << "\n";
             const std::string text = levelJsonText(level.game);
             std::string old;
             const bool same = !readLevelFile(folder / name, old) && old == text;
@@ -361,32 +364,49 @@ int measure(const Options& options, std::ostream& out) {
     return report.bad() == 0 ? 0 : 1;
 }
 
-// Both player models' figures of every level, as the tests read them: written
-// to a file, or (--check) measured again and compared with it.
+// Both player models' figures of every campaign level file of a folder (those
+// present: a missing level has no figures), as the tests read them: written
+// to a file, or (--check) measured again and compared with it. Every level
+// must pass verify's checks of a single file first.
 int figures(const Options& options, std::ostream& out, std::ostream& err) {
     const fs::path folder = folderOption(options);
     const fs::path file = options.value("--out").value_or(kCampaignFiguresFile);
     const bool check = options.flag("--check");
-    const FolderReport report = checkLevelFolder(folder, threadsOption(options));
-    for (const auto& level : report.levels) {
-        if (level.problem) err << level.name << ": " << *level.problem << "\n";
+    std::vector<std::pair<LevelFileName, std::string>> present;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (const auto parsed = parseLevelFileName(name)) present.emplace_back(*parsed, name);
     }
-    if (report.bad() > 0) {
-        err << report.bad() << " level files are bad (see verify); no figures " << (check ? "checked" : "written") << "\n";
+    if (ec) {
+        err << folder.string() << ": folder unreadable: " << ec.message() << "\n";
         return 1;
     }
-    const CampaignLevels c = campaignLevels(report);
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& name : c.names) {
-        const std::string fileName = levelFileName(name.size, name.level);
+    std::sort(present.begin(), present.end(), [](const auto& a, const auto& b) {
+        return std::pair{a.first.size, a.first.level} < std::pair{b.first.size, b.first.level};
+    });
+    std::vector<LevelReport> reports;
+    std::vector<std::pair<std::string, std::string>> files;  // name, text
+    int bad = 0;
+    for (const auto& [parsed, name] : present) {
+        LevelReport report = checkLevelFile(folder / name);
         std::string text;
-        if (auto problem = readLevelFile(folder / fileName, text)) {
-            err << fileName << ": " << *problem << "\n";
-            return 1;
+        if (!report.problem) report.problem = readLevelFile(folder / name, text);
+        if (report.problem) {
+            err << name << ": " << *report.problem << "\n";
+            ++bad;
+            continue;
         }
-        files.emplace_back(fileName, std::move(text));
+        reports.push_back(std::move(report));
+        files.emplace_back(name, std::move(text));
     }
-    const auto measures = measureLevels(c.games, threadsOption(options));
+    if (bad > 0) {
+        err << bad << " level files are bad (see verify); no figures " << (check ? "checked" : "written") << "\n";
+        return 1;
+    }
+    std::vector<const PlixData::Game*> games;
+    for (const auto& r : reports) games.push_back(&r.game);
+    const auto measures = measureLevels(games, threadsOption(options));
     std::vector<LevelFigures> measured;
     for (std::size_t i = 0; i < files.size(); ++i) measured.push_back({files[i].first, levelTextKey(files[i].second), measures[i]});
     if (!check) {
@@ -486,7 +506,7 @@ int runLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
         if (isDailyCommand(args)) return runDailyCommand(args, out, err);
         const std::string& command = args[0];
         if (command == "generate") {
-            return generate(parseOptions(args, 1, {"--out", "--size", "--level", "--seed", "--threads"}, {"--check"}),
+            return generate(parseOptions(args, 1, {"--out", "--size", "--level", "--seed", "--threads"}, {"--check", "--origins"}),
                             out, err);
         }
         if (command == "verify") return verify(parseOptions(args, 1, {"--threads"}, {}), out);

@@ -3,7 +3,7 @@
 // levels in a text file of a line a level:
 //
 //     # comment
-//     5x5_1.json 3b5d0a1c9e8f7a64 1 0 4 4 0 0 0 0 0 0 21 -1 -1 201 201 4 4 360
+//     5x5_1.json ce5a5a9be843b055 1 0 4 4 0 0 0 0 0 0 21.066666666666666 -1 -1 201 201 4 4 280
 //
 // the level file's name; a key of the file's bytes, so that a level changed
 // in any way no longer matches its line; the strong player's report (solved,

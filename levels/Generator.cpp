@@ -486,33 +486,72 @@ std::vector<GeneratedLevel> generateCandidate(int size, int candidate, double st
 }
 
 Puzzle puzzleOf(const Game& game) {
+    // Each of the eight images as flat lists, compared as the sets they
+    // stand for (pieces in the order of their (fixed, sorted cells) pairs);
+    // only the least becomes a set. Every shipped level and every version
+    // the generator chooses among comes through here.
     const int n = game.column;
-    std::optional<Puzzle> least;
-    for (int t = 0; t < 8; ++t) {
-        Puzzle image;
-        for (const auto* list : {&game.pieces, &game.fixedPieces}) {
-            for (const auto& piece : *list) {
-                std::vector<int> cells;
-                for (Cell c : pieceCells(piece, n)) {
-                    if (t & 4) std::swap(c.row, c.column);
-                    if (t & 2) c.row = n - 1 - c.row;
-                    if (t & 1) c.column = n - 1 - c.column;
-                    cells.push_back(c.row * n + c.column);
-                }
-                std::sort(cells.begin(), cells.end());
-                image.insert({list == &game.fixedPieces, cells});
-            }
+    struct Part {
+        bool fixed;
+        int from, to;  // its cells in an image's list
+    };
+    std::vector<Cell> plain;  // every piece's cells, as on the board
+    std::vector<Part> pieces;
+    for (const auto* list : {&game.pieces, &game.fixedPieces}) {
+        for (const auto& piece : *list) {
+            const int from = static_cast<int>(plain.size());
+            for (const Cell& c : pieceCells(piece, n)) plain.push_back(c);
+            pieces.push_back({list == &game.fixedPieces, from, static_cast<int>(plain.size())});
         }
-        if (!least || image < *least) least = std::move(image);
     }
-    return *least;
+    auto less = [](const int* a, const Part& x, const int* b, const Part& y) {
+        if (x.fixed != y.fixed) return x.fixed < y.fixed;
+        return std::lexicographical_compare(a + x.from, a + x.to, b + y.from, b + y.to);
+    };
+    auto imageLess = [&](const int* a, const std::vector<Part>& x, const int* b, const std::vector<Part>& y) {
+        for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+            if (less(a, x[i], b, y[i])) return true;
+            if (less(b, y[i], a, x[i])) return false;
+        }
+        return x.size() < y.size();
+    };
+    std::vector<int> cells(plain.size()), leastCells;
+    std::vector<Part> parts, leastParts;
+    for (int t = 0; t < 8; ++t) {
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            Cell c = plain[i];
+            if (t & 4) std::swap(c.row, c.column);
+            if (t & 2) c.row = n - 1 - c.row;
+            if (t & 1) c.column = n - 1 - c.column;
+            cells[i] = c.row * n + c.column;
+        }
+        const int* at = cells.data();
+        for (const Part& p : pieces) std::sort(cells.data() + p.from, cells.data() + p.to);
+        parts = pieces;
+        std::sort(parts.begin(), parts.end(), [&](const Part& x, const Part& y) { return less(at, x, at, y); });
+        // A set holds a pair once.
+        parts.erase(std::unique(parts.begin(), parts.end(),
+                                [&](const Part& x, const Part& y) { return !less(at, x, at, y) && !less(at, y, at, x); }),
+                    parts.end());
+        if (t == 0 || imageLess(at, parts, leastCells.data(), leastParts)) {
+            leastCells = cells;
+            leastParts = parts;
+        }
+    }
+    Puzzle least;
+    for (const Part& p : leastParts) {
+        least.emplace(p.fixed, std::vector<int>(leastCells.begin() + p.from, leastCells.begin() + p.to));
+    }
+    return least;
 }
 
 
 int candidatesPerSize(int size) { return kLevelsPerSize * (size <= 10 ? 8 : size <= 12 ? 4 : 6); }
 
-std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads) {
-    const int count = candidatesPerSize(size);
+double candidateStage(int candidate) { return static_cast<double>(candidate % kLevelsPerSize) / (kLevelsPerSize - 1); }
+
+std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads, int candidates) {
+    const int count = candidates < 0 ? candidatesPerSize(size) : std::min(candidates, candidatesPerSize(size));
     std::vector<std::vector<GeneratedLevel>> versions(static_cast<std::size_t>(count));
     std::atomic<int> next{0};
     std::exception_ptr failure;
@@ -520,8 +559,7 @@ std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads) {
     auto work = [&] {
         try {
             for (int j; (j = next++) < count;) {
-                const double stage = static_cast<double>(j % kLevelsPerSize) / (kLevelsPerSize - 1);
-                versions[static_cast<std::size_t>(j)] = generateCandidate(size, j, stage, seed);
+                versions[static_cast<std::size_t>(j)] = generateCandidate(size, j, candidateStage(j), seed);
             }
         } catch (...) {
             std::lock_guard lock(failureLock);

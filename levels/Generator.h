@@ -54,10 +54,15 @@ int difficultyFigure(int movablePieces, uint64_t searchRows);
 // (size, candidate, seed).
 std::vector<GeneratedLevel> generateCandidate(int size, int candidate, double stage, uint64_t seed);
 
-// The versions of every candidate of a size, in candidate order
-// (candidatesPerSize() candidates). Uses up to `threads` threads; the result
-// does not depend on them.
-std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads);
+// The stage a size's candidate is grown at: its number within each run of
+// 150 candidates, from 0 (few pieces movable) to 1 (all of them).
+double candidateStage(int candidate);
+
+// The versions of the first `candidates` candidates of a size (all
+// candidatesPerSize() of them by default), in candidate order, each grown at
+// its candidateStage(). Uses up to `threads` threads; the result does not
+// depend on them.
+std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads, int candidates = -1);
 
 // The 150 levels of a size, numbered 1 to 150, chosen among the versions in
 // `pool` (one per candidate and per puzzle) and ordered so that the size meets

@@ -1,15 +1,19 @@
 // The shipped levels as a campaign, measured by both player models: every
 // size climbs and joins the next, a person can finish every level, the opener
-// is short, and touching pieces stay apart for colour-blind players.
+// is short, and touching pieces stay apart for colour-blind players. The
+// models' figures of every level come from the file beside the levels, which
+// must be of the levels as they are and, on a sample measured again, the
+// models' own output.
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
+#include "base/BoundedFile.h"
 #include "levels/CampaignTargets.h"
 #include "levels/ColourVision.h"
-#include "base/Cores.h"
+#include "levels/FiguresFile.h"
 #include "levels/Generator.h"
 #include "levels/model/LevelCheck.h"
 #include "levels/LevelFiles.h"
@@ -86,6 +90,7 @@ TEST(ColourVision, SimulationsFindThePairsThatColourBlindPlayersConfuse) {
 struct ShippedLevel {
     int size = 0;
     int level = 0;
+    std::string text;
     Game game;
 };
 
@@ -96,7 +101,8 @@ const std::vector<ShippedLevel>& shipped() {
             for (int k = 1; k <= kLevelsPerSize; ++k) {
                 std::string text;
                 EXPECT_FALSE(readLevelFile(testing::shippedLevels() / levelFileName(n, k), text));
-                all.push_back({n, k, parse(text)});
+                Game game = parse(text);
+                all.push_back({n, k, std::move(text), std::move(game)});
             }
         }
         return all;
@@ -104,21 +110,79 @@ const std::vector<ShippedLevel>& shipped() {
     return levels;
 }
 
-// Both player models over every shipped level, on every core this process may
-// use: the expensive part, so one test holds every target that needs it.
-std::vector<SizeFigures> shippedFigures() {
-    std::vector<const Game*> games;
-    for (const auto& l : shipped()) games.push_back(&l.game);
-    const auto measures = measureLevels(games, static_cast<int>(base::usableCores()));
+// Both player models' figures of every shipped level, as plix-levels figures
+// wrote them beside the levels (measuring all 1650 again is a job for
+// `plix-levels figures --check`, not for every test run).
+const std::vector<LevelFigures>& shippedFigures() {
+    static const std::vector<LevelFigures> figures = [] {
+        const base::BoundedRead read = base::readBoundedFile(testing::campaignFigures(), kMaxFiguresFileBytes);
+        EXPECT_TRUE(read.text) << testing::campaignFigures() << ": " << read.problem;
+        std::string problem;
+        auto parsed = parseFiguresFile(read.text.value_or(""), &problem);
+        EXPECT_TRUE(parsed) << testing::campaignFigures() << ": " << problem;
+        return parsed.value_or(std::vector<LevelFigures>{});
+    }();
+    return figures;
+}
+
+const LevelFigures* figuresOf(const ShippedLevel& l) {
+    static const std::map<std::string, const LevelFigures*> byName = [] {
+        std::map<std::string, const LevelFigures*> m;
+        for (const auto& f : shippedFigures()) m.emplace(f.name, &f);
+        return m;
+    }();
+    const auto it = byName.find(levelFileName(l.size, l.level));
+    return it == byName.end() ? nullptr : it->second;
+}
+
+TEST(ShippedCampaign, TheFiguresFileHoldsEveryLevelAsItIsNow) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& l : shipped()) files.emplace_back(levelFileName(l.size, l.level), l.text);
+    std::string stale;
+    for (const auto& p : staleFigures(files, shippedFigures())) stale += p + "\n";
+    EXPECT_EQ(stale, "") << "the levels changed since their figures were measured: run plix-levels figures";
+}
+
+// Levels measured again in every test run, to prove that the file holds what
+// the models make of them today: from every size, one from each third, the
+// first and the capstone, each third's level spread over the sizes.
+std::vector<const ShippedLevel*> remeasuredSample() {
+    std::vector<const ShippedLevel*> sample;
+    for (const auto& l : shipped()) {
+        const int inThird = (l.level - 1) % kLevelsPerThird, third = (l.level - 1) / kLevelsPerThird;
+        if (l.level == 1 || l.level == kLevelsPerSize || inThird == (7 * l.size + 17 * third) % kLevelsPerThird) {
+            sample.push_back(&l);
+        }
+    }
+    return sample;
+}
+
+TEST(ShippedCampaign, ASampleOfEverySizeMeasuresAsTheFiguresFileSays) {
+    const auto sample = remeasuredSample();
+    ASSERT_EQ(sample.size(), 5u * (kMaxBoardSize - kMinBoardSize + 1));
+    for (const ShippedLevel* l : sample) {
+        const std::string name = levelFileName(l->size, l->level);
+        const LevelFigures* kept = figuresOf(*l);
+        ASSERT_NE(kept, nullptr) << name;
+        const LevelMeasure now = measureLevel(l->game);
+        EXPECT_EQ(figuresLine({name, kept->key, now}), figuresLine(*kept)) << "measured again, then as the file has it";
+    }
+}
+
+// The figures of each size, from the file.
+std::vector<SizeFigures> campaignFigures() {
     std::map<int, std::vector<MeasuredLevel>> bySize;
-    for (std::size_t i = 0; i < measures.size(); ++i) bySize[shipped()[i].size].push_back({shipped()[i].level, measures[i]});
+    for (const auto& l : shipped()) {
+        const LevelFigures* kept = figuresOf(l);
+        if (kept) bySize[l.size].push_back({l.level, kept->measure});
+    }
     std::vector<SizeFigures> figures;
     for (const auto& [n, levels] : bySize) figures.push_back(sizeFigures(n, levels));
     return figures;
 }
 
 TEST(ShippedCampaign, MeetsEveryTargetInBothPlayerModels) {
-    const auto figures = shippedFigures();
+    const auto figures = campaignFigures();
     ASSERT_EQ(figures.size(), 11u);
     for (const auto& f : figures) {
         SCOPED_TRACE(std::to_string(f.size) + "x" + std::to_string(f.size));

@@ -324,25 +324,28 @@ TEST(ShippedDays, EveryDayTakesAStrongPlayerItsWeekdaysMinutes) {
 }
 
 TEST(DailyRegeneration, SampleDaysComeOutOfTheGeneratorByteForByte) {
-    // A Sunday (the largest board) and the last day.
+    // A day of each weekday (every size of the week), among those whose puzzle
+    // comes up within the first few candidates (2028-07-11 at the sixth), so
+    // that the sample is quick; `plix-levels daily --check` makes every day again.
     const DailyFile& file = shipped();
-    for (int64_t d : {day("2027-06-13"), file.lastDay()}) {
+    for (const char* date : {"2028-07-31", "2028-07-11", "2028-11-29", "2028-04-13", "2027-10-22", "2027-11-27", "2027-08-08"}) {
+        const int64_t d = day(date);
         const DailyPuzzle made = generateDailyPuzzle(d);
-        EXPECT_EQ(dailyLine(d, made.level.game), file.lineFor(d)) << base::isoDate(d);
+        EXPECT_EQ(dailyLine(d, made.level.game), file.lineFor(d)) << date;
     }
-    // The first day through the tool, into a file of its own: the same line;
-    // the check finds a file changed by hand.
+    // A day through the tool, into a file of its own: the same line; the
+    // check finds a file changed by hand.
     testing::TempFolder dir;
     const std::string path = (dir.path() / "days.txt").string();
-    const std::vector<std::string> first = {"daily", "--from", "2026-12-01", "--days", "1", "--out", path};
+    const std::vector<std::string> first = {"daily", "--from", "2027-12-14", "--days", "1", "--out", path};
     const ToolRun made = tool(first);
     ASSERT_EQ(made.status, 0) << made.err;
-    EXPECT_NE(made.out.find("wrote 1 days (2026-12-01 to 2026-12-01)"), std::string::npos) << made.out;
+    EXPECT_NE(made.out.find("wrote 1 days (2027-12-14 to 2027-12-14)"), std::string::npos) << made.out;
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line) && line.starts_with("#")) {
     }
-    EXPECT_EQ(line, file.lineFor(file.firstDay()));
+    EXPECT_EQ(line, file.lineFor(day("2027-12-14")));
     auto check = first;
     check.push_back("--check");
     EXPECT_EQ(tool(check).status, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -24,50 +25,80 @@ std::string shippedText(int size, int level) {
     return text;
 }
 
-// Candidates (size, number) one of whose versions became a shipped level.
-constexpr std::pair<int, int> kShippedCandidates[] = {{9, 30}, {12, 18}, {15, 12}};
+// Shipped levels and the candidates they grew from, as `plix-levels generate
+// --origins` lists them: from every size, a level of each third, the one
+// whose candidate grows quickest. (The whole of 5x5 comes out of the tool in
+// GenerateCommand; the whole set, by hand, out of `plix-levels generate --check`.)
+struct Origin {
+    int size, level, candidate, eased;
+};
+constexpr Origin kShippedOrigins[] = {
+    {5, 49, 751, 0},
+    {5, 58, 24, 0},
+    {5, 107, 960, 0},
+    {6, 12, 161, 0},
+    {6, 95, 28, 0},
+    {6, 103, 839, 0},
+    {7, 48, 156, 0},
+    {7, 85, 913, 0},
+    {7, 148, 477, 0},
+    {8, 42, 185, 0},
+    {8, 85, 462, 0},
+    {8, 148, 788, 0},
+    {9, 3, 1, 0},
+    {9, 58, 918, 1},
+    {9, 137, 926, 1},
+    {10, 26, 322, 1},
+    {10, 94, 617, 1},
+    {10, 113, 1066, 0},
+    {11, 49, 310, 1},
+    {11, 68, 302, 0},
+    {11, 133, 456, 0},
+    {12, 36, 5, 0},
+    {12, 86, 333, 3},
+    {12, 107, 311, 2},
+    {13, 14, 10, 3},
+    {13, 77, 157, 4},
+    {13, 121, 304, 0},
+    {14, 8, 335, 7},
+    {14, 76, 5, 2},
+    {14, 137, 466, 3},
+    {15, 48, 611, 2},
+    {15, 83, 151, 0},
+    {15, 120, 601, 0},
+};
 
-TEST(Regeneration, SmallSizesRegenerateByteForByte) {
-    const auto sizes = generateSizes(6, kShippedSeed, 4);
-    ASSERT_EQ(sizes.size(), 2u);
-    for (int size : {5, 6}) {
-        const auto& levels = sizes[static_cast<std::size_t>(size - 5)];
-        ASSERT_EQ(levels.size(), 150u);
-        for (const auto& level : levels) {
-            EXPECT_EQ(levelJsonText(level.game), shippedText(size, level.game.level))
-                << levelFileName(size, level.game.level) << " no longer matches the generator";
-        }
+TEST(Regeneration, ASampleOfEverySizesLevelsComesOutOfItsCandidateByteForByte) {
+    std::map<int, std::set<int>> thirds;
+    for (const Origin& o : kShippedOrigins) {
+        const std::string name = levelFileName(o.size, o.level);
+        thirds[o.size].insert((o.level - 1) / kLevelsPerThird);
+        const auto versions = generateCandidate(o.size, o.candidate, candidateStage(o.candidate), kShippedSeed);
+        const auto it = std::find_if(versions.begin(), versions.end(), [&](const GeneratedLevel& v) { return v.eased == o.eased; });
+        ASSERT_NE(it, versions.end()) << name << ": candidate " << o.candidate << " has no version eased by " << o.eased;
+        PlixData::Game game = it->game;
+        game.level = o.level;
+        EXPECT_EQ(levelJsonText(game), shippedText(o.size, o.level)) << name << " no longer comes out of candidate " << o.candidate;
     }
-}
-
-TEST(Regeneration, SampledCandidatesOfLargerSizesMatchAShippedFile) {
-    // A level's number comes from choosing and ordering the versions of its
-    // size's candidates; one version of a single candidate must equal, byte
-    // for byte, the shipped file it became.
-    for (auto [size, candidate] : kShippedCandidates) {
-        bool found = false;
-        for (GeneratedLevel level : generateCandidate(size, candidate, (candidate % 150) / 149.0, kShippedSeed)) {
-            for (int k = 1; k <= kLevelsPerSize && !found; ++k) {
-                level.game.level = k;
-                found = levelJsonText(level.game) == shippedText(size, k);
-            }
-        }
-        EXPECT_TRUE(found) << "candidate " << candidate << " of size " << size << " matches no shipped file";
-    }
+    ASSERT_EQ(thirds.size(), static_cast<std::size_t>(kMaxBoardSize - kMinBoardSize + 1));
+    for (const auto& [size, seen] : thirds) EXPECT_EQ(seen.size(), 3u) << size;
 }
 
 TEST(Regeneration, ThreadCountDoesNotChangeTheVersions) {
-    // Choosing runs on one thread; the versions a size chooses from are grown
-    // on many. (SmallSizesRegenerateByteForByte covers the choice.)
-    const auto one = generatePool(6, kShippedSeed, 1);
-    const auto many = generatePool(6, kShippedSeed, 5);
+    // Candidates are grown on many threads, each into its own place in the
+    // pool; a size's choice among them runs on one (GenerateCommand covers a
+    // whole size on two threads against the shipped files).
+    const auto one = generatePool(6, kShippedSeed, 1, 24);
+    const auto many = generatePool(6, kShippedSeed, 3, 24);
+    ASSERT_GT(one.size(), 24u);
     ASSERT_EQ(one.size(), many.size());
     for (std::size_t k = 0; k < one.size(); ++k) {
         EXPECT_EQ(one[k].game, many[k].game) << k;
         EXPECT_EQ(one[k].candidate, many[k].candidate) << k;
-        EXPECT_EQ(one[k].measure.strong.seconds, many[k].measure.strong.seconds) << k;
-        EXPECT_EQ(one[k].measure.casual.medianDrops, many[k].measure.casual.medianDrops) << k;
+        EXPECT_EQ(one[k].eased, many[k].eased) << k;
+        EXPECT_EQ(one[k].measure, many[k].measure) << k;
     }
+    EXPECT_EQ(one.back().candidate, 23);
 }
 
 TEST(Generator, AnotherSeedGivesOtherSoundVersionsAPersonCanFinish) {
