@@ -88,6 +88,9 @@ public:
         engine().log().takeNew();
         engine().takePlayedSounds();
         out_.str("");
+        // The old driver is gone before the new one wraps the share sheet,
+        // so the new one never wraps the old one's recorder.
+        driver_.reset();
         driver_ = std::make_unique<app::Driver>(harness_->session(), harness_->platform(), out_);
     }
 
@@ -126,9 +129,11 @@ private:
         reset();
     }
 
+    // The driver goes first: it hands the share sheet back to the session
+    // it was made on, so it must never outlive that session.
     void restart() {
-        harness_->restart();
         driver_.reset();
+        harness_->restart();
     }
 
     std::filesystem::path adMemory() const { return options_.dataDir / app::kAdMemoryFile; }
