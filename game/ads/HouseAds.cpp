@@ -65,7 +65,10 @@ BlockPattern HouseAds::sizePattern(int columns, int rows, int variant) {
     auto at = [&](int r, int c) -> int& { return block[static_cast<size_t>(r * columns + c)]; };
     auto freeAt = [&](int r, int c) { return r < rows && c < columns && !empty(r, c) && at(r, c) < 0; };
     int blocks = 0;
-    unsigned seed = 2166136261u ^ static_cast<unsigned>(variant * 16777619 + columns * 131 + rows);
+    // In unsigned arithmetic: the variant counts invitations and grows for as
+    // long as the game runs (the same seeds as before for small variants).
+    unsigned seed = 2166136261u ^ (static_cast<unsigned>(variant) * 16777619u + static_cast<unsigned>(columns) * 131u +
+                                   static_cast<unsigned>(rows));
     auto next = [&] {
         seed ^= seed << 13;
         seed ^= seed >> 17;

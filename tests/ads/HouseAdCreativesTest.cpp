@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <thread>
 
@@ -188,7 +189,10 @@ TEST(HouseAdCreatives, EveryPatternLeavesAnEmptySquareInEveryFiveByFiveWindow) {
         patterns.push_back(game::ads::HouseAds::pattern(which));
     }
     for (int n = 5; n <= 15; ++n) {
-        for (int variant = 0; variant < 5; ++variant) patterns.push_back(game::ads::HouseAds::sizePattern(n, n, variant));
+        // The variant is the invitation count of a session: any int, however long the game runs.
+        for (int variant : {0, 1, 2, 3, 4, 128, 1 << 24, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+            patterns.push_back(game::ads::HouseAds::sizePattern(n, n, variant));
+        }
     }
     for (size_t which = 0; which < patterns.size(); ++which) {
         SCOPED_TRACE(which);
