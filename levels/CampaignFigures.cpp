@@ -1,12 +1,11 @@
 #include "levels/CampaignFigures.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <numeric>
-#include <thread>
 
 #include "levels/CampaignTargets.h"
+#include "levels/Parallel.h"
 
 namespace levels {
 
@@ -17,14 +16,7 @@ LevelMeasure measureLevel(const PlixData::Game& game) {
 
 std::vector<LevelMeasure> measureLevels(const std::vector<const PlixData::Game*>& games, int threads) {
     std::vector<LevelMeasure> measures(games.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next++) < games.size();) measures[i] = measureLevel(*games[i]);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
+    forEachIndex(games.size(), threads, [&](std::size_t i) { measures[i] = measureLevel(*games[i]); });
     return measures;
 }
 

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <exception>
 #include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
-#include <thread>
 
 #include "base/CivilDate.h"
 #include "levels/ColourVision.h"
 #include "levels/LevelFiles.h"
+#include "levels/Parallel.h"
 #include "levels/Random.h"
 #include "levels/Tiling.h"
 #include "levels/model/LevelCheck.h"
@@ -68,31 +67,16 @@ DailyPuzzle generateDailyPuzzle(int64_t day, uint64_t seed) {
 std::vector<DailyPuzzle> generateDailyPuzzles(int64_t first, int count, uint64_t seed, int threads,
                                               const std::function<void(int)>& done) {
     std::vector<DailyPuzzle> days(static_cast<std::size_t>(std::max(0, count)));
-    std::atomic<int> next{0};
     std::atomic<int> finished{0};
-    std::exception_ptr failure;
     std::mutex lock;
-    auto work = [&] {
-        try {
-            for (int i; (i = next++) < count;) {
-                days[static_cast<std::size_t>(i)] = generateDailyPuzzle(first + i, seed);
-                const int n = ++finished;
-                if (done) {
-                    std::lock_guard guard(lock);
-                    done(n);
-                }
-            }
-        } catch (...) {
+    forEachIndex(days.size(), threads, [&](std::size_t i) {
+        days[i] = generateDailyPuzzle(first + static_cast<int64_t>(i), seed);
+        const int n = ++finished;
+        if (done) {
             std::lock_guard guard(lock);
-            failure = std::current_exception();
-            next = count;
+            done(n);
         }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
-    if (failure) std::rethrow_exception(failure);
+    });
     return days;
 }
 
@@ -147,19 +131,12 @@ std::vector<std::string> dailyFileProblems(const std::string& text, int threads)
     const int count = file->dayCount();
     std::vector<std::optional<std::string>> found(static_cast<std::size_t>(count));
     std::vector<Puzzle> puzzles(static_cast<std::size_t>(count));
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i; (i = next++) < count;) {
-            const int64_t day = file->firstDay() + i;
-            const Game game = file->puzzleFor(day);
-            found[static_cast<std::size_t>(i)] = dailyPuzzleProblem(day, game);
-            if (!found[static_cast<std::size_t>(i)]) puzzles[static_cast<std::size_t>(i)] = puzzleOf(game);
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
+    forEachIndex(found.size(), threads, [&](std::size_t i) {
+        const int64_t day = file->firstDay() + static_cast<int64_t>(i);
+        const Game game = file->puzzleFor(day);
+        found[i] = dailyPuzzleProblem(day, game);
+        if (!found[i]) puzzles[i] = puzzleOf(game);
+    });
     std::vector<std::string> problems;
     std::map<Puzzle, int64_t> first;
     for (int i = 0; i < count; ++i) {
@@ -177,16 +154,9 @@ std::vector<std::string> dailyFileProblems(const std::string& text, int threads)
 
 std::vector<double> dailyMinutes(const DailyFile& file, int threads) {
     std::vector<double> minutes(static_cast<std::size_t>(file.dayCount()));
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i; (i = next++) < file.dayCount();) {
-            minutes[static_cast<std::size_t>(i)] = minutesForAPerson(file.puzzleFor(file.firstDay() + i));
-        }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
+    forEachIndex(minutes.size(), threads, [&](std::size_t i) {
+        minutes[i] = minutesForAPerson(file.puzzleFor(file.firstDay() + static_cast<int64_t>(i)));
+    });
     return minutes;
 }
 

@@ -2,23 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <map>
-#include <mutex>
-#include <exception>
 #include <functional>
 #include <numeric>
 #include <optional>
 #include <set>
 #include <stdexcept>
-#include <thread>
 
 #include "levels/CampaignTargets.h"
 #include "levels/ColourVision.h"
 #include "levels/LevelWriter.h"
+#include "levels/Parallel.h"
 #include "levels/model/Palette.h"
+#include "levels/model/PieceNames.h"
 #include "levels/Random.h"
 #include "levels/Tiling.h"
 #include "levels/model/TrayLimits.h"
@@ -214,15 +212,6 @@ UniqueCheck checkUnique(int n, const std::vector<Shape>& pieces, const std::vect
         break;
     }
     return check;
-}
-
-std::string pieceName(int index) {
-    std::string name;
-    for (int k = index;; k = k / 26 - 1) {
-        name.insert(name.begin(), static_cast<char>('A' + k % 26));
-        if (k < 26) break;
-    }
-    return name;
 }
 
 // Pairs of palette colours that stay at least kMinTouchingDifference apart
@@ -553,25 +542,10 @@ double candidateStage(int candidate) { return static_cast<double>(candidate % kL
 std::vector<GeneratedLevel> generatePool(int size, uint64_t seed, int threads, int candidates) {
     const int count = candidates < 0 ? candidatesPerSize(size) : std::min(candidates, candidatesPerSize(size));
     std::vector<std::vector<GeneratedLevel>> versions(static_cast<std::size_t>(count));
-    std::atomic<int> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto work = [&] {
-        try {
-            for (int j; (j = next++) < count;) {
-                versions[static_cast<std::size_t>(j)] = generateCandidate(size, j, candidateStage(j), seed);
-            }
-        } catch (...) {
-            std::lock_guard lock(failureLock);
-            failure = std::current_exception();
-            next = count;
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int t = 1; t < std::max(1, threads); ++t) workers.emplace_back(work);
-    work();
-    for (auto& t : workers) t.join();
-    if (failure) std::rethrow_exception(failure);
+    forEachIndex(versions.size(), threads, [&](std::size_t j) {
+        const int candidate = static_cast<int>(j);
+        versions[j] = generateCandidate(size, candidate, candidateStage(candidate), seed);
+    });
     std::vector<GeneratedLevel> pool;
     for (auto& list : versions) {
         for (auto& level : list) pool.push_back(std::move(level));

@@ -1,14 +1,13 @@
 #include "levels/LevelFiles.h"
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <set>
 #include <system_error>
-#include <thread>
 
 #include "levels/ExactCover.h"
 #include "levels/Generator.h"
+#include "levels/Parallel.h"
 #include "levels/model/LevelCheck.h"
 #include "levels/Tiling.h"
 #include "levels/model/TrayLimits.h"
@@ -79,14 +78,7 @@ FolderReport checkLevelFolder(const fs::path& folder, int threads) {
 
     FolderReport report;
     report.levels.resize(paths.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next++) < paths.size();) report.levels[i] = checkLevelFile(paths[i]);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
+    forEachIndex(paths.size(), threads, [&](std::size_t i) { report.levels[i] = checkLevelFile(paths[i]); });
     // A good level posed again under another name is bad: the later file names the first.
     std::map<Puzzle, std::string> firstHolder;
     for (LevelReport& level : report.levels) {

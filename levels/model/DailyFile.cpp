@@ -6,6 +6,7 @@
 #include "base/CivilDate.h"
 #include "levels/model/BoardSizes.h"
 #include "levels/model/Palette.h"
+#include "levels/model/PieceNames.h"
 
 namespace levels {
 
@@ -57,15 +58,6 @@ std::vector<std::string_view> fields(std::string_view line) {
 
 }  // namespace
 
-std::string dailyPieceName(int index) {
-    std::string name;
-    for (int k = index;; k = k / 26 - 1) {
-        name.insert(name.begin(), static_cast<char>('A' + k % 26));
-        if (k < 26) break;
-    }
-    return name;
-}
-
 std::optional<std::string> dailyLine(int64_t day, const Game& game, std::string* problem) {
     const int n = game.column;
     if (game.row != n || n < kMinBoardSize || n > kMaxBoardSize) {
@@ -78,8 +70,8 @@ std::optional<std::string> dailyLine(int64_t day, const Game& game, std::string*
     int k = 0;
     for (const auto* list : {&game.pieces, &game.fixedPieces}) {
         for (const Piece& piece : *list) {
-            if (piece.name != dailyPieceName(k)) {
-                return fail<std::string>(problem, "piece " + piece.name + " is not named " + dailyPieceName(k));
+            if (piece.name != pieceName(k)) {
+                return fail<std::string>(problem, "piece " + piece.name + " is not named " + pieceName(k));
             }
             const auto colour = paletteIndexOf(piece.color);
             if (!colour) return fail<std::string>(problem, "piece " + piece.name + " has a colour outside the palette");
@@ -128,15 +120,15 @@ std::optional<DailyLine> parseDailyLine(std::string_view line, std::string* prob
     game.row = game.column = n;
     for (int k = 0; k < pieces; ++k) {
         const auto& at = covered[static_cast<std::size_t>(k)];
-        if (at.empty()) return fail<DailyLine>(problem, "piece " + dailyPieceName(k) + " covers no cell");
+        if (at.empty()) return fail<DailyLine>(problem, "piece " + pieceName(k) + " covers no cell");
         const char c = colours[static_cast<std::size_t>(k)];
         if (c < '0' || c >= '0' + static_cast<int>(kPiecePalette.size())) {
-            return fail<DailyLine>(problem, "piece " + dailyPieceName(k) + " has no palette colour");
+            return fail<DailyLine>(problem, "piece " + pieceName(k) + " has no palette colour");
         }
         // The start unit is the topmost cell, leftmost in its row; the cells
         // are in row order already.
         Piece piece;
-        piece.name = dailyPieceName(k);
+        piece.name = pieceName(k);
         piece.fixedPiece = k >= *movable;
         piece.color = kPiecePalette[static_cast<std::size_t>(c - '0')];
         piece.startIndex = at.front();

@@ -30,12 +30,9 @@ inline constexpr std::size_t kMaxDailyFileBytes = 4 << 20;
 // Pieces a line can name.
 inline constexpr int kMostDailyPieces = 62;
 
-// The name of piece k (0-based) as the generator gives it: A ... Z, AA, AB ...
-std::string dailyPieceName(int index);
-
 // One day as its line, or nullopt and why when the game cannot be written so:
 // a board that is not square or outside 5 to 15, too many pieces, names
-// other than dailyPieceName in order, colours outside the palette, cells
+// other than pieceName (levels/model/PieceNames.h) in order, colours outside the palette, cells
 // covered twice or not at all.
 std::optional<std::string> dailyLine(int64_t day, const PlixData::Game& game, std::string* problem = nullptr);
 

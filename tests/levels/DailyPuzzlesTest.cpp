@@ -16,6 +16,7 @@
 #include "levels/model/DailyFile.h"
 #include "levels/model/LevelCheck.h"
 #include "levels/model/Palette.h"
+#include "levels/model/PieceNames.h"
 #include "tests/levels/TestPaths.h"
 
 namespace levels {
@@ -145,10 +146,10 @@ TEST(DailyLine, GamesTheLineCannotHoldAreNotWritten) {
         EXPECT_FALSE(dailyLine(day("2027-01-04"), g, &why)) << c.what;
         EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
     }
-    EXPECT_EQ(dailyPieceName(0), "A");
-    EXPECT_EQ(dailyPieceName(25), "Z");
-    EXPECT_EQ(dailyPieceName(26), "AA");
-    EXPECT_EQ(dailyPieceName(61), "BJ");
+    EXPECT_EQ(pieceName(0), "A");
+    EXPECT_EQ(pieceName(25), "Z");
+    EXPECT_EQ(pieceName(26), "AA");
+    EXPECT_EQ(pieceName(61), "BJ");
 }
 
 TEST(DailyFile, DaysFollowEachOtherAndComeRoundAgainPastTheLast) {
