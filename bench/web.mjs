@@ -17,6 +17,7 @@ const [gameSite, testSite, minimalSite, runsArg, slowArg] = process.argv.slice(2
 const runs = Number(runsArg || 7);
 const slowRuns = Number(slowArg || 5);
 const idleSeconds = Number(process.env.IDLE_SECONDS || 10);
+const dragRounds = Number(process.env.DRAG_ROUNDS || 3);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (v) => { const s = [...v].sort((a, b) => a - b); return s.length ? s[Math.floor((s.length - 1) / 2)] : NaN; };
 const SLOW = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
@@ -93,7 +94,7 @@ async function drag(browser, url) {
   await sleep(1500);
   const ratio = await page.evaluate(() => document.getElementById("canvas").width / innerWidth);
   const results = [];
-  for (let round = 0; round < 3; ++round) {
+  for (let round = 0; round < dragRounds; ++round) {
     const s = await driver({ cmd: "state" });
     const piece = s.pieces.find((p) => p.currentStartIndex < 0 && p.handleShown);
     const [hx, hy] = [piece.handle[0] / ratio, piece.handle[1] / ratio];
@@ -156,8 +157,8 @@ try {
               quiet.idle ? "none (the loop is paused)" : "the loop is running");
   const med = median(report.drag15x15.map((r) => r.medianMs));
   const p99 = median(report.drag15x15.map((r) => r.p99Ms));
-  console.log("drag on 15x15: frame median %s ms, p99 %s ms (median of 3 drags, %d frames each)",
-              med.toFixed(2), p99.toFixed(2), report.drag15x15[0].frames);
+  console.log("drag on 15x15: frame median %s ms, p99 %s ms (median of %d drags, %d frames each)",
+              med.toFixed(2), p99.toFixed(2), report.drag15x15.length, report.drag15x15[0].frames);
   console.log("wasm heap peak: linear memory %s MB, allocator arena %s MB",
               (report.wasmMemoryBytes / 1048576).toFixed(1), (report.heapArenaBytes / 1048576).toFixed(1));
 } finally {

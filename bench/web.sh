@@ -7,7 +7,7 @@
 # survives a tab or browser killed right after an action.
 # Usage: bash bench/web.sh [RUNS [SLOW_RUNS [KILL_REPEATS]]]     (builds the page first when it is
 # missing; under bench/run-all it is skipped until `make web` has been run;
-# with PLIX_BENCH_SMOKE=1 one run of each figure, a second of idle, no killed pages)
+# with PLIX_BENCH_SMOKE=1 one run of each figure, a second of idle, one drag, no killed pages)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SITE=build/web/site
@@ -37,7 +37,7 @@ for f in "$OUT"/minimal.{js,wasm,data,html}; do
 done
 (cd tests/web && [ -d node_modules/puppeteer-core ] || PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 if [ -n "${PLIX_BENCH_SMOKE:-}" ]; then
-  IDLE_SECONDS=1 node bench/web.mjs "$SITE" "$TEST_SITE" "$OUT" 1 1  # the killed pages take minutes
+  IDLE_SECONDS=1 DRAG_ROUNDS=1 node bench/web.mjs "$SITE" "$TEST_SITE" "$OUT" 1 1  # the killed pages take minutes
   exit 0
 fi
 node bench/web.mjs "$SITE" "$TEST_SITE" "$OUT" "${1:-7}" "${2:-5}"

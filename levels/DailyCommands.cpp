@@ -27,7 +27,7 @@ namespace {
 
 constexpr const char* kDefaultFile = "assets/daily-puzzles.txt";
 
-struct UsageError {
+struct DailyUsageError {
     std::string message;
 };
 
@@ -49,10 +49,10 @@ Arguments parseArguments(const std::vector<std::string>& args, std::initializer_
         if (takesCheck && arg == "--check") {
             a.check = true;
         } else if (std::find_if(valued.begin(), valued.end(), [&](const char* v) { return arg == v; }) != valued.end()) {
-            if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
+            if (i + 1 >= args.size()) throw DailyUsageError{arg + " needs a value"};
             a.values[arg] = args[++i];
         } else if (arg.starts_with("--")) {
-            throw UsageError{"unknown option " + arg};
+            throw DailyUsageError{"unknown option " + arg};
         } else {
             a.positional.push_back(arg);
         }
@@ -71,7 +71,7 @@ T number(const std::string& text, const std::string& what) {
     }
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
     if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size()) {
-        throw UsageError{what + " is not a number: " + text};
+        throw DailyUsageError{what + " is not a number: " + text};
     }
     return value;
 }
@@ -91,17 +91,17 @@ std::optional<std::string> readWhole(const std::string& path) {
 }
 
 std::string fileOf(const Arguments& a) {
-    if (a.positional.size() > 1) throw UsageError{"one file at most"};
+    if (a.positional.size() > 1) throw DailyUsageError{"one file at most"};
     return a.positional.empty() ? kDefaultFile : a.positional.front();
 }
 
 int makeDays(const Arguments& a, std::ostream& out, std::ostream& err) {
-    if (!a.positional.empty()) throw UsageError{"daily takes no plain arguments"};
+    if (!a.positional.empty()) throw DailyUsageError{"daily takes no plain arguments"};
     const std::string fromText = a.value("--from").value_or(kShippedDailyFrom);
     const auto from = base::parseIsoDate(fromText);
-    if (!from) throw UsageError{"--from must be a date like 2027-01-04: " + fromText};
+    if (!from) throw DailyUsageError{"--from must be a date like 2027-01-04: " + fromText};
     const int days = a.value("--days") ? number<int>(*a.value("--days"), "--days") : kShippedDailyDays;
-    if (days < 1 || days > 100000) throw UsageError{"--days must be 1 to 100000"};
+    if (days < 1 || days > 100000) throw DailyUsageError{"--days must be 1 to 100000"};
     const uint64_t seed = a.value("--seed") ? number<uint64_t>(*a.value("--seed"), "--seed") : kDailySeed;
     const std::string path = a.value("--out").value_or(kDefaultFile);
 
@@ -205,7 +205,7 @@ int runDailyCommand(const std::vector<std::string>& args, std::ostream& out, std
         if (args[0] == "daily") return makeDays(parseArguments(args, {"--from", "--days", "--out", "--seed", "--threads"}, true), out, err);
         if (args[0] == "verify-daily") return verifyDays(parseArguments(args, {"--threads"}, false), out);
         return dayStats(parseArguments(args, {"--threads"}, false), out, err);
-    } catch (const UsageError& e) {
+    } catch (const DailyUsageError& e) {
         err << "plix-levels: " << e.message << "\n" << kDailyUsage;
         return 2;
     } catch (const std::exception& e) {

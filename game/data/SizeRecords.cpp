@@ -12,7 +12,7 @@ bool levelIn(const ordered_json& v, int32_t levelsPerSize) {
     return v.is_number_integer() && v.get<int64_t>() >= 1 && v.get<int64_t>() <= levelsPerSize;
 }
 
-std::optional<ordered_json> parseObject(const std::string& text, std::vector<std::string>& problems) {
+std::optional<ordered_json> parseRecordObject(const std::string& text, std::vector<std::string>& problems) {
     try {
         ordered_json j = ordered_json::parse(text);
         if (j.is_object()) return j;
@@ -49,7 +49,7 @@ std::string lastPlayedLevelsText(const std::map<std::string, int32_t>& lastPlaye
 std::map<std::string, LevelSet> parseSolvedLevels(const std::string& text, int32_t levelsPerSize,
                                                   std::vector<std::string>& problems) {
     std::map<std::string, LevelSet> out;
-    auto j = parseObject(text, problems);
+    auto j = parseRecordObject(text, problems);
     if (!j) return out;
     for (auto it = j->begin(); it != j->end(); ++it) {
         LevelSet levels;
@@ -77,7 +77,7 @@ std::map<std::string, LevelSet> parseSolvedLevels(const std::string& text, int32
 std::map<std::string, int32_t> parseLastPlayedLevels(const std::string& text, int32_t levelsPerSize,
                                                      std::vector<std::string>& problems) {
     std::map<std::string, int32_t> out;
-    auto j = parseObject(text, problems);
+    auto j = parseRecordObject(text, problems);
     if (!j) return out;
     for (auto it = j->begin(); it != j->end(); ++it) {
         if (levelIn(it.value(), levelsPerSize)) {

@@ -14,12 +14,10 @@ using engine::Rect;
 
 namespace {
 
-constexpr float kWidth = engine::Screen::kReferenceWidth;
-constexpr float kHeight = engine::Screen::kReferenceHeight;
 // Both pages fill the canvas below the header.
 constexpr float kPageTop = 260;
-constexpr Rect kPageRect{0, kPageTop, kWidth, kHeight - kPageTop};
-constexpr Rect kPageArea{0, 0, kWidth, kHeight - kPageTop};
+constexpr Rect kPageRect{0, kPageTop, kScreenWidth, kScreenHeight - kPageTop};
+constexpr Rect kPageArea{0, 0, kScreenWidth, kScreenHeight - kPageTop};
 
 constexpr float kRowWidth = 920;
 constexpr float kRowHeight = 170;
@@ -38,12 +36,12 @@ engine::SceneObject& typesPage(engine::Scene& scene, engine::SceneObject*& conte
     engine::SceneObject& view = node(scene, "TypesScrollView", &page, kPageArea);
     view.get<engine::UiRect>()->clipChildren = true;
     view.add<engine::ScrollView>().contentName = "TypesContent";
-    content = &node(scene, "TypesContent", &view, Rect{0, 0, kWidth, 0});
+    content = &node(scene, "TypesContent", &view, Rect{0, 0, kScreenWidth, 0});
     auto& grid = content->add<engine::GridLayout>();
     grid.columns = 1;
     grid.cellSize = {kRowWidth, kRowHeight};
     grid.spacing = {0, 28};
-    grid.paddingLeft = (kWidth - kRowWidth) / 2;
+    grid.paddingLeft = (kScreenWidth - kRowWidth) / 2;
     grid.paddingTop = 12;
     grid.paddingBottom = 80;
     return page;
@@ -68,12 +66,12 @@ engine::SceneObject& levelsPage(engine::Scene& scene) {
     scroll.contentName = "PageContent";
     engine::SceneObject& viewport = node(scene, "Viewport", &view, kPageArea);
     viewport.get<engine::UiRect>()->clipChildren = true;
-    engine::SceneObject& content = node(scene, "PageContent", &viewport, Rect{0, 0, kWidth, 0});
+    engine::SceneObject& content = node(scene, "PageContent", &viewport, Rect{0, 0, kScreenWidth, 0});
     auto& grid = content.add<engine::GridLayout>();
     grid.columns = 3;
     grid.cellSize = {kCell, kCell};
     grid.spacing = {kCellGap, kCellGap};
-    grid.paddingLeft = (kWidth - 3 * kCell - 2 * kCellGap) / 2;
+    grid.paddingLeft = (kScreenWidth - 3 * kCell - 2 * kCellGap) / 2;
     grid.paddingTop = 12 + kRing;
     // Room below the last rows, so that the current level's row, scrolled to,
     // stays well inside the view down to the last level.
@@ -114,22 +112,22 @@ engine::SceneObject& cellTemplate(engine::Scene& scene, const char* name, bool u
 
 void buildLevelSelectScene(engine::Scene& scene) {
     const bool rightToLeft = PlixData::isRightToLeft(PlixData::Manager::Instance().plixStrings.langCode);
-    panel(node(scene, "Background", nullptr, Rect{0, 0, kWidth, kHeight}), kBackground);
+    panel(node(scene, "Background", nullptr, Rect{0, 0, kScreenWidth, kScreenHeight}), kBackground);
 
     engine::SceneObject& backObject = node(scene, "BackButton", nullptr, Rect{48, 70, 140, 140});
     panel(backObject, kCard, 70);
     auto& backButton = backObject.add<engine::Button>();
     icon(scene, "Icon", &backObject, Rect{32, 32, 76, 76}, backPicture(rightToLeft), kCardText);
-    auto& title = label(scene, "TitleText", nullptr, Rect{210, 70, kWidth - 420, 140}, 84, kTitle, true);
+    auto& title = label(scene, "TitleText", nullptr, Rect{210, 70, kScreenWidth - 420, 140}, 84, kTitle, true);
 
     engine::SceneObject* rowsContent = nullptr;
     engine::SceneObject& types = typesPage(scene, rowsContent);
     engine::SceneObject& levels = levelsPage(scene);
 
-    engine::SceneObject& notice = node(scene, "MessagePanel", nullptr, Rect{120, 1660, kWidth - 240, 160});
+    engine::SceneObject& notice = node(scene, "MessagePanel", nullptr, Rect{120, 1660, kScreenWidth - 240, 160});
     notice.get<engine::UiRect>()->layer = 10;
     panel(notice, kNotice, 44);
-    auto& message = label(scene, "MessageText", &notice, Rect{24, 0, kWidth - 288, 160}, 50, kOnAccent, true);
+    auto& message = label(scene, "MessageText", &notice, Rect{24, 0, kScreenWidth - 288, 160}, 50, kOnAccent, true);
     notice.setActive(false);
 
     engine::SceneObject& screen = scene.create("GLevelSelect");
@@ -149,7 +147,7 @@ void buildLevelSelectScene(engine::Scene& scene) {
         // The header and both pages across the canvas; the templates, which a
         // grid places, inside themselves.
         for (engine::SceneObject* o : {&backObject, &title.object(), &types, &levels, &notice}) {
-            engine::mirrorHorizontally(*o, kWidth);
+            engine::mirrorHorizontally(*o, kScreenWidth);
         }
         for (engine::SceneObject* o : {select.rowGameObject, select.levelCellItem, select.unLockCellItem}) {
             engine::mirrorHorizontally(*o, o->get<engine::UiRect>()->rect.width);

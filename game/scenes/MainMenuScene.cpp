@@ -17,8 +17,6 @@ using engine::Rect;
 
 namespace {
 
-constexpr float kWidth = engine::Screen::kReferenceWidth;
-constexpr float kHeight = engine::Screen::kReferenceHeight;
 // The column every card and button of the menu shares.
 constexpr float kColumnX = 190;
 constexpr float kColumnWidth = 700;
@@ -28,7 +26,7 @@ void logo(engine::Scene& scene) {
     constexpr float kSquare = 84;
     constexpr float kGap = 18;
     constexpr int kCount = static_cast<int>(std::size(kPieceColours));
-    float x = (kWidth - (kCount * kSquare + (kCount - 1) * kGap)) / 2;
+    float x = (kScreenWidth - (kCount * kSquare + (kCount - 1) * kGap)) / 2;
     engine::SceneObject& row = node(scene, "LogoBlocks", nullptr, Rect{x, 170, kCount * (kSquare + kGap), kSquare});
     for (int i = 0; i < kCount; ++i) {
         float lift = (i % 2 == 0) ? 0 : 28;
@@ -37,7 +35,7 @@ void logo(engine::Scene& scene) {
         panel(square, kPieceColours[i], 20);
     }
     // The name is the game's mark, the same in every language.
-    label(scene, "Logo", nullptr, Rect{0, 285, kWidth, 250}, 210, kTitle, true).setText("PLIX");
+    label(scene, "Logo", nullptr, Rect{0, 285, kScreenWidth, 250}, 210, kTitle, true).setText("PLIX");
 }
 
 // A round light button with an icon in the middle; `iconName` names the child.
@@ -56,7 +54,7 @@ engine::Button& roundButton(engine::Scene& scene, const char* name, float x, con
 }  // namespace
 
 void buildMainMenuScene(engine::Scene& scene) {
-    panel(node(scene, "Background", nullptr, Rect{0, 0, kWidth, kHeight}), kBackground);
+    panel(node(scene, "Background", nullptr, Rect{0, 0, kScreenWidth, kScreenHeight}), kBackground);
     logo(scene);
 
     // The hint counter: a light card with the count, and the button that
@@ -147,7 +145,7 @@ void buildMainMenuScene(engine::Scene& scene) {
         // So does the daily's row: its calendar at the right, its badge at the left.
         for (engine::SceneObject* o :
              {&card, &dailyObject, &soundButton.object(), &shareButton.object(), &rateButton.object(), &shapesObject}) {
-            engine::mirrorHorizontally(*o, kWidth);
+            engine::mirrorHorizontally(*o, kScreenWidth);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
 
@@ -12,6 +13,10 @@ namespace game::scenes {
 constexpr engine::Color rgb(int r, int g, int b) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1};
 }
+
+// The reference screen that the menu screens are laid out on.
+inline constexpr float kScreenWidth = engine::Screen::kReferenceWidth;
+inline constexpr float kScreenHeight = engine::Screen::kReferenceHeight;
 
 // The board's dark colour is the ground; cards are light, actions teal.
 inline constexpr engine::Color kBackground = rgb(34, 40, 49);

@@ -127,11 +127,11 @@ TEST(DailyRecordTexts, BadValuesCountAsAbsentWithAReason) {
 
 // --- the manager's daily ----------------------------------------------------
 
-Manager& manager() { return Manager::Instance(); }
+Manager& dailyManager() { return Manager::Instance(); }
 
 TEST(ManagerDaily, ThePuzzleAndItsProgressLiveUnderKeysOfTheirOwn) {
     FreshGame game;
-    Manager& m = manager();
+    Manager& m = dailyManager();
     const int64_t d = day("2027-01-04");
     const std::string campaign = game.store().getString("LevelTypes");
     EXPECT_EQ(m.dailyState(d), Manager::DailyState::New);
@@ -153,16 +153,16 @@ TEST(ManagerDaily, ThePuzzleAndItsProgressLiveUnderKeysOfTheirOwn) {
 
     // A second run finds it half done and puts it back.
     game.reopen();
-    EXPECT_EQ(manager().dailyState(d), Manager::DailyState::InProgress);
-    ASSERT_TRUE(manager().readDaily(d));
-    EXPECT_EQ(manager().dailySeconds, 42);
-    ASSERT_EQ(manager().userGameDetail->userMoves.size(), 1u);
+    EXPECT_EQ(dailyManager().dailyState(d), Manager::DailyState::InProgress);
+    ASSERT_TRUE(dailyManager().readDaily(d));
+    EXPECT_EQ(dailyManager().dailySeconds, 42);
+    ASSERT_EQ(dailyManager().userGameDetail->userMoves.size(), 1u);
     // The next day's puzzle starts afresh, and a campaign level clears the daily.
-    ASSERT_TRUE(manager().readDaily(d + 1));
-    EXPECT_TRUE(manager().userGameDetail->userMoves.empty());
-    EXPECT_EQ(manager().dailySeconds, 0);
-    ASSERT_TRUE(manager().readGame("5x5_1.json"));
-    EXPECT_EQ(manager().dailyDay, std::nullopt);
+    ASSERT_TRUE(dailyManager().readDaily(d + 1));
+    EXPECT_TRUE(dailyManager().userGameDetail->userMoves.empty());
+    EXPECT_EQ(dailyManager().dailySeconds, 0);
+    ASSERT_TRUE(dailyManager().readGame("5x5_1.json"));
+    EXPECT_EQ(dailyManager().dailyDay, std::nullopt);
     EXPECT_EQ(game.store().getString("LevelTypes"), campaign);
 }
 
@@ -174,26 +174,26 @@ TEST(ManagerDaily, TheEndRecordsTheDayAndTheStreakAndLeavesTheCampaignAlone) {
     std::vector<std::string> before;
     for (const auto& k : campaignKeys) before.push_back(game.store().getString(k));
     for (int64_t solved : {d - 1, d}) {
-        ASSERT_TRUE(manager().readDaily(solved));
-        manager().dailySeconds = 30;
-        manager().dailyEnded(184, 1);
+        ASSERT_TRUE(dailyManager().readDaily(solved));
+        dailyManager().dailySeconds = 30;
+        dailyManager().dailyEnded(184, 1);
     }
-    EXPECT_EQ(manager().dailyState(d), Manager::DailyState::Solved);
-    EXPECT_EQ(manager().dailyResults().at(d), (DailyResult{184, 1}));
-    EXPECT_EQ(streakOn(manager().dailyStreak(), d), 2);
+    EXPECT_EQ(dailyManager().dailyState(d), Manager::DailyState::Solved);
+    EXPECT_EQ(dailyManager().dailyResults().at(d), (DailyResult{184, 1}));
+    EXPECT_EQ(streakOn(dailyManager().dailyStreak(), d), 2);
     EXPECT_EQ(game.store().getString(kDailyStreakKey), R"({"current":2,"longest":2,"lastSolved":"2027-01-04"})");
     EXPECT_EQ(game.store().getString(kDailyProgressKey),
               R"({"date":"2027-01-04","seconds":0,"userMoves":[],"usedHints":[]})");
     // Solved again: the first result stands.
-    ASSERT_TRUE(manager().readDaily(d));
-    manager().dailyEnded(20, 0);
-    EXPECT_EQ(manager().dailyResults().at(d), (DailyResult{184, 1}));
+    ASSERT_TRUE(dailyManager().readDaily(d));
+    dailyManager().dailyEnded(20, 0);
+    EXPECT_EQ(dailyManager().dailyResults().at(d), (DailyResult{184, 1}));
     for (size_t i = 0; i < campaignKeys.size(); ++i) EXPECT_EQ(game.store().getString(campaignKeys[i]), before[i]) << campaignKeys[i];
 
     game.reopen();
-    EXPECT_EQ(manager().dailyResults().size(), 2u);
-    EXPECT_EQ(streakOn(manager().dailyStreak(), d + 1), 2);
-    EXPECT_EQ(streakOn(manager().dailyStreak(), d + 2), 0);
+    EXPECT_EQ(dailyManager().dailyResults().size(), 2u);
+    EXPECT_EQ(streakOn(dailyManager().dailyStreak(), d + 1), 2);
+    EXPECT_EQ(streakOn(dailyManager().dailyStreak(), d + 2), 0);
 }
 
 TEST(ManagerDaily, BadRecordsAreOneLineEachAndTheStreakComesFromTheDays) {
@@ -208,9 +208,9 @@ TEST(ManagerDaily, BadRecordsAreOneLineEachAndTheStreakComesFromTheDays) {
     EXPECT_NE(lines[0].find("DailyResults"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("DailyStreak"), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find("DailyProgress"), std::string::npos) << lines[2];
-    EXPECT_EQ(manager().dailyResults().size(), 2u);
-    EXPECT_EQ(manager().dailyStreak(), (DailyStreak{2, 2, day("2027-01-04")}));
-    EXPECT_EQ(manager().dailyState(day("2027-01-05")), Manager::DailyState::New);
+    EXPECT_EQ(dailyManager().dailyResults().size(), 2u);
+    EXPECT_EQ(dailyManager().dailyStreak(), (DailyStreak{2, 2, day("2027-01-04")}));
+    EXPECT_EQ(dailyManager().dailyState(day("2027-01-05")), Manager::DailyState::New);
 }
 
 TEST(ManagerDaily, NoDailyFileOrABadOneIsOneLineAndNoPuzzle) {
@@ -220,13 +220,13 @@ TEST(ManagerDaily, NoDailyFileOrABadOneIsOneLineAndNoPuzzle) {
         if (*text) support_test::writeFile(assets.path() / levels::kDailyFileName, text);
         FreshGame game(assets.path());
         game.log().takeNew();
-        EXPECT_FALSE(manager().readDaily(day("2027-01-04")));
-        EXPECT_FALSE(manager().readDaily(day("2027-01-05")));
+        EXPECT_FALSE(dailyManager().readDaily(day("2027-01-04")));
+        EXPECT_FALSE(dailyManager().readDaily(day("2027-01-05")));
         const auto lines = game.log().takeNew();
         ASSERT_EQ(lines.size(), 1u) << text;
         EXPECT_NE(lines[0].find("The daily puzzles do not open: daily-puzzles.txt: "), std::string::npos) << lines[0];
-        EXPECT_EQ(manager().game, nullptr);
-        EXPECT_EQ(manager().dailyDay, std::nullopt);
+        EXPECT_EQ(dailyManager().game, nullptr);
+        EXPECT_EQ(dailyManager().dailyDay, std::nullopt);
     }
 }
 

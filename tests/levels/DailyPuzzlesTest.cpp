@@ -33,7 +33,7 @@ std::string shippedText() {
     return text.str();
 }
 
-const DailyFile& shipped() {
+const DailyFile& shippedDays() {
     static const DailyFile file = [] {
         std::string why;
         auto parsed = DailyFile::parse(shippedText(), &why);
@@ -92,7 +92,7 @@ TEST(DailyLine, EveryShippedLineReadsAndWritesBackTheSame) {
         ASSERT_EQ(dailyLine(parsed->day, parsed->game), line);
         ++lines;
     }
-    EXPECT_EQ(lines, shipped().dayCount());
+    EXPECT_EQ(lines, shippedDays().dayCount());
 }
 
 TEST(DailyLine, LinesThatAreNotADayAreRefusedWithTheirReason) {
@@ -192,7 +192,7 @@ TEST(DailyFile, DaysFollowEachOtherAndComeRoundAgainPastTheLast) {
 TEST(DailyCheck, ADayMustHaveItsWeekdaysSizeOneTilingAndColoursApart) {
     const int64_t monday = day("2027-01-04");
     ASSERT_EQ(base::weekday(monday), 0);
-    const Game good = shipped().puzzleFor(monday);
+    const Game good = shippedDays().puzzleFor(monday);
     ASSERT_EQ(dailyPuzzleProblem(monday, good), std::nullopt);
     EXPECT_NE(dailyPuzzleProblem(monday + 6, good), std::nullopt) << "Sunday's board is larger";
     // Touching pieces of the level, one of them movable.
@@ -268,9 +268,9 @@ std::pair<int, int> touchingMovablePieces(const Game& g) {
 TEST(DailyCommands, VerifyNamesTheBadDayAndBadArgumentsAreUsageErrors) {
     testing::TempFolder dir;
     const std::string path = (dir.path() / "days.txt").string();
-    const std::string first = shipped().lineFor(shipped().firstDay());
+    const std::string first = shippedDays().lineFor(shippedDays().firstDay());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << "# two days\n" << first << "\n"
-                                                            << shipped().lineFor(shipped().firstDay() + 1) << "\n";
+                                                            << shippedDays().lineFor(shippedDays().firstDay() + 1) << "\n";
     const ToolRun good = tool({"verify-daily", path});
     EXPECT_EQ(good.status, 0) << good.out;
     EXPECT_NE(good.out.find("verified 2 days"), std::string::npos) << good.out;
@@ -301,20 +301,20 @@ TEST(DailyCommands, VerifyNamesTheBadDayAndBadArgumentsAreUsageErrors) {
 // --- the shipped days -------------------------------------------------------
 
 TEST(ShippedDays, AtLeastTwoYearsAndEveryDayPassesTheLevelToolsChecks) {
-    EXPECT_GE(shipped().dayCount(), 2 * 365);
-    EXPECT_EQ(base::isoDate(shipped().firstDay()), kShippedDailyFrom);
-    EXPECT_EQ(shipped().dayCount(), kShippedDailyDays);
+    EXPECT_GE(shippedDays().dayCount(), 2 * 365);
+    EXPECT_EQ(base::isoDate(shippedDays().firstDay()), kShippedDailyFrom);
+    EXPECT_EQ(shippedDays().dayCount(), kShippedDailyDays);
     // Small enough to ship in the page: a few hundred bytes a day at most.
-    EXPECT_LT(shippedText().size(), static_cast<std::size_t>(shipped().dayCount()) * 200);
+    EXPECT_LT(shippedText().size(), static_cast<std::size_t>(shippedDays().dayCount()) * 200);
     std::string all;
     for (const auto& p : dailyFileProblems(shippedText(), static_cast<int>(base::usableCores()))) all += p + "\n";
     EXPECT_EQ(all, "");
 }
 
 TEST(ShippedDays, EveryDayTakesAStrongPlayerItsWeekdaysMinutes) {
-    const std::vector<double> measured = dailyMinutes(shipped(), static_cast<int>(base::usableCores()));
-    for (int i = 0; i < shipped().dayCount(); ++i) {
-        const int64_t d = shipped().firstDay() + i;
+    const std::vector<double> measured = dailyMinutes(shippedDays(), static_cast<int>(base::usableCores()));
+    for (int i = 0; i < shippedDays().dayCount(); ++i) {
+        const int64_t d = shippedDays().firstDay() + i;
         const DailyPlan& plan = dailyPlan(base::weekday(d));
         const double minutes = measured[static_cast<std::size_t>(i)];
         EXPECT_GE(minutes, plan.leastMinutes) << base::isoDate(d);
@@ -328,7 +328,7 @@ TEST(DailyRegeneration, SampleDaysComeOutOfTheGeneratorByteForByte) {
     // A day of each weekday (every size of the week), among those whose puzzle
     // comes up within the first few candidates (2028-07-11 at the sixth), so
     // that the sample is quick; `plix-levels daily --check` makes every day again.
-    const DailyFile& file = shipped();
+    const DailyFile& file = shippedDays();
     for (const char* date : {"2028-07-31", "2028-07-11", "2028-11-29", "2028-04-13", "2027-10-22", "2027-11-27", "2027-08-08"}) {
         const int64_t d = day(date);
         const DailyPuzzle made = generateDailyPuzzle(d);

@@ -13,7 +13,7 @@ using screens_test::screens;
 
 namespace {
 
-game::screens::LevelSelect& grid(GameHarness& s) {
+game::screens::LevelSelect& pagedGrid(GameHarness& s) {
     auto* g = s.engine().scene()->findBehaviour<game::screens::LevelSelect>();
     if (!g) throw std::runtime_error("no LevelSelect");
     return *g;
@@ -33,11 +33,11 @@ TEST(PagedLevelGrid, StartsOnPageZeroOfOnePagePerBoardSizeScaledToTheScreen) {
         GameHarness s(setup);
         s.engine().loadSceneNow(game::scenes::kPagedLevelGridScene);
         s.frames(1);
-        game::screens::PageSwiper* swiper = grid(s).swiper();
+        game::screens::PageSwiper* swiper = pagedGrid(s).swiper();
         ASSERT_NE(swiper, nullptr);
         EXPECT_EQ(swiper->currentPage, 0);
         EXPECT_EQ(swiper->totalPages, 11);
-        EXPECT_EQ(grid(s).levelTypes.levelTypes.size(), 11u);
+        EXPECT_EQ(pagedGrid(s).levelTypes.levelTypes.size(), 11u);
         EXPECT_FLOAT_EQ(swiper->pageWide, c.pageWide);
         EXPECT_FLOAT_EQ(swiper->padding, 0);
         EXPECT_EQ(&swiper->object(), &s.object("MainPanel"));
@@ -67,7 +67,7 @@ TEST(PagedLevelGrid, ASwipeShowsTheNextSizeAndTheBackButtonLeadsToTheMenuAtOnce)
     }
     s.platform().pointerUp();
     s.runFor(0.6);
-    EXPECT_EQ(grid(s).swiper()->currentPage, 1);
+    EXPECT_EQ(pagedGrid(s).swiper()->currentPage, 1);
     EXPECT_EQ(visibleTitle(), "6x6");
 
     s.tap("BackButton");

@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 0.01f;
+constexpr float kScrollFrame = 0.01f;
 
 // A viewport of 1000 x 500 at y = 200; 40 cells of 100 x 100 in rows of 4
 // with 20 of spacing and 10 of padding above and below: content 1200 high.
@@ -46,7 +46,7 @@ protected:
             outside.add<Button>().addListener([this] { clicked.push_back(-1); });
         });
         engine.loadSceneNow("list");
-        platform.runFrames(1, kFrame);
+        platform.runFrames(1, kScrollFrame);
     }
 
     ScrollView& view() { return *engine.scene()->find("View")->get<ScrollView>(); }
@@ -59,15 +59,15 @@ protected:
     void press(Vec2 at) {
         platform.pointerMove(at);
         platform.pointerDown();
-        platform.runFrames(1, kFrame);
+        platform.runFrames(1, kScrollFrame);
     }
     void moveTo(Vec2 at) {
         platform.pointerMove(at);
-        platform.runFrames(1, kFrame);
+        platform.runFrames(1, kScrollFrame);
     }
     void release() {
         platform.pointerUp();
-        platform.runFrames(1, kFrame);
+        platform.runFrames(1, kScrollFrame);
     }
     // A drag of `dy` in `steps` frames, released at once.
     void drag(Vec2 from, float dy, int steps) {
@@ -106,7 +106,7 @@ TEST_F(ScrollViewTest, TheNormalizedPositionMovesTheContentOneIsTheTop) {
         EXPECT_FLOAT_EQ(view().normalizedPosition().y, c.kept);
         EXPECT_FLOAT_EQ(view().normalizedPosition().x, 0.3f);
         EXPECT_FLOAT_EQ(rectOf("Cell_0").y, c.cell0Y);
-        platform.runFrames(2, kFrame);
+        platform.runFrames(2, kScrollFrame);
         EXPECT_FLOAT_EQ(view().normalizedPosition().y, c.kept) << "the position holds while nothing moves";
     }
 }
@@ -128,10 +128,10 @@ TEST_F(ScrollViewTest, ADragScrollsByTheFingersTravelAndClicksNothing) {
     EXPECT_FLOAT_EQ(view().scrolled(), 100);
     EXPECT_FLOAT_EQ(rectOf("Cell_5").y, 330 - 100);
     EXPECT_FALSE(engine.scene()->find("Cell_5")->get<Button>()->pressed);
-    platform.runFrames(30, kFrame);  // held still: no glide left
+    platform.runFrames(30, kScrollFrame);  // held still: no glide left
     release();
     EXPECT_TRUE(clicked.empty());
-    platform.runFrames(30, kFrame);
+    platform.runFrames(30, kScrollFrame);
     EXPECT_NEAR(view().scrolled(), 100, 1);
 }
 
@@ -140,28 +140,28 @@ TEST_F(ScrollViewTest, AFlingGlidesOnSlowsDownAndStopsInsideTheContent) {
     float afterRelease = view().scrolled();
     float speed = view().velocity();
     EXPECT_GT(speed, 0);
-    platform.runFrames(10, kFrame);
+    platform.runFrames(10, kScrollFrame);
     EXPECT_GT(view().scrolled(), afterRelease);
     EXPECT_LT(view().velocity(), speed);
-    platform.runFrames(600, kFrame);
+    platform.runFrames(600, kScrollFrame);
     EXPECT_EQ(view().velocity(), 0);
     EXPECT_LE(view().scrolled(), view().scrollRange());
     EXPECT_TRUE(clicked.empty());
 
     // Flung hard the other way, it stops at the top and no further.
     drag(middleOf("View"), 400, 3);
-    platform.runFrames(600, kFrame);
+    platform.runFrames(600, kScrollFrame);
     EXPECT_FLOAT_EQ(view().normalizedPosition().y, 1);
     EXPECT_FLOAT_EQ(rectOf("Cell_0").y, 210);
 }
 
 TEST_F(ScrollViewTest, APressCatchesAGlideAndTheCatchIsNotAClick) {
     drag(middleOf("View"), -150, 5);
-    platform.runFrames(3, kFrame);
+    platform.runFrames(3, kScrollFrame);
     ASSERT_GT(view().velocity(), 0);
     press(middleOf("View"));
     float caught = view().scrolled();
-    platform.runFrames(20, kFrame);
+    platform.runFrames(20, kScrollFrame);
     EXPECT_FLOAT_EQ(view().scrolled(), caught);
     release();
     EXPECT_EQ(view().velocity(), 0);
@@ -169,7 +169,7 @@ TEST_F(ScrollViewTest, APressCatchesAGlideAndTheCatchIsNotAClick) {
 
 TEST_F(ScrollViewTest, CellsScrolledOutOfTheViewportCannotBeHit) {
     view().setNormalizedPosition({0, 0});
-    platform.runFrames(1, kFrame);
+    platform.runFrames(1, kScrollFrame);
     // Cell_0 now lies above the viewport; Cell_36, in the last row, inside it.
     Vec2 hidden = middleOf("Cell_0");
     ASSERT_LT(hidden.y, 200);
@@ -193,10 +193,10 @@ TEST_F(ScrollViewTest, ADragThatStartsOutsideTheViewScrollsNothingAndTheOutsideB
 
 TEST_F(ScrollViewTest, ContentShorterThanTheViewDoesNotMove) {
     for (int i = 8; i < 40; ++i) engine.scene()->destroy(*engine.scene()->find("Cell_" + std::to_string(i)));
-    platform.runFrames(1, kFrame);
+    platform.runFrames(1, kScrollFrame);
     EXPECT_FLOAT_EQ(view().scrollRange(), 0);
     drag(middleOf("Cell_5"), -200, 5);
-    platform.runFrames(50, kFrame);
+    platform.runFrames(50, kScrollFrame);
     EXPECT_FLOAT_EQ(rectOf("Cell_0").y, 210);
     EXPECT_TRUE(clicked.empty());
 }
@@ -214,7 +214,7 @@ TEST_F(ScrollViewTest, TheMouseWheelScrollsTheViewUnderThePointerByItsStepPerNot
     for (const Case& c : {Case{-2, 2 * step}, Case{1, step}, Case{-20, 700}, Case{30, 0}}) {
         SCOPED_TRACE(c.notches);
         engine.input().reportWheel({0, c.notches});
-        platform.runFrames(1, kFrame);
+        platform.runFrames(1, kScrollFrame);
         EXPECT_FLOAT_EQ(view().scrolled(), c.scrolled);
         EXPECT_FLOAT_EQ(rectOf("Cell_0").y, 210 - c.scrolled);
     }
@@ -224,11 +224,11 @@ TEST_F(ScrollViewTest, TheMouseWheelScrollsTheViewUnderThePointerByItsStepPerNot
     // Over no list the wheel scrolls nothing; and a finger holding the list keeps it.
     platform.pointerMove(middleOf("Outside"));
     engine.input().reportWheel({0, -1});
-    platform.runFrames(1, kFrame);
+    platform.runFrames(1, kScrollFrame);
     EXPECT_FLOAT_EQ(view().scrolled(), 0);
     press(middleOf("Cell_5"));
     engine.input().reportWheel({0, -1});
-    platform.runFrames(1, kFrame);
+    platform.runFrames(1, kScrollFrame);
     EXPECT_FLOAT_EQ(view().scrolled(), 0);
     release();
 }
@@ -237,10 +237,10 @@ TEST_F(ScrollViewTest, TheWheelCatchesAGlide) {
     drag(middleOf("View"), -150, 5);
     ASSERT_TRUE(view().gliding());
     engine.input().reportWheel({0, 1});
-    platform.runFrames(1, kFrame);
+    platform.runFrames(1, kScrollFrame);
     EXPECT_FALSE(view().gliding());
     float after = view().scrolled();
-    platform.runFrames(10, kFrame);
+    platform.runFrames(10, kScrollFrame);
     EXPECT_FLOAT_EQ(view().scrolled(), after);
 }
 

@@ -23,7 +23,7 @@ using engine::SqlitePreferenceStore;
 
 // What another program sees in the file (the committed state), or nullopt
 // when the key has no text.
-std::optional<std::string> committedText(const fs::path& file, const std::string& key) {
+std::optional<std::string> textInFile(const fs::path& file, const std::string& key) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
@@ -109,18 +109,18 @@ TEST_F(UnwritableStore, TheRunPlaysOnWhatTheFileHoldsAndItsSetsGoInWhenTheFileTa
     store->setInt("GameDataCreated", 1);
     EXPECT_EQ(failures, 2) << "each commit of new sets tries the file, and tells";
     EXPECT_EQ(store->getString("UserStatistics"), R"({"hintCount":2})");
-    EXPECT_EQ(committedText(file, "UserStatistics"), R"({"hintCount":3})") << "nothing reached the file";
-    EXPECT_EQ(committedText(file, "5x5_1.json"), std::nullopt);
+    EXPECT_EQ(textInFile(file, "UserStatistics"), R"({"hintCount":3})") << "nothing reached the file";
+    EXPECT_EQ(textInFile(file, "5x5_1.json"), std::nullopt);
     EXPECT_EQ(store->unsavedCount(), 3u);
 
     writable = true;
     store->setString("5x5_2.json", "opened");
     EXPECT_TRUE(store->persistent());
     EXPECT_EQ(store->unsavedCount(), 0u);
-    EXPECT_EQ(committedText(file, "UserStatistics"), R"({"hintCount":2})") << "the whole run is on disk";
-    EXPECT_EQ(committedText(file, "5x5_1.json"), "a drop");
-    EXPECT_EQ(committedText(file, "5x5_2.json"), "opened");
-    EXPECT_EQ(committedText(file, "5x5_levels"), "unlocked two");
+    EXPECT_EQ(textInFile(file, "UserStatistics"), R"({"hintCount":2})") << "the whole run is on disk";
+    EXPECT_EQ(textInFile(file, "5x5_1.json"), "a drop");
+    EXPECT_EQ(textInFile(file, "5x5_2.json"), "opened");
+    EXPECT_EQ(textInFile(file, "5x5_levels"), "unlocked two");
     EXPECT_EQ(countLines(log, "can be written again"), 1);
     EXPECT_EQ(countLines(log, "saves again"), 1);
     store.reset();
@@ -133,7 +133,7 @@ TEST_F(UnwritableStore, WhatWaitsGoesInWhenTheStoreClosesWhileTheFileTakesWrites
     store->setString("UserStatistics", R"({"hintCount":1})");
     writable = true;  // and no set after it
     store.reset();
-    EXPECT_EQ(committedText(file, "UserStatistics"), R"({"hintCount":1})");
+    EXPECT_EQ(textInFile(file, "UserStatistics"), R"({"hintCount":1})");
 }
 
 // The run read the file at its start; another program changed a key in it
@@ -146,9 +146,9 @@ TEST_F(UnwritableStore, AKeyChangedInTheFileMeanwhileKeepsTheFilesValue) {
     writeBehindTheStore(file, "b", "other program");
     writable = true;
     store->setString("c", "run");
-    EXPECT_EQ(committedText(file, "a"), "run");
-    EXPECT_EQ(committedText(file, "b"), "other program");
-    EXPECT_EQ(committedText(file, "c"), "run");
+    EXPECT_EQ(textInFile(file, "a"), "run");
+    EXPECT_EQ(textInFile(file, "b"), "other program");
+    EXPECT_EQ(textInFile(file, "c"), "run");
     EXPECT_EQ(store->getString("b"), "other program");
     EXPECT_EQ(countLines(log, "1 sets of this run are dropped"), 1) << log.all().back();
 }
@@ -161,7 +161,7 @@ TEST_F(UnwritableStore, NothingToReadStartsEmptyAndTheFirstWritableCommitWritesE
     EXPECT_FALSE(fs::exists(file)) << "nothing is written while it may not be";
     writable = true;
     store->setInt("n", 2);
-    EXPECT_EQ(committedText(file, "k"), "v");
+    EXPECT_EQ(textInFile(file, "k"), "v");
     EXPECT_EQ(log.all().size(), 3u) << "cannot be written, can be written again, saves again";
 }
 
@@ -180,7 +180,7 @@ TEST_F(UnwritableStore, AValueBeyondTheBoundCountsAsAbsentAndTheFileIsKeptAside)
     EXPECT_EQ(store->getString("a"), "kept");
     EXPECT_EQ(store->getString("z"), "kept too");
     ASSERT_FALSE(store->movedAside().empty());
-    EXPECT_EQ(committedText(store->movedAside(), "big")->size(), SqlitePreferenceStore::kMaxValueBytes + 1)
+    EXPECT_EQ(textInFile(store->movedAside(), "big")->size(), SqlitePreferenceStore::kMaxValueBytes + 1)
         << "the kept file has every byte";
     store.reset();
     log.takeNew();
@@ -200,8 +200,8 @@ TEST_F(UnwritableStore, AValueBeyondTheBoundInAFileThatCannotBeWrittenReadsAsAbs
     store->setString("big", "small again");
     writable = true;
     store->setString("b", "new");
-    EXPECT_EQ(committedText(file, "big"), "small again") << "the run's set went in";
-    EXPECT_EQ(committedText(file, "a"), "kept");
+    EXPECT_EQ(textInFile(file, "big"), "small again") << "the run's set went in";
+    EXPECT_EQ(textInFile(file, "a"), "kept");
 }
 
 // A real small disk, full or read-only: a tmpfs, mounted where the system
@@ -263,8 +263,8 @@ TEST_F(SmallDisk, AFullOrReadOnlyDiskAtTheStartShowsTheFileAndTakesTheRunOnceItC
         store->setString("5x5_1.json", "a drop");
         EXPECT_TRUE(store->persistent());
         store.reset();
-        EXPECT_EQ(committedText(file, "UserStatistics"), R"({"hintCount":2})");
-        EXPECT_EQ(committedText(file, "5x5_1.json"), "a drop");
+        EXPECT_EQ(textInFile(file, "UserStatistics"), R"({"hintCount":2})");
+        EXPECT_EQ(textInFile(file, "5x5_1.json"), "a drop");
     }
 }
 

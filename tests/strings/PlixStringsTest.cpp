@@ -40,7 +40,7 @@ const std::vector<LanguageCase> kLanguageTable = {
     {"ChineseTraditional", "關卡完成"},
 };
 
-std::vector<std::string> textsOf(const PlixStrings& s) {
+std::vector<std::string> englishTextsOf(const PlixStrings& s) {
     return {s.play,          s.hint,           s.level,      s.levels,
             s.get_free_hint, s.level_complated, s.next_level, s.shareStr};
 }
@@ -62,7 +62,7 @@ TEST(PlixStringsLanguageTable, NamesWithoutASetFallBackToEnglishButKeepTheirName
                                    "chinesesimplified", "Dutch\n", "Ducth"}) {
         const PlixStrings strings(name);
         EXPECT_EQ(strings.langCode, name);
-        EXPECT_EQ(textsOf(strings), textsOf(english)) << '"' << name << '"';
+        EXPECT_EQ(englishTextsOf(strings), englishTextsOf(english)) << '"' << name << '"';
     }
 }
 
@@ -105,7 +105,7 @@ TEST(PlixStringsTexts, ArabicShareTextCarriesTheTanweenBeforeTheFinalAlif) {
 
 TEST(PlixStringsTexts, TextsAreSingleLinesWithoutStrayBlanks) {
     for (const PlixStrings& strings : PlixStrings::allLanguages()) {
-        for (const std::string& text : textsOf(strings)) {
+        for (const std::string& text : englishTextsOf(strings)) {
             EXPECT_EQ(text.find('\n'), std::string::npos) << strings.langCode << ": " << text;
             EXPECT_NE(text.front(), ' ') << strings.langCode << ": " << text;
             EXPECT_NE(text.back(), ' ') << strings.langCode << ": " << text;
@@ -122,7 +122,7 @@ TEST(PlixStringsAllLanguages, HoldsEveryLanguageOnceEachWithAllEightTexts) {
         const PlixStrings& strings = all[i];
         EXPECT_EQ(strings.langCode, kLanguageTable[i].name);
         EXPECT_EQ(strings, PlixStrings(strings.langCode));
-        for (const std::string& text : textsOf(strings))
+        for (const std::string& text : englishTextsOf(strings))
             EXPECT_FALSE(text.empty()) << strings.langCode;
         headings.insert(strings.level_complated);
     }

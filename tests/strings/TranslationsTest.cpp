@@ -23,14 +23,14 @@ using PlixData::PlixStrings;
 
 namespace {
 
-struct Text {
+struct ShownText {
     std::string key;
     std::string value;
 };
 
 // Every text a language shows: the eight interface texts and the notes.
-std::vector<Text> textsOf(const PlixStrings& s) {
-    std::vector<Text> texts = {{"play", s.play},
+std::vector<ShownText> shownTextsOf(const PlixStrings& s) {
+    std::vector<ShownText> texts = {{"play", s.play},
                                {"hint", s.hint},
                                {"level", s.level},
                                {"levels", s.levels},
@@ -46,7 +46,7 @@ std::vector<Text> textsOf(const PlixStrings& s) {
 }
 
 std::string textOf(const PlixStrings& s, const std::string& key) {
-    for (const Text& t : textsOf(s))
+    for (const ShownText& t : shownTextsOf(s))
         if (t.key == key) return t.value;
     ADD_FAILURE() << "no text " << key;
     return {};
@@ -220,7 +220,7 @@ TEST(Translations, NoWordWithTheWrongMeaningComesBack) {
     for (const Wrong& wrong : kWrongWords) {
         const PlixStrings strings(wrong.language);
         ASSERT_NE(strings.level_complated, PlixStrings("English").level_complated) << wrong.language;
-        for (const Text& t : textsOf(strings)) {
+        for (const ShownText& t : shownTextsOf(strings)) {
             const bool found = wrong.wholeText ? folded(t.value) == folded(wrong.text) : contains(t.value, wrong.text);
             EXPECT_FALSE(found) << wrong.language << " " << t.key << ": \"" << t.value << "\" says \"" << wrong.text
                                 << "\" (" << wrong.why << ")";
@@ -229,9 +229,9 @@ TEST(Translations, NoWordWithTheWrongMeaningComesBack) {
 }
 
 TEST(Translations, PlaceholdersAreThoseOfTheEnglishText) {
-    const std::vector<Text> english = textsOf(PlixStrings("English"));
+    const std::vector<ShownText> english = shownTextsOf(PlixStrings("English"));
     for (const PlixStrings& strings : PlixStrings::allLanguages()) {
-        const std::vector<Text> texts = textsOf(strings);
+        const std::vector<ShownText> texts = shownTextsOf(strings);
         ASSERT_EQ(texts.size(), english.size());
         for (size_t i = 0; i < texts.size(); ++i) {
             EXPECT_EQ(placeholdersOf(texts[i].value), placeholdersOf(english[i].value))

@@ -9,7 +9,7 @@ namespace table_test {
 namespace {
 
 // Also on hidden objects, which find() does not see.
-std::string label(Table& t, const char* name) {
+std::string labelOf(Table& t, const char* name) {
     for (engine::SceneObject* o : t.engine().scene()->objects()) {
         if (o->name() == name) {
             if (auto* l = o->get<engine::Label>()) return l->text();
@@ -20,7 +20,7 @@ std::string label(Table& t, const char* name) {
 }
 
 // A player's tap on the middle of the named control, through the screen.
-void tap(Table& t, const char* name) {
+void tapOn(Table& t, const char* name) {
     engine::SceneObject* o = t.engine().scene()->find(name);
     ASSERT_NE(o, nullptr) << name;
     const engine::Rect r = o->get<engine::UiRect>()->canvasRect();
@@ -38,14 +38,14 @@ void solve(Table& t) {
 TEST(GameScreen, StartShowsTheTitleTheCounterAndTheTextsAndHidesThePanel) {
     Table t;
     ASSERT_TRUE(t.open("6x6_1.json"));
-    EXPECT_EQ(label(t, "titleText"), "Level 1");
-    EXPECT_EQ(label(t, "hintCounText"), "5");
+    EXPECT_EQ(labelOf(t, "titleText"), "Level 1");
+    EXPECT_EQ(labelOf(t, "hintCounText"), "5");
     EXPECT_FALSE(t.engine().scene()->find("endGamePanel") != nullptr) << "hidden panels are not found";
     EXPECT_FALSE(t.screen().ended());
     const auto& s = t.manager().plixStrings;
-    EXPECT_EQ(label(t, "nextLevelText"), s.level_complated);
-    EXPECT_EQ(label(t, "getHintButtonText"), s.get_free_hint);
-    EXPECT_EQ(label(t, "nextLevelButtonText"), s.next_level);
+    EXPECT_EQ(labelOf(t, "nextLevelText"), s.level_complated);
+    EXPECT_EQ(labelOf(t, "getHintButtonText"), s.get_free_hint);
+    EXPECT_EQ(labelOf(t, "nextLevelButtonText"), s.next_level);
 }
 
 TEST(GameScreen, TheTitleIsTheLevelWordABlankAndTheLevelNumber) {
@@ -60,7 +60,7 @@ TEST(GameScreen, TheTitleIsTheLevelWordABlankAndTheLevelNumber) {
         ASSERT_TRUE(t.open("5x5_1.json"));
         t.manager().currentLevel = t.manager().levelAt(c.level);
         t.reload();
-        EXPECT_EQ(label(t, "titleText"), PlixData::PlixStrings(c.language).level + " " + std::to_string(c.level));
+        EXPECT_EQ(labelOf(t, "titleText"), PlixData::PlixStrings(c.language).level + " " + std::to_string(c.level));
     }
 }
 
@@ -69,8 +69,8 @@ TEST(GameScreen, TextsComeInTheDevicesLanguage) {
     t.manager().plixStrings = PlixData::PlixStrings("Turkish");
     ASSERT_TRUE(t.open("5x5_1.json"));
     const PlixData::PlixStrings turkish("Turkish");
-    EXPECT_EQ(label(t, "titleText"), turkish.level + " 1");
-    EXPECT_EQ(label(t, "nextLevelButtonText"), turkish.next_level);
+    EXPECT_EQ(labelOf(t, "titleText"), turkish.level + " 1");
+    EXPECT_EQ(labelOf(t, "nextLevelButtonText"), turkish.next_level);
     EXPECT_NE(turkish.next_level, PlixData::PlixStrings("English").next_level);
 }
 
@@ -100,7 +100,7 @@ TEST(GameScreen, NextLevelLoadsThePuzzleAgainAfterTheWait) {
     EXPECT_TRUE(t.engine().scene()->find("solvedSceneMarker")) << "the load waits 0.2 s";
     t.platform().runFor(0.04, 0.02f);
     EXPECT_FALSE(t.engine().scene()->find("solvedSceneMarker"));
-    EXPECT_EQ(label(t, "titleText"), "Level 2");
+    EXPECT_EQ(labelOf(t, "titleText"), "Level 2");
     EXPECT_EQ(t.creator().piecesInLevelOrder().size(), 1u);
 }
 
@@ -113,7 +113,7 @@ TEST(GameScreen, ASecondQuickNextLevelPressDoesNotSkipALevel) {
     t.platform().runFor(0.3, 0.02f);
     EXPECT_EQ(t.manager().fileName, "5x5_2.json");
     EXPECT_EQ(t.manager().currentLevel->level, 2);
-    EXPECT_EQ(label(t, "titleText"), "Level 2");
+    EXPECT_EQ(labelOf(t, "titleText"), "Level 2");
 }
 
 TEST(GameScreen, NextLevelOnTheVeryLastLevelDoesNothing) {
@@ -168,7 +168,7 @@ TEST(GameScreen, AfterTheEndBackAndCloseStillLeaveAndNextLevelActsUnsolvedToo) {
                 if (o->name() == "endGamePanel") o->setActive(true);
             }
         }
-        tap(t, c.button);
+        tapOn(t, c.button);
         t.platform().runFor(0.15, 0.02f);
         EXPECT_TRUE(t.engine().scene()->find("firstSceneMarker")) << "the load waits 0.2 s";
         t.platform().runFor(0.06, 0.02f);

@@ -22,7 +22,10 @@ let nextLevel = 1;
 try {
   const page = await browser.newPage();
   page.on("pageerror", (e) => log("page error: " + e.message));
-  await page.setViewport(PHONE);
+  // A phone's touch and size, at one device pixel per CSS pixel: what is kept
+  // does not depend on the pixels, and the software renderer draws a frame of
+  // the phone's 2.625 in about three times as long.
+  await page.setViewport({ ...PHONE, deviceScaleFactor: 1 });
   const address = server.address + "?test&no-sw&ads=load_delay=0,countdown=0.1,cap=0";
   const open = async () => {
     await page.goto(address, { waitUntil: "load" });

@@ -31,16 +31,16 @@ protected:
     support_test::TempDir dir_;
 };
 
-struct Shot {
+struct ScreenPixels {
     int width = 0;
     int height = 0;
     std::vector<SDL_Color> px;
     SDL_Color at(int x, int y) const { return px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
 };
 
-Shot take(WindowSession& game, const std::filesystem::path& file) {
+ScreenPixels take(WindowSession& game, const std::filesystem::path& file) {
     game.screenshot(file);
-    Shot shot;
+    ScreenPixels shot;
     SDL_Surface* raw = IMG_Load(file.string().c_str());
     if (!raw) return shot;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -60,7 +60,7 @@ bool near(SDL_Color c, int r, int g, int b, int tolerance = 30) {
 }
 
 // Pixels of that colour in a box of the screen (1080 x 1920: one canvas pixel each).
-int count(const Shot& s, int x, int y, int w, int h, int r, int g, int b) {
+int count(const ScreenPixels& s, int x, int y, int w, int h, int r, int g, int b) {
     int n = 0;
     for (int j = y; j < y + h && j < s.height; ++j) {
         for (int i = x; i < x + w && i < s.width; ++i) n += near(s.at(i, j), r, g, b);
@@ -70,7 +70,7 @@ int count(const Shot& s, int x, int y, int w, int h, int r, int g, int b) {
 
 // The share of pixels of the box at (ax, ay) that differ clearly from the
 // box at (bx, by) of another shot, read right to left when `mirrored`.
-double differing(const Shot& a, int ax, int ay, const Shot& b, int bx, int by, int w, int h, bool mirrored) {
+double differing(const ScreenPixels& a, int ax, int ay, const ScreenPixels& b, int bx, int by, int w, int h, bool mirrored) {
     int differ = 0;
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {
@@ -124,7 +124,7 @@ TEST_F(ScreensWindow, SolvedLevelsShowACheckAndTheCurrentLevelARingInEnglishAndA
         game.frames(20);
         game.tapButton("LevelTypeRow");
         game.frames(5);
-        Shot grid = take(game, dir_.path() / (std::string("grid-") + language + ".png"));
+        ScreenPixels grid = take(game, dir_.path() / (std::string("grid-") + language + ".png"));
         ASSERT_EQ(grid.width, 1080);
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(i);
@@ -145,7 +145,7 @@ TEST_F(ScreensWindow, SolvedLevelsShowACheckAndTheCurrentLevelARingInEnglishAndA
         game.frames(10);
         game.tapButton("backButton");
         game.frames(20);
-        Shot back = take(game, dir_.path() / (std::string("back-") + language + ".png"));
+        ScreenPixels back = take(game, dir_.path() / (std::string("back-") + language + ".png"));
         for (int i = 0; i < 4; ++i) {
             int gold = count(back, cellX(i, rtl) - 14, cellY(i) + 60, 12, kCell - 120, kGold[0], kGold[1], kGold[2]);
             if (i == 1) {
@@ -163,7 +163,7 @@ TEST_F(ScreensWindow, InArabicTheBackButtonStandsAtTheRightPointingRight) {
         int x, y;  // the back button's centre
     };
     std::map<std::string, std::map<std::string, Screen>> where;
-    std::map<std::string, std::map<std::string, Shot>> shots;
+    std::map<std::string, std::map<std::string, ScreenPixels>> shots;
     for (const char* language : {"English", "Arabic"}) {
         WindowSession game(dir_.path() / (std::string("data-") + language), language);
         auto note = [&](const std::string& screen, const char* button) {
@@ -203,12 +203,12 @@ TEST_F(ScreensWindow, InArabicTheBackButtonStandsAtTheRightPointingRight) {
 TEST_F(ScreensWindow, SharingOnTheDesktopSaysInGermanThatTheTextIsOnTheClipboard) {
     WindowSession game(dir_.path() / "data", "German");
     game.frames(5);
-    Shot before = take(game, dir_.path() / "before.png");
+    ScreenPixels before = take(game, dir_.path() / "before.png");
     game.tapButton("ShareButton");
     game.frames(3);
     json s = game.state();
     EXPECT_EQ(s["labels"]["ToastText"], "In die Zwischenablage kopiert");
-    Shot after = take(game, dir_.path() / "after.png");
+    ScreenPixels after = take(game, dir_.path() / "after.png");
     // The note's dark band over the bottom of the menu, and its white letters.
     const int x = 140;
     const int y = 1730;
@@ -223,9 +223,9 @@ TEST_F(ScreensWindow, SharingOnTheDesktopSaysInGermanThatTheTextIsOnTheClipboard
 TEST_F(ScreensWindow, InArabicTheButtonRowReadsFromTheRightWithUndoTurnedAndTheBoardAsItIs) {
     const char* const row[] = {"useHintButton", "stepBackButton", "resetButton", "gainButton"};
     std::map<std::string, std::map<std::string, std::pair<int, int>>> at;
-    std::map<std::string, Shot> fresh;  // nothing to undo: undo faint
-    std::map<std::string, Shot> moved;  // a piece dropped: undo lit
-    std::map<std::string, Shot> undone;
+    std::map<std::string, ScreenPixels> fresh;  // nothing to undo: undo faint
+    std::map<std::string, ScreenPixels> moved;  // a piece dropped: undo lit
+    std::map<std::string, ScreenPixels> undone;
     for (const char* language : {"English", "Arabic"}) {
         SCOPED_TRACE(language);
         WindowSession game(dir_.path() / (std::string("row-") + language), language);
@@ -278,7 +278,7 @@ TEST_F(ScreensWindow, InArabicTheButtonRowReadsFromTheRightWithUndoTurnedAndTheB
 
     // Undo's arrow points the other way in Arabic, faint and lit alike.
     const int half = 60;
-    auto undoBox = [&](const std::map<std::string, Shot>& shots, bool mirroredRead) {
+    auto undoBox = [&](const std::map<std::string, ScreenPixels>& shots, bool mirroredRead) {
         auto [ax, ay] = at["Arabic"]["stepBackButton"];
         auto [ex, ey] = at["English"]["stepBackButton"];
         return differing(shots.at("Arabic"), ax - half, ay - half, shots.at("English"), ex - half - (mirroredRead ? 1 : 0),
