@@ -25,7 +25,7 @@ cp build/web/site-assets/fonts/NotoSans-Bold.ttf "$OUT/fonts/"
 stamp="$OUT/minimal.prefix"
 if [ ! -f "$OUT/minimal.wasm" ] || [ bench/web/minimal.cpp -nt "$OUT/minimal.wasm" ] ||
    [ "$(cat "$stamp" 2>/dev/null)" != "$PREFIX" ]; then
-  (cd "$OUT" && em++ -Os -fexceptions -std=c++20 ../../bench/web/minimal.cpp -I"$PREFIX/include/SDL2" -I"$PREFIX/include" \
+  (cd "$OUT" && em++ -Os -fwasm-exceptions -std=c++20 ../../bench/web/minimal.cpp -I"$PREFIX/include/SDL2" -I"$PREFIX/include" \
     "$PREFIX/lib/libSDL2_ttf.a" "$PREFIX/lib/libharfbuzz.a" "$PREFIX/lib/libfreetype.a" "$PREFIX/lib/libSDL2.a" \
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2 --preload-file fonts@/fonts -o minimal.js)
   echo "$PREFIX" >"$stamp"

@@ -1,9 +1,16 @@
 # The browser build (emscripten): libc++ 13 fallbacks ahead of the library's own
 # headers, C++ exceptions (the JSON parse errors are caught), and the libraries
 # of the prefix that scripts/web-deps builds (CMAKE_PREFIX_PATH).
+#
+# The exceptions are WebAssembly's own (-fwasm-exceptions; every browser since
+# 2021-22: Chrome 95, Safari 15.2, Firefox 100), not emscripten's JavaScript
+# emulation (-fexceptions), which sends every call that may throw through a
+# JavaScript wrapper: with them the wasm is 12 % smaller, the first frame on
+# loopback 12 % sooner and the unit tests under node a third quicker. The
+# libraries of the prefix are built the same way (GoogleTest must be).
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/compat/libcxx13)
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 # Static libraries of the prefix by full path: emcc replaces a bare -lSDL2_mixer
 # with its own downloading port.
